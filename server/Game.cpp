@@ -285,12 +285,16 @@ const DeltaRecord* Game::GetBaselineRecord(int kind) const
 
 float Game::GetPowerRatioToLeader(int index) const
 {
+    // A weaker giver pays more, up to the cap: the leader's power over the giver's.
     const Covenant* covenant = GetCovenantAt(index);
     const Covenant* leader = GetLeadingCovenant(true);
-    const int best = leader ? leader->ComputePowerScore() : 0;
-    if (!covenant || !leader || covenant == leader || best == 0)
+    if (!covenant || !leader || covenant == leader)
         return 1.0f;
-    return float(covenant->ComputePowerScore()) / float(best);
+    const int own = covenant->ComputePowerScore();
+    if (own <= 0)
+        return 1.0f;
+    const float ratio = float(leader->ComputePowerScore()) / float(own);
+    return g_gameData ? std::min(ratio, g_gameData->MaxCovenantPowerQuestRewardMult) : ratio;
 }
 
 CovenantBase* Game::GetCovenant(int index) const

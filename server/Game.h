@@ -871,6 +871,10 @@ public:
     void NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry);
     // An item or entity of the character changed (an item broke): every set-up world quest hears it.
     void NotifyQuests(SafeClass* subject, Sentient* character);
+    // The player moved the item out of its place: quests that fail when their item moves hear it.
+    void NotifyQuestsItemRemoved(const ItemBase* item, Player* player);
+    // A station was set up beside the planet it belongs to: quests to stop that station are over.
+    void NotifyQuestsStarbaseLost(Actor* station);
     // When a quest claims the sold item, it leaves the vendor's "Loot" group.
     void NotifyQuestsOfVendorSale(Entity* vendor, int slot);
     void NotifyQuestsOfVendorStock(Entity* vendor, int value);
@@ -993,9 +997,9 @@ public:
     bool AnnounceColonization(Actor* planet, Covenant* covenant, bool flag = false);
     // The ship's task-3 followers follow the planet and guard its place.
     void HandEscortsToPlanet(Actor* ship, Actor* planet);
-    // One running delivery quest aimed at the planet, drawn at random, is done for the covenant:
-    // always when no player holds it, else with the chance.
-    void FulfilPlanetQuest(Actor* planet, Covenant* covenant, float chance);
+    // One open needed-item quest the sentient gives that a covenant may solve, drawn at random, is
+    // solved by the covenant: with the chance, else only when no player holds it.
+    void LetCovenantSolveNeededItemQuest(Sentient* sentient, Covenant* covenant, float chance);
     bool IsPlayerOnLevel(int level) const;
     // Seconds to use an object of the monster level by a user of the level; 0: at once.
     float GetUseTimeForLevels(int objectLevel, int userLevel) const;

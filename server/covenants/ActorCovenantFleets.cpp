@@ -813,9 +813,7 @@ bool ActorCovenant::TryBuildStation(Actor* base)
     RemoveMoney(nullptr, this, MoneyPrice(cost), 0);
     station->covenantIndex = index;
     Sentient::AttachFollower(station, base, -1, false);
-    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i) // a finished quest leaves its slot empty
-        if (Quest* quest = g_game->worldQuests[i])
-            quest->OnStarbaseBuilt(station);
+    g_game->NotifyQuestsStarbaseLost(station);
 
     std::string covenantName;
     g_game->GetCovenantName(index, covenantName);

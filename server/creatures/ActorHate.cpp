@@ -109,8 +109,9 @@ void Actor::AddToHateList(Entity* entity)
     if (!entity || (entity->flags & kFlagNotHateable) || IsDeadEntity(entity) || !IsEnemyOf(entity) || statue ||
         FindHateEntry(entity))
         return;
-    // Announcing a rare monster's attack on a covenant ("XMonsterAttackingPlanetYInZ") waits for the
-    // covenant news; the attack itself goes on.
+    // A rare monster turning on a covenant's planet is news to the players who know that covenant.
+    if (g_game)
+        g_game->AnnounceMonsterAttackingPlanet(this, dynamic_cast<const Actor*>(entity));
     float hate = HateEntry::kStartHate;
     if (const auto* sentient = dynamic_cast<const Sentient*>(entity))
         sentient->ApplyValueModifiers(DynamicCharacterStat::HateChange, nullptr, nullptr, hate);

@@ -388,7 +388,7 @@ void BehaviorDeliver::Deliver(Actor* planet)
     from->RecordSighting(planet, owner, false);
     const float chance = task == kGoodsTask ? 1.0f : (from == to ? d.DeliveryNeededItemChance : 0.0f);
     if (g_random && g_random->Chance(chance, 0) && g_game)
-        g_game->FulfilPlanetQuest(planet, from, d.ChanceToDeliveryIfPlayerHasQuest);
+        g_game->LetCovenantSolveNeededItemQuest(planet, from, d.ChanceToDeliveryIfPlayerHasQuest);
     owner->CountDelivery();
     usedUp = true;
     owner->ScheduleDelete(kDeleteDelay);

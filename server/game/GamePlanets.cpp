@@ -5,12 +5,14 @@
 #include "core/Random.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -59,24 +61,25 @@ void Game::HandEscortsToPlanet(Actor* ship, Actor* planet)
     }
 }
 
-void Game::FulfilPlanetQuest(Actor* planet, Covenant* covenant, float chance)
+void Game::LetCovenantSolveNeededItemQuest(Sentient* sentient, Covenant* covenant, float chance)
 {
-    (void)covenant;
-    if (!planet)
+    if (!sentient)
         return;
     std::vector<Quest*> open;
     for (Quest* quest : worldQuests)
         if (quest && quest->IsValid() && quest->IsActive() && quest->questType == QuestType::NeededItem &&
-            quest->target.Get() == planet)
+            quest->giver.Get() == sentient && quest->definition && quest->definition->CanCovenantSolve)
             open.push_back(quest);
     if (open.empty())
         return;
-    Quest* pick = open[g_random && open.size() > 1 ? std::size_t(g_random->Range(0, int(open.size()) - 1, 0)) : 0];
-    bool held = false;
-    for (const Player* player : players)
-        held = held || (player && pick->IsHeldBy(player));
-    if (!held || (g_random && g_random->Chance(chance)))
-        pick->Solve();
+    const std::size_t n = open.size();
+    // Float reaches 1.0 now and then: that draw is the last quest, not one past it.
+    std::size_t pick = g_random ? std::size_t(float(n) * g_random->Float(0)) : 0;
+    pick = std::min(pick, n - 1);
+    Quest* quest = open[pick];
+    const bool byChance = chance > 0.0f && g_random && g_random->Float(0) < chance;
+    if (byChance || !IsQuestTakenByAnyPlayer(quest->index))
+        Quest::SolveByCovenant(nullptr, quest, nullptr, covenant);
 }
 
 bool Game::IsPlayerOnLevel(int level) const

@@ -204,6 +204,23 @@ void Game::NotifyQuests(SafeClass* subject, Sentient* character)
             quest->OnNotify(subject, character);
 }
 
+// By index: a quest that ends leaves its slot empty.
+void Game::NotifyQuestsItemRemoved(const ItemBase* item, Player* player)
+{
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i]; quest && quest->IsValid())
+            quest->OnItemMoved(item, player);
+}
+
+void Game::NotifyQuestsStarbaseLost(Actor* station)
+{
+    if (!station || !station->IsStarbase())
+        return;
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->OnStarbaseBuilt(station);
+}
+
 void Game::NotifyQuestsOfVendorSale(Entity* vendor, int slot)
 {
     bool claimed = false;

@@ -171,9 +171,7 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
     {
         PublishStats();
         if (g_game)
-            for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
-                if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
-                    quest->OnItemMoved(item, this);
+            g_game->NotifyQuestsItemRemoved(item, this);
         if (fromGroup == G::Loot || toGroup == G::Loot)
             if (auto* sentient = interactionSentient.GetAs<Sentient>())
                 sentient->RecalculateStats(false);

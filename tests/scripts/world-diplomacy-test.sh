@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # AI covenants deal with the players' covenant: with covenants on, one seed runs the same game hour
 # in two processes, at least two covenants speak to the recording player, a relation moves and the
-# recording player is made an offer. Seed 3: with the starter content as it now stands, no covenant
-# makes seed 7's recording player an offer within two hours.
+# recording player is made an offer.
 #   world-diplomacy-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 3 --ticks 0 --covenants > "$scratch/start.txt"
-"$runner" --seed 3 --ticks 72000 --covenants > "$scratch/first.txt"
-"$runner" --seed 3 --ticks 72000 --covenants > "$scratch/second.txt"
+"$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
+"$runner" --seed 7 --ticks 72000 --covenants > "$scratch/first.txt"
+"$runner" --seed 7 --ticks 72000 --covenants > "$scratch/second.txt"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 3 differ:"
+  echo "two runs of seed 7 differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
   exit 1
 fi
@@ -22,7 +21,9 @@ if [ "$speakers" -lt 2 ]; then
   grep '^SENT diplomacyStatement ' "$scratch/first.txt" | head -5
   exit 1
 fi
-if cmp -s <(grep '^COVENANT ' "$scratch/start.txt") <(grep '^COVENANT ' "$scratch/first.txt"); then
+# Only the relation values and states count: money and members move on their own.
+relations() { grep '^COVENANT ' "$1" | sed -e 's/.* relations //' -e 's/ hero .*//'; }
+if cmp -s <(relations "$scratch/start.txt") <(relations "$scratch/first.txt"); then
   echo "no relation moved in an hour:"
   grep '^COVENANT ' "$scratch/first.txt"
   exit 1

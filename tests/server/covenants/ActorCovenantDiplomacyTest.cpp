@@ -10,6 +10,7 @@
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/entities/Item.h"
 #include "server/game/TownFolk.h"
 #include "support/ScopedRandom.h"
 #include "support/ScopedServerClasses.h"
@@ -347,4 +348,143 @@ TEST_F(ActorCovenantDiplomacyTest, SuccessfulEspionageTeachesTheSpiesATechnology
     ASSERT_EQ(stolen, aether);
     EXPECT_NE(std::find(world.merchants->researchedTechs.begin(), world.merchants->researchedTechs.end(), aether),
               world.merchants->researchedTechs.end());
+}
+
+TEST_F(ActorCovenantDiplomacyTest, StatementsNeedATextAndOnlySetItemsAndRarerAreNewsOfAFind)
+{
+    ScopedRandom random(3);
+    Diplomats world;
+    world.AddPlayers();
+    world.game.SendDiplomacyStatement(nullptr, nullptr, world.ann, world.merchants, "Envoy", "");
+    world.game.SendDiplomacyStatement(nullptr, nullptr, nullptr, world.merchants, "Envoy", "Hello");
+    EXPECT_TRUE(world.Statements().empty());
+    world.game.SendDiplomacyStatement(nullptr, nullptr, world.ann, nullptr, "Envoy", "Hello");
+    ASSERT_EQ(world.Statements().size(), 1u);
+    EXPECT_EQ(world.Statements()[0], "diplomacyStatement -1 -1 -1 \"Envoy\" \"Hello\"");
+
+    world.Definition(world.merchants).AnnounceGoodItemFinds = true;
+    const bool chatOnly = g_gameData->SendOnlyChatMessages;
+    g_gameData->SendOnlyChatMessages = false;
+    world.undos.push_back([chatOnly] { g_gameData->SendOnlyChatMessages = chatOnly; });
+    const auto finds = [&]
+    {
+        const std::vector<std::string> lines = world.folk.Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line)
+                             { return line.find("CovenantFoundUniqueItem") != std::string::npos; });
+    };
+    struct Case
+    {
+        int rarity;
+        bool announced;
+    };
+    for (const Case& c :
+         {Case{ItemRarity::VeryRare, false}, Case{ItemRarity::Set, true}, Case{ItemRarity::Legendary, true}})
+    {
+        Item item;
+        item.Rarity = c.rarity;
+        const auto before = finds();
+        world.merchants->AnnounceUniqueItemFind(&item);
+        EXPECT_EQ(finds() - before, c.announced ? 1 : 0) << c.rarity;
+    }
+}
+
+TEST_F(ActorCovenantDiplomacyTest, ASharedRaidIsJudgedByTheDamageEachPartnerDid)
+{
+    struct Case
+    {
+        const char* what;
+        float ours, theirs; // damage the target took from each since the raid began, of a stone of 100
+        float sign;         // of the change toward the partner; 0: none
+    };
+    const Case cases[] = {
+        {"the partner did it all", 0.0f, 60.0f, 1.0f},
+        {"the partner did its share", 50.0f, 20.0f, 1.0f},
+        {"the partner stood by", 60.0f, 5.0f, -1.0f},
+        {"too little for a battle", 5.0f, 5.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedRandom random(5);
+        Diplomats world;
+        ActorCovenant* allies = world.Add("CovenantMerchants");
+        world.game.MeetCovenants(world.merchants, allies);
+        CovenantDefinition& d = world.Definition(world.merchants);
+        d.SharedRaidMinTotalDamagePercent = 0.2f;
+        d.SharedRaidMinDamagePercent = 0.3f;
+        d.SharedRaidSuccessMinRelation = d.SharedRaidSuccessMaxRelation = 5.0f;
+        d.SharedRaidFailureMinRelation = d.SharedRaidFailureMaxRelation = -5.0f;
+        servertest::MoodActor* stone = world.folk.Npc("Stone", kTown);
+        stone->maxHealth = 100;
+        world.merchants->lifestone = stone;
+        world.merchants->raidTarget = world.bandits->index;
+        world.merchants->raidTreatyPartner = allies->index;
+        world.bandits->perCovenant[std::size_t(world.merchants->index)].damageTaken = c.ours;
+        world.bandits->perCovenant[std::size_t(allies->index)].damageTaken = c.theirs;
+        world.merchants->SetRelation(allies->index, 50.0f);
+        const float before = world.merchants->GetRelation(allies->index);
+
+        world.merchants->ResolveSharedRaid(allies->index);
+        const float moved = world.merchants->GetRelation(allies->index) - before;
+        if (c.sign == 0.0f)
+            EXPECT_EQ(moved, 0.0f) << c.what;
+        else
+            EXPECT_GT(moved * c.sign, 0.0f) << c.what;
+        EXPECT_EQ(world.merchants->raidTreatyPartner, -1) << c.what;
+        world.merchants->lifestone = SafePointer();
+    }
+}
+
+TEST_F(ActorCovenantDiplomacyTest, AWeakerGiverRewardsByTheLeadersPowerOverItsOwnUpToTheCap)
+{
+    ScopedRandom random(3);
+    Diplomats world;
+    const float cap = g_gameData->MaxCovenantPowerQuestRewardMult;
+    world.undos.push_back([cap] { g_gameData->MaxCovenantPowerQuestRewardMult = cap; });
+    g_gameData->MaxCovenantPowerQuestRewardMult = 3.0f;
+    for (ActorCovenant* c : {world.merchants, world.bandits})
+        for (int stat : {CovenantStat::House, CovenantStat::AbsoluteInfluence, CovenantStat::Items,
+                         CovenantStat::LifeStone})
+            c->stats.Set(stat, 0);
+    world.merchants->stats.Set(CovenantStat::People, 1000);
+    world.bandits->stats.Set(CovenantStat::People, 500);
+    const Game& game = world.game;
+    ASSERT_GT(world.bandits->ComputePowerScore(), 0);
+    EXPECT_EQ(game.GetPowerRatioToLeader(world.merchants->index), 1.0f); // the leader itself
+    EXPECT_NEAR(game.GetPowerRatioToLeader(world.bandits->index), 2.0f, 0.05f);
+    world.bandits->stats.Set(CovenantStat::People, 100); // a tenth of the leader
+    EXPECT_EQ(game.GetPowerRatioToLeader(world.bandits->index), 3.0f);
+    world.bandits->stats.Set(CovenantStat::People, 0); // no power: no ratio
+    EXPECT_EQ(game.GetPowerRatioToLeader(world.bandits->index), 1.0f);
+    EXPECT_EQ(game.GetPowerRatioToLeader(-1), 1.0f);
+}
+
+TEST_F(ActorCovenantDiplomacyTest, OnlyAMonsterRarerThanVeryRareAttackingAPlanetIsNews)
+{
+    ScopedRandom random(3);
+    Diplomats world;
+    Covenant* players = world.AddPlayers();
+    world.game.MeetCovenants(world.merchants, players);
+    const bool chatOnly = g_gameData->SendOnlyChatMessages;
+    g_gameData->SendOnlyChatMessages = false;
+    world.undos.push_back([chatOnly] { g_gameData->SendOnlyChatMessages = chatOnly; });
+    servertest::MoodActor* planet = world.folk.Npc("Haven", kTown);
+    planet->hasRecruitData = true;
+    planet->covenantIndex = world.merchants->index;
+    servertest::MoodActor* monster = world.folk.Npc("Wyrm", kTown, false);
+    const auto news = [&]
+    {
+        const std::vector<std::string> lines = world.folk.Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line)
+                             { return line.find("XMonsterAttackingPlanetYInZ") != std::string::npos; });
+    };
+    monster->rarity = 4;
+    world.game.AnnounceMonsterAttackingPlanet(monster, planet);
+    EXPECT_EQ(news(), 0);
+    monster->rarity = 5;
+    world.game.AnnounceMonsterAttackingPlanet(monster, planet);
+    EXPECT_EQ(news(), 1);
+    planet->covenantIndex = -1; // a planet of no covenant
+    world.game.AnnounceMonsterAttackingPlanet(monster, planet);
+    EXPECT_EQ(news(), 1);
 }

@@ -380,3 +380,53 @@ TEST_F(QuestCovenantWorldTest, SettlingAPlaceEndsTheQuestsToFindOrSettleIt)
     }
     EXPECT_FALSE(w.State(otherId).ended);
 }
+
+TEST_F(QuestCovenantWorldTest, ADeliveryLetsTheCovenantSolveOnlyTheGiversOwnSolvableNeededItemQuests)
+{
+    struct Case
+    {
+        const char* what;
+        bool ownGiver, solvable, held;
+        float chance;
+        bool solves;
+    };
+    const Case cases[] = {
+        {"another giver's quest", false, true, false, 0.0f, false},
+        {"a quest no covenant may solve", true, false, false, 1.0f, false},
+        {"nobody holds it", true, true, false, 0.0f, true},
+        {"a player holds it, no chance", true, true, true, 0.0f, false},
+        {"a player holds it, certain chance", true, true, true, 1.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedRandom random(4);
+        CovenantQuests w;
+        w.definition.CanCovenantSolve = c.solvable;
+        servertest::MoodActor* elsewhere = w.folk.Npc("Elsewhere", kTown);
+        SinkQuest* quest = w.AddQuest(QuestType::NeededItem);
+        if (!c.ownGiver)
+            quest->giver = elsewhere;
+        const int id = quest->index;
+        w.Track();
+        Quest* copy = w.ann->GetQuestSlot(0);
+        if (c.held)
+        {
+            copy->definition = &w.definition;
+            copy->level = quest->level;
+            copy->index = id;
+        }
+        w.game.LetCovenantSolveNeededItemQuest(w.giver, w.other, c.chance);
+        EXPECT_EQ(w.State(id).ended, c.solves) << c.what;
+        if (c.solves)
+            EXPECT_EQ(w.State(id).reason, Quest::kEndSolvedByCovenant) << c.what;
+        if (c.held)
+            copy->Init(); // the slot's copy borrowed the test's definition
+    }
+    // Nothing to pick from: no draw is made and nothing breaks.
+    ScopedRandom random(4);
+    CovenantQuests w;
+    const uint32_t before = g_random->GetState(0);
+    w.game.LetCovenantSolveNeededItemQuest(w.giver, w.other, 1.0f);
+    w.game.LetCovenantSolveNeededItemQuest(nullptr, w.other, 1.0f);
+    EXPECT_EQ(g_random->GetState(0), before);
+}
