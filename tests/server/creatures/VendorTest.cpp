@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,14 @@ protected:
     {
         for (const std::string& line : host.clients.back().QueuedLines())
             if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    bool SaidMatching(const char* pattern)
+    {
+        const std::regex re(pattern);
+        for (const std::string& line : host.clients.back().QueuedLines())
+            if (std::regex_search(line, re))
                 return true;
         return false;
     }
@@ -469,11 +478,22 @@ TEST_F(VendorTest, AGambleFromAGamblerPaysOnceAndHandsOverAnItem)
     EXPECT_TRUE(BagItem(0)->Identified);
     EXPECT_EQ(Money(), money - price);
     EXPECT_GT(hero->GetStat(CharacterStat::ReputationPoints), reputation);
-    EXPECT_TRUE(Said("$$rp$$"));
+    EXPECT_TRUE(SaidMatching(R"(dmg \d+ \+[0-9,]+\$\$rp\$\$)"));
 
     // The buyback slots are never gambled.
     Vendor::CustomerGambles(23, gambler, hero, InventoryBase::kNoGroup, -1);
     EXPECT_EQ(Money(), money - price);
+
+    // A vendor that costs reputation shows the loss with its minus sign.
+    Vendor* merchant = Make("MonsterTownMerchant");
+    ASSERT_NE(merchant, nullptr);
+    merchant->ReputationChange = -5;
+    merchant->PrepareForCustomer(hero);
+    merchant->PutInSlot(0, NewItem("ItemHealthPotion", 2));
+    const int before = hero->GetStat(CharacterStat::ReputationPoints);
+    Vendor::CustomerBuys(merchant, hero, 0, InventoryBase::kNoGroup, -1);
+    ASSERT_LT(hero->GetStat(CharacterStat::ReputationPoints), before);
+    EXPECT_TRUE(SaidMatching(R"(dmg \d+ -[0-9,]+\$\$rp\$\$)"));
 }
 
 TEST_F(VendorTest, StockCanBeStolenAddedAndMovedOnlyByTheRules)
