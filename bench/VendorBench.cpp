@@ -66,14 +66,9 @@ void VendorRestock(benchmark::State& state)
     for (auto _ : state)
     {
         const auto t0 = std::chrono::steady_clock::now();
-        // What Vendor::Update does for each vendor whose restock timer ran out this tick.
+        // Every vendor's restock timer ran out this tick.
         for (Vendor* vendor : w.vendors)
-        {
-            vendor->restockTimer.Start();
-            vendor->PayMarketMoney();
-            if (!g_game->IsVendorInUse(vendor))
-                vendor->GenerateStock(g_random->Int(vendor->slotCount), true, false, false);
-        }
+            vendor->RestockOneSlot();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     const double rounds = double(state.iterations());

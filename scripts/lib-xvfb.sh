@@ -387,6 +387,23 @@ find_cursor() { # x y r s "r g b"
       printf "%d %d %d\n", dx * dx + dy * dy, x + dx, y + dy }' | sort -n | cut -d' ' -f2-)
   return 1
 }
+# Where the game's own picking finds the nearest foe, item or monster of a type (its entry's name) in
+# view ("printNearestScreenPoint", a check-only command): "x y" on the screen, or nothing. The game
+# answers in its 640 x 480 frame; its line goes to stderr.
+nearest_point() { # foe|item|ENTRY
+  local mark line x y
+  mark=$(wc -l <"$log" 2>/dev/null || echo 0)
+  console "printNearestScreenPoint $1" || return 1
+  for _ in $(seq 1 15); do
+    line=$(tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -E "^(Nearest $1 [0-9]+ on screen at|No $1 in view)" | tail -1)
+    [ -n "$line" ] && break
+    sleep 0.2
+  done
+  echo "  $1: ${line:-no answer}" >&2
+  read -r x y < <(sed -n 's/^Nearest [A-Za-z0-9_]* [0-9]* on screen at \([0-9]*\) \([0-9]*\),.*/\1 \2/p' <<<"$line")
+  [ -n "${x:-}" ] || return 1
+  hud_point "$x" "$y"
+}
 # After the relations key: a covenant's pending statement or trade request shows first; its Done
 # (or Later) button, at the bottom middle, leads on until the circle's page is up. 0 once it is.
 relations_main() { # [tries]

@@ -8,6 +8,7 @@
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/RecruitClient.h"
+#include "content/DatabaseEntry.h"
 #include "core/LogSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include "content/Database.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterType.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
 #include "ui/widgets/UIList.h"
@@ -444,27 +446,38 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
     };
 
     // Local only, for checks: where on the screen (640 x 480) the pointer picks the nearest foe or
-    // item in view, so a check rests the pointer on it without hunting for its colours.
+    // item in view, or the nearest of a monster type named by its entry (a town's vendor, say), so a
+    // check rests the pointer on it without hunting for its colours.
     handlers["printNearestScreenPoint"] = [](const CommandArguments& a) {
         const std::string kind = a.size() > 0 ? a[0] : std::string();
         PlayerClient* player = LocalPlayer();
         const EntityClient* own = player ? player->GetOwnEntity() : nullptr;
-        if (!g_client || !g_gameClient || !player || (kind != "foe" && kind != "item"))
+        if (!g_client || !g_gameClient || !player || kind.empty())
         {
-            LogPrint("printNearestScreenPoint: no game, or a kind other than foe or item\n");
+            LogPrint("printNearestScreenPoint: no game, or no kind (foe, item or a monster type)\n");
             return;
         }
+        const auto wanted = [&kind](const EntityClient* e) {
+            if (kind == "foe")
+                return e->GetInteractionCursor(true, false) == ActionMode::Attack && e->GetHealth() >= 1;
+            if (kind == "item")
+                return e->IsItemEntity();
+            return e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind &&
+                   e->GetInteractionCursor(true, false) != ActionMode::None;
+        };
         const EntityClient* best = nullptr;
         float bestDistance = 0.0f, bestX = 0.0f, bestY = 0.0f;
+        float knownDistance = -1.0f; // the nearest wanted one known, in view or not
         for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
         {
             const EntityClient* e = g_gameClient->GetEntity(id);
             if (!e || e == own || (e->flags & EntityBase::kFlagHidden))
                 continue;
-            if (kind == "foe" ? e->GetInteractionCursor(true, false) != ActionMode::Attack || e->GetHealth() < 1
-                              : !e->IsItemEntity())
+            if (!wanted(e))
                 continue;
             const float distance = EntityBase::DistanceTo(player, e, false);
+            if (knownDistance < 0.0f || distance < knownDistance)
+                knownDistance = distance;
             if (best && distance >= bestDistance)
                 continue;
             // The first point of a grid over its screen box (the centre first) where the pointer
@@ -484,8 +497,10 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
                 continue;
             best = e, bestDistance = distance, bestX = x, bestY = y;
         }
-        if (!best)
-            LogPrint(FormatString("No %s in view to point at\n", kind.c_str()));
+        if (!best && knownDistance < 0.0f)
+            LogPrint(FormatString("No %s in view to point at, none known\n", kind.c_str()));
+        else if (!best)
+            LogPrint(FormatString("No %s in view to point at, the nearest known %.0f away\n", kind.c_str(), knownDistance));
         else
             LogPrint(FormatString("Nearest %s %d on screen at %.0f %.0f, %.0f away\n", kind.c_str(), best->entityId,
                                   bestX, bestY, bestDistance));

@@ -478,12 +478,16 @@ void Vendor::Update(float dt)
                 GenerateStock(slot, false, false, false);
     }
     if (restockTimer.IsExpired())
-    {
-        restockTimer.Start();
-        PayMarketMoney();
-        if (!g_game->IsVendorInUse(this))
-            GenerateStock(IntBelow(slotCount), true, false, false);
-    }
+        RestockOneSlot();
+}
+
+void Vendor::RestockOneSlot()
+{
+    restockTimer.Start();
+    PayMarketMoney();
+    // A customer's open window keeps its stock as shown.
+    if (!g_game || !g_game->IsVendorInUse(this))
+        GenerateStock(IntBelow(slotCount), true, false, false);
 }
 
 void Vendor::PayMarketMoney()

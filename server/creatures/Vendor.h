@@ -75,6 +75,9 @@ public:
     Item* CreateGuardItem(int level, int rarity) const;
     Item* CreateCrewItem() const;
     void Update(float dt) override;
+    // What a run-out restock timer does: the timer starts again, the market money is paid and one
+    // random slot is restocked.
+    void RestockOneSlot();
     void OrderNewItem();
     void OrderNewGoodsItem();
     bool AddItemFromEntry(DatabaseEntry* entry, int level, bool keepLevel);

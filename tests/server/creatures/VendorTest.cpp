@@ -8,17 +8,20 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/ServerHost.h"
 #include "server/commands/ServerCommandHandlers.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -97,8 +100,33 @@ protected:
                 return true;
         return false;
     }
+    bool SaidMatching(const char* pattern)
+    {
+        const std::regex re(pattern);
+        for (const std::string& line : host.clients.back().QueuedLines())
+            if (std::regex_search(line, re))
+                return true;
+        return false;
+    }
     Item* BagItem(int slot) const { return dynamic_cast<Item*>(hero->inventory->GetItem(G::Bag1, slot)); }
     int Money() const { return hero->GetStat(CharacterStat::Money); }
+    // A covenant of the given kind, led by a steward, that the vendor trades for.
+    Covenant* JoinCovenant(Vendor* vendor, const char* definition, Actor*& leader)
+    {
+        auto* covenant = new Covenant;
+        game->AddCovenant(covenant);
+        if (definition)
+            covenant->SetDefinitionByName(definition);
+        leader = spawns->CreateMonster(g_gameData->FindMonsterType("MonsterTownSteward"), 0, 5, 0, false, false, 0,
+                                       nullptr);
+        EXPECT_NE(leader, nullptr);
+        if (leader)
+            game->AddEntity(leader, 0, false);
+        covenant->leader = leader;
+        vendor->covenantIndex = covenant->index;
+        EXPECT_EQ(vendor->GetCovenant(), covenant);
+        return covenant;
+    }
     static CommandArguments Args(std::initializer_list<int> values)
     {
         CommandArguments a;
@@ -236,6 +264,17 @@ TEST_F(VendorTest, ARestockTimeOfZeroRestocksOneSlotEveryTick)
     }
     EXPECT_GT(previous, 5); // 20 of 25 slots take stock
     EXPECT_TRUE(merchant->restockTimer.armed);
+
+    // While a customer's window is open the stock stays as shown.
+    hero->SetInteraction(InteractionKind::VendorTrade, merchant->entityId);
+    ASSERT_TRUE(game->IsVendorInUse(merchant));
+    MarkAll(merchant);
+    for (int tick = 0; tick < 10; ++tick)
+        merchant->Update(0.05f);
+    EXPECT_EQ(Filled(merchant), previous);
+    for (int slot = 0; slot < merchant->slotCount; ++slot)
+        if (const Item* item = merchant->GetStockItem(slot))
+            EXPECT_EQ(item->ItemLevel, kMarker) << slot;
 }
 
 TEST_F(VendorTest, ALevelChangeRegeneratesOnlyTheFirstFourSlotsOfARegularVendor)
@@ -439,11 +478,22 @@ TEST_F(VendorTest, AGambleFromAGamblerPaysOnceAndHandsOverAnItem)
     EXPECT_TRUE(BagItem(0)->Identified);
     EXPECT_EQ(Money(), money - price);
     EXPECT_GT(hero->GetStat(CharacterStat::ReputationPoints), reputation);
-    EXPECT_TRUE(Said("$$rp$$"));
+    EXPECT_TRUE(SaidMatching(R"(dmg \d+ \+[0-9,]+\$\$rp\$\$)"));
 
     // The buyback slots are never gambled.
     Vendor::CustomerGambles(23, gambler, hero, InventoryBase::kNoGroup, -1);
     EXPECT_EQ(Money(), money - price);
+
+    // A vendor that costs reputation shows the loss with its minus sign.
+    Vendor* merchant = Make("MonsterTownMerchant");
+    ASSERT_NE(merchant, nullptr);
+    merchant->ReputationChange = -5;
+    merchant->PrepareForCustomer(hero);
+    merchant->PutInSlot(0, NewItem("ItemHealthPotion", 2));
+    const int before = hero->GetStat(CharacterStat::ReputationPoints);
+    Vendor::CustomerBuys(merchant, hero, 0, InventoryBase::kNoGroup, -1);
+    ASSERT_LT(hero->GetStat(CharacterStat::ReputationPoints), before);
+    EXPECT_TRUE(SaidMatching(R"(dmg \d+ -[0-9,]+\$\$rp\$\$)"));
 }
 
 TEST_F(VendorTest, StockCanBeStolenAddedAndMovedOnlyByTheRules)
@@ -499,15 +549,9 @@ TEST_F(VendorTest, TheMarketSlotPaysTheSellerNothingAndItsOldItemBecomesMarketMo
 {
     Vendor* merchant = Make("MonsterTownMerchant");
     ASSERT_NE(merchant, nullptr);
-    auto* covenant = new Covenant;
-    game->AddCovenant(covenant);
-    Actor* leader = spawns->CreateMonster(g_gameData->FindMonsterType("MonsterTownSteward"), 0, 5, 0, false, false,
-                                          0, nullptr);
+    Actor* leader = nullptr;
+    JoinCovenant(merchant, nullptr, leader);
     ASSERT_NE(leader, nullptr);
-    game->AddEntity(leader, 0, false);
-    covenant->leader = leader;
-    merchant->covenantIndex = covenant->index;
-    ASSERT_EQ(merchant->GetCovenant(), covenant);
     merchant->PrepareForCustomer(hero);
 
     Item* first = NewItem("ItemSword");
@@ -534,4 +578,87 @@ TEST_F(VendorTest, TheMarketSlotPaysTheSellerNothingAndItsOldItemBecomesMarketMo
     const int paid = int(std::ceil(owed * g_gameData->VendorMarketSellPercent));
     EXPECT_EQ(leader->GetStat(CharacterStat::Money), leaderMoney + paid);
     EXPECT_EQ(merchant->marketMoney, owed - paid);
+}
+
+TEST_F(VendorTest, ACustomOrderIsChargedOnlyWhenTheVendorTakesIt)
+{
+    Vendor* merchant = Make("MonsterTownMerchant");
+    ASSERT_NE(merchant, nullptr);
+    Actor* leader = nullptr;
+    Covenant* covenant = JoinCovenant(merchant, "CovenantMerchants", leader);
+    ASSERT_TRUE(covenant->CanCustomOrder());
+    hero->SetInteraction(InteractionKind::VendorTrade, merchant->entityId);
+    ASSERT_EQ(hero->GetInteractionTarget(), merchant);
+    for (int slot = 0; slot < merchant->slotCount; ++slot)
+        merchant->PutInSlot(slot, nullptr);
+    const int cost = g_gameData->GetCustomOrderCost(hero->GetEffectiveLevel(), merchant->GetEffectiveLevel());
+    ASSERT_GT(cost, 0);
+    ASSERT_LE(cost, Money());
+    const int money = Money();
+
+    // A crew template is refused with its message: nothing charged, nothing stocked.
+    Item* crew = NewItem("ItemDagger");
+    crew->Crew = true;
+    hero->inventory->SetItem(G::Bag1, 2, crew, false, false);
+    requests::CustomOrder(Args({G::Bag1, 2}), nullptr, hero);
+    EXPECT_TRUE(Said("$$CantCustomOrderCrew$$"));
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(Filled(merchant), 0);
+
+    // A template from an empty place or outside the bag orders nothing.
+    for (const auto& args : {Args({G::Bag1, 5}), Args({G::Bag1, 99}), Args({99, 0})})
+        requests::CustomOrder(args, nullptr, hero);
+    EXPECT_EQ(Money(), money);
+
+    // A plain template: the order is made into a generated-stock slot from 4 on, and paid for.
+    hero->inventory->SetItem(G::Bag1, 3, NewItem("ItemDagger"), false, false);
+    requests::CustomOrder(Args({G::Bag1, 3}), nullptr, hero);
+    EXPECT_EQ(Money(), money - cost);
+    ASSERT_EQ(Filled(merchant), 1);
+    for (int slot = 0; slot < merchant->slotCount; ++slot)
+        if (merchant->GetStockItem(slot))
+        {
+            EXPECT_GE(slot, 4);
+            EXPECT_LE(slot, merchant->slotCount - 6);
+        }
+    EXPECT_NE(BagItem(3), nullptr); // the template stays the customer's
+}
+
+namespace
+{
+// A quest that wants health potions brought to its target.
+class PotionQuest : public Quest
+{
+public:
+    bool WantsItem(const ItemBase* item) const override { return item && item->GetEntryName() == "ItemHealthPotion"; }
+};
+} // namespace
+
+TEST_F(VendorTest, AQuestSalePaysForThePieceTakenNotTheWholeStack)
+{
+    Vendor* merchant = Make("MonsterTownMerchant");
+    ASSERT_NE(merchant, nullptr);
+    merchant->PrepareForCustomer(hero);
+    merchant->AddMoney(100000);
+    static QuestDefinition definition;
+    auto* quest = new PotionQuest;
+    quest->definition = &definition;
+    quest->level = 1;
+    quest->target = merchant;
+    quest->index = int(game->worldQuests.size());
+    game->worldQuests.push_back(quest);
+
+    Item* stack = NewItem("ItemHealthPotion", 3);
+    ASSERT_EQ(stack->StackCount, 3);
+    ASSERT_TRUE(game->IsQuestItemForActor(merchant, stack));
+    hero->inventory->SetItem(G::Bag1, 0, stack, false, false);
+    const int piece = stack->GetValue(false);
+    ASSERT_LT(piece, stack->GetValue(true));
+    const int money = Money();
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 0);
+    EXPECT_EQ(Money(), money + piece);
+    ASSERT_EQ(BagItem(0), stack);
+    EXPECT_EQ(stack->StackCount, 2);
+    ASSERT_NE(merchant->GetStockItem(23), nullptr);
+    EXPECT_EQ(merchant->GetStockItem(23)->StackCount, 1);
 }
