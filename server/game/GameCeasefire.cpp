@@ -15,6 +15,7 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Projectile.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,8 +126,14 @@ void Game::InitRelationsWithCovenant(Covenant* covenant)
 
 void Game::GiveQuestsToBulletinBoard(Covenant* covenant)
 {
-    // No world quest is made waiting for a giver yet: the board has nobody to take in.
-    (void)covenant;
+    if (!covenant)
+        return;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->waitingForGiver)
+        {
+            quest->giver = covenant->bulletinBoard.Get();
+            quest->waitingForGiver = false;
+        }
 }
 
 float Game::GetAverageCovenantPower() const
