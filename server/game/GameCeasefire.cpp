@@ -126,12 +126,14 @@ void Game::InitRelationsWithCovenant(Covenant* covenant)
 
 void Game::GiveQuestsToBulletinBoard(Covenant* covenant)
 {
-    if (!covenant)
+    // A covenant without a board leaves the quests waiting for one that has it.
+    Entity* board = covenant ? covenant->bulletinBoard.GetAs<Entity>() : nullptr;
+    if (!board)
         return;
     for (Quest* quest : worldQuests)
         if (quest && quest->waitingForGiver)
         {
-            quest->giver = covenant->bulletinBoard.Get();
+            quest->giver = board;
             quest->waitingForGiver = false;
         }
 }

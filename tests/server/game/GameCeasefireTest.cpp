@@ -114,7 +114,6 @@ TEST(GameCeasefireTest, QuestsWaitingForAGiverGoToTheConnectingCovenantsBoard)
     CeasefireWorld w;
     auto* board = new Actor;
     w.server.game->AddEntity(board, 0, true);
-    w.own->bulletinBoard = board;
     auto* elsewhere = new Actor;
     w.server.game->AddEntity(elsewhere, 0, true);
     auto* waiting = new Quest;
@@ -123,6 +122,10 @@ TEST(GameCeasefireTest, QuestsWaitingForAGiverGoToTheConnectingCovenantsBoard)
     given->giver = elsewhere;
     w.server.game->worldQuests.push_back(waiting);
     w.server.game->worldQuests.push_back(given);
+    w.own->bulletinBoard = nullptr;
+    w.server.game->GiveQuestsToBulletinBoard(w.own); // no board yet: the quest goes on waiting
+    EXPECT_TRUE(waiting->waitingForGiver);
+    w.own->bulletinBoard = board;
     w.server.game->GiveQuestsToBulletinBoard(w.own);
     EXPECT_EQ(waiting->giver.Get(), board);
     EXPECT_FALSE(waiting->waitingForGiver);
