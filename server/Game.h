@@ -1202,6 +1202,8 @@ public:
     void PlaceBeacon(DatabaseEntry* raceEntry, Sentient* user, const WorldPos2& position);
     // A fired beacon trigger of an AI covenant goes a second later and the covenant has no beacon.
     void ReleaseBeacon(Entity* trigger);
+    // A beacon object being removed: its covenant no longer has a beacon.
+    void OnBeaconRemoved(Entity* trigger);
     bool AreInCeasefire(const Covenant* a, const Covenant* b) const;
     void InitRelationsWithCovenant(Covenant* covenant);
     void GiveQuestsToBulletinBoard(Covenant* covenant);

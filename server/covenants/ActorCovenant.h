@@ -485,12 +485,12 @@ public:
     // The hero's entity: an AI covenant has no player leader, its hero leads. Not the Covenant's
     // GetHero, which names a hero outside the member slots.
     Sentient* GetLeader() const;
-    void SendAllMembersToLevel(Entity* entity);
+    void SendAllMembersToLevel(Entity* entity) override;
     void StartSharedAdventure(Covenant* with) override;
     void EndSharedAdventure(Covenant* caller) override;
-    void OnSharedAdventureXp(Entity* member, int xp);
+    void OnSharedAdventureXp(Entity* member, int xp) override;
     void OnSharedAdventureSuccess(Covenant* a, Covenant* b);
-    void OnLevelDiscovered(int level, Entity* entity);
+    void OnLevelDiscovered(int level, Entity* entity) override;
     int ChooseAdventureType();
     void RunAdventureStep();
     void StartAdventure();
@@ -533,7 +533,7 @@ public:
     DatabaseEntry* PickVendorItemSkew() const;
     void InitRelationWith(Covenant* covenant);
     float GetFoodMult() const;
-    float GetCombatExperienceMult() const;
+    float GetCombatExperienceMult() const override;
     // Territory of a covenant split off from the other: its claimed levels and what it knew.
 
     SafePointer raidGate;

@@ -67,8 +67,7 @@ void ActorCovenant::UpdateBeacon(float dt)
         return;
     if (GetRelationState(players->index) != CovenantTreaty::Alliance)
     {
-        beacon = nullptr;
-        beaconWait = 0.0f;
+        SetBeacon(nullptr); // the object and its fleet stay
         return;
     }
     beaconWait += dt;

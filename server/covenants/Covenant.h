@@ -394,6 +394,13 @@ public:
     }
     virtual void StartSharedAdventure(Covenant* with) { (void)with; }
     virtual void EndSharedAdventure(Covenant* caller) { (void)caller; }
+    // A member gained experience; a covenant sharing an adventure counts it toward its partner.
+    virtual void OnSharedAdventureXp(Entity* member, int xp) { (void)member, (void)xp; }
+    // A member arrived on a level.
+    virtual void OnLevelDiscovered(int level, Entity* entity) { (void)level, (void)entity; }
+    virtual void SendAllMembersToLevel(Entity* entity) { (void)entity; }
+    // What a member's combat experience is multiplied by.
+    virtual float GetCombatExperienceMult() const { return 1.0f; }
     virtual void UpdatePlayers(Covenant* destroyed) { (void)destroyed; }
     virtual bool GetPlayerFlag() const { return false; }
     virtual bool HasAnyPlayerFlag() const { return false; }

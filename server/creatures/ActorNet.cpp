@@ -16,6 +16,7 @@
 #include "gamedata/SkillDefinition.h"
 #include "net/EntityRecord.h"
 #include "server/Game.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/SkillList.h"
 #include "server/entities/StatusEffect.h"
 #include "server/quests/Quest.h"
@@ -121,9 +122,13 @@ void Actor::OnGroupTargetChosen(Entity* chosen, Entity* attacker)
 
 void Actor::Relocate(const WorldPos2& p, bool keepMoving)
 {
-    if (p.cell != position.cell)
+    const bool newLevel = p.cell != position.cell;
+    if (newLevel)
         ClearHateList();
     Sentient::Relocate(p, keepMoving);
+    // The covenant's first arrival on a level is worth experience to whoever got there.
+    if (Covenant* covenant = newLevel ? GetCovenant() : nullptr)
+        covenant->OnLevelDiscovered(p.cell, this);
     if (!keepMoving && moving)
         SendBehaviorEvent(SimpleEvent::PathFindingFailed, 0);
     StopMoving(true);

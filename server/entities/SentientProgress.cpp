@@ -8,6 +8,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "server/Game.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/Item.h"
 #include "server/entities/Skill.h"
 #include "server/player/Player.h"
@@ -63,8 +64,11 @@ int Sentient::AddXp(int sourceLevel, int source, float mult)
     const float x = LevelDifferenceMult(sourceLevel, stats.Get(CharacterStat::Level)) * 100.0f * mult;
     const float x1 = std::floor(x);
     const float x2 = std::ceil(x1 * GetPlayerRewardMult());
-    // The world modifiers' experience factor and the covenant's join once those systems land.
-    const int granted = int(std::floor(x2));
+    // The world modifiers' experience factor joins once that system lands.
+    Covenant* covenant = GetCovenant();
+    int granted = int(std::floor(x2));
+    if (source == XpSource::Combat && covenant)
+        granted = int(std::ceil(float(granted) * covenant->GetCombatExperienceMult()));
 
     int d = stats.Get(CharacterStat::Xp) + PayXpDebt(granted);
     int c = stats.Get(CharacterStat::XpNeeded);
@@ -78,6 +82,8 @@ int Sentient::AddXp(int sourceLevel, int source, float mult)
         c = stats.Get(CharacterStat::XpNeeded);
     }
     stats.Set(CharacterStat::Xp, d);
+    if (covenant)
+        covenant->OnSharedAdventureXp(this, granted);
     if (granted > 0)
         SendCommandToClient(FormatString("dmg %d %c%c%03d+%s$$xp$$", entityId, '^', 'f', 6,
                                          FormatThousands(granted).c_str()));

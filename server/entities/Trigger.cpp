@@ -145,6 +145,13 @@ int Trigger::PickGateLevel() const
     return level;
 }
 
+Trigger::~Trigger()
+{
+    // A beacon that goes away leaves its covenant without one; the fleet it gathered stays.
+    if (beacon && g_game)
+        g_game->OnBeaconRemoved(this);
+}
+
 void Trigger::Fire(Entity* entity)
 {
     if (triggered)

@@ -17,6 +17,11 @@ public:
     static constexpr int kTriggeredPriority = 5;
     static constexpr float kRandomTrapSpread = 0.5f; // a linked trap lies this share of the link distance off
 
+    Trigger() = default;
+    Trigger(const Trigger&) = delete;
+    Trigger& operator=(const Trigger&) = delete;
+    ~Trigger() override;
+
     ClassInfo* GetClassInfo() const override;
     void ReadDatabase(DatabaseEntry* entry) override;
     void Update(float elapsed) override;

@@ -90,12 +90,28 @@ void Game::PlaceBeacon(DatabaseEntry* raceEntry, Sentient* user, const WorldPos2
     owner->SetBeacon(marker); // the old beacon's fleet is dismissed first
 }
 
+namespace
+{
+// The AI covenant whose beacon this object is, none when it is nobody's.
+ActorCovenant* BeaconOwner(Game& game, Entity* trigger)
+{
+    auto* owner = trigger ? dynamic_cast<ActorCovenant*>(game.GetCovenantAt(trigger->covenantIndex)) : nullptr;
+    return owner && owner->beacon.Get() == trigger ? owner : nullptr;
+}
+} // namespace
+
 void Game::ReleaseBeacon(Entity* trigger)
 {
-    auto* owner = trigger ? dynamic_cast<ActorCovenant*>(GetCovenantAt(trigger->covenantIndex)) : nullptr;
-    if (!owner || owner->beacon.Get() != trigger)
+    ActorCovenant* owner = BeaconOwner(*this, trigger);
+    if (!owner)
         return;
     trigger->ScheduleDelete(kReleasedBeaconDelay);
-    owner->beacon = nullptr;
-    owner->beaconWait = 0.0f;
+    owner->SetBeacon(nullptr); // no fleet is dismissed without a new beacon
+}
+
+void Game::OnBeaconRemoved(Entity* trigger)
+{
+    // The object is on its way out already: only the covenant's hold on it goes.
+    if (ActorCovenant* owner = BeaconOwner(*this, trigger))
+        owner->SetBeacon(nullptr); // no fleet is dismissed without a new beacon
 }

@@ -15,6 +15,7 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Projectile.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,8 +126,16 @@ void Game::InitRelationsWithCovenant(Covenant* covenant)
 
 void Game::GiveQuestsToBulletinBoard(Covenant* covenant)
 {
-    // No world quest is made waiting for a giver yet: the board has nobody to take in.
-    (void)covenant;
+    // A covenant without a board leaves the quests waiting for one that has it.
+    Entity* board = covenant ? covenant->bulletinBoard.GetAs<Entity>() : nullptr;
+    if (!board)
+        return;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->waitingForGiver)
+        {
+            quest->giver = board;
+            quest->waitingForGiver = false;
+        }
 }
 
 float Game::GetAverageCovenantPower() const

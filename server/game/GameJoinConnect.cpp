@@ -36,6 +36,7 @@ Covenant* CovenantForNewPlayer(Game& game, bool& made)
     game.AddCovenant(covenant);
     covenant->SetDefinitionByName(kPlayerCovenantDefinition);
     game.InitRelationsWithCovenant(covenant);
+    game.GiveQuestsToBulletinBoard(covenant);
     made = true;
     return covenant;
 }

@@ -415,6 +415,7 @@ public:
     int index = -1;                         // the quest's id in the game's world quest list; -1 for none
     bool isPlayerCopy = false;              // held in a player's slot for the player's whole life
     bool waitingForItem = false;            // made in advance: starts when a player uses the item naming it
+    bool waitingForGiver = false;           // the player's covenant's bulletin board hands it out once it exists
 
     SafePointer thirdNpc;      // the separate giver of third-party quests
     SafePointer questObject;   // an object the quest placed

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <vector>
 
@@ -201,6 +202,89 @@ TEST_F(ActorCovenantRaidsTest, DiscoveringALevelGivesExperienceOnceAndTheTownNon
     EXPECT_EQ(hero->GetStat(CharacterStat::Xp), after);
     c.OnLevelDiscovered(9, hero); // past the list: nothing
     EXPECT_EQ(c.discoveredLevels.size(), 4u);
+}
+
+TEST_F(ActorCovenantRaidsTest, AMemberArrivingOnANewLevelDiscoversItForTheCovenant)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    auto* hero = dynamic_cast<Actor*>(c.GetLeader());
+    ASSERT_NE(hero, nullptr);
+    ASSERT_GT(g_world->LevelCount(), 2);
+    c.discoveredLevels.assign(std::size_t(g_world->LevelCount()), false);
+    hero->SetStat(CharacterStat::Level, 1);
+    const int xp = hero->GetStat(CharacterStat::Xp);
+    hero->Relocate(g_world->GetRandomPositionInLevel(2), true);
+    ASSERT_EQ(hero->position.cell, 2);
+    EXPECT_TRUE(c.discoveredLevels[2]);
+    EXPECT_GT(hero->GetStat(CharacterStat::Xp), xp);
+    // A move within the level discovers nothing more.
+    const int after = hero->GetStat(CharacterStat::Xp);
+    WorldPos2 nearby = hero->position;
+    nearby.x += 1.0f;
+    hero->Relocate(nearby, true);
+    EXPECT_EQ(hero->GetStat(CharacterStat::Xp), after);
+}
+
+TEST_F(ActorCovenantRaidsTest, TheLeadersExperienceOnASharedAdventureWarmsThePartnerOnceItAddsUp)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GE(w.ai_.size(), 2u);
+    ActorCovenant& c = *w.ai_[0];
+    ActorCovenant& partner = *w.ai_[1];
+    const CovenantDefinition* d = c.GetDefinition();
+    ASSERT_TRUE(d && d->SharedAdventureXp > 1 && d->RelationChangeSharedAdventureXp > 0.0f);
+    Sentient* hero = c.GetLeader();
+    ASSERT_NE(hero, nullptr);
+    hero->SetStat(CharacterStat::Level, 1);
+    c.SetRelation(partner.index, 0.0f);
+    int& shared = c.perCovenant[std::size_t(partner.index)].sharedAdventureXp;
+
+    // Without a partner the gain counts for nobody.
+    EXPECT_GT(hero->AddXp(10, XpSource::Plain, 1.0f), 0);
+    EXPECT_EQ(shared, 0);
+
+    c.adventurePartner = partner.index;
+    shared = d->SharedAdventureXp - 1;
+    const int gained = hero->AddXp(10, XpSource::Plain, 1.0f);
+    ASSERT_GT(gained, 0);
+    EXPECT_EQ(shared, d->SharedAdventureXp - 1 + gained - d->SharedAdventureXp);
+    EXPECT_GT(c.GetRelation(partner.index), 0.0f);
+
+    // A member who is not the leader adds nothing.
+    Sentient* other = nullptr;
+    for (Recruit* r : c.recruitSlots)
+        if (r && r->GetActor() && r->GetActor() != hero)
+            other = r->GetActor();
+    ASSERT_NE(other, nullptr);
+    const int before = shared;
+    other->AddXp(10, XpSource::Plain, 1.0f);
+    EXPECT_EQ(shared, before);
+}
+
+TEST_F(ActorCovenantRaidsTest, AMembersCombatExperienceIsScaledByItsCovenant)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    CovenantDefinition* d = g_gameData->CovenantDefinitions[std::size_t(c.definitionIndex)];
+    Sentient* hero = c.GetLeader();
+    ASSERT_NE(hero, nullptr);
+    auto combat = [&](float mult)
+    {
+        d->CombatExperienceMult = mult;
+        hero->SetStat(CharacterStat::Level, 1);
+        hero->SetStat(CharacterStat::Xp, 0);
+        return hero->AddXp(10, XpSource::Combat, 1.0f);
+    };
+    const int plain = combat(1.0f);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(combat(2.5f), int(std::ceil(float(plain) * 2.5f)));
+    EXPECT_EQ(combat(0.0f), 0);
 }
 
 // A chest found in a simulated battle is looted in the abstract: its items reach the covenant.

@@ -102,3 +102,24 @@ TEST_F(GameBeaconTest, AFiredBeaconGoesASecondLaterAndFreesItsCovenant)
     EXPECT_EQ(w.merchants->beaconWait, 0.0f);
     EXPECT_TRUE(w.server.game->FindPendingEvent(g_eventSystem->FindEvent("delete"), marker));
 }
+
+TEST_F(GameBeaconTest, ABeaconRemovedFromTheWorldFreesItsCovenantOnly)
+{
+    BeaconWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_NE(w.merchants, nullptr);
+    w.Place(w.merchants->GetDefinitionEntry());
+    auto* marker = w.merchants->beacon.GetAs<Trigger>();
+    ASSERT_NE(marker, nullptr);
+    // A plain trigger of the same covenant going away leaves the beacon alone.
+    {
+        Trigger other;
+        other.covenantIndex = w.merchants->index;
+        other.beacon = true;
+    }
+    EXPECT_EQ(w.merchants->beacon.Get(), marker);
+    w.merchants->beaconWait = 3.0f;
+    w.server.game->DeleteEntity(marker, true);
+    EXPECT_EQ(w.merchants->beacon.Get(), nullptr);
+    EXPECT_EQ(w.merchants->beaconWait, 0.0f);
+}

@@ -7,6 +7,7 @@
 #include "server/covenants/CovenantNews.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,27 @@ TEST(GameCeasefireTest, ARequestToACovenantNotAtWarIsIgnored)
     w.enemy->SetRelationState(w.own->index, CovenantTreaty::Peace);
     EXPECT_TRUE(w.Ask(500).empty());
     EXPECT_EQ(w.player->GetStat(CharacterStat::Money), 500);
+}
+
+TEST(GameCeasefireTest, QuestsWaitingForAGiverGoToTheConnectingCovenantsBoard)
+{
+    CeasefireWorld w;
+    auto* board = new Actor;
+    w.server.game->AddEntity(board, 0, true);
+    auto* elsewhere = new Actor;
+    w.server.game->AddEntity(elsewhere, 0, true);
+    auto* waiting = new Quest;
+    waiting->waitingForGiver = true;
+    auto* given = new Quest;
+    given->giver = elsewhere;
+    w.server.game->worldQuests.push_back(waiting);
+    w.server.game->worldQuests.push_back(given);
+    w.own->bulletinBoard = nullptr;
+    w.server.game->GiveQuestsToBulletinBoard(w.own); // no board yet: the quest goes on waiting
+    EXPECT_TRUE(waiting->waitingForGiver);
+    w.own->bulletinBoard = board;
+    w.server.game->GiveQuestsToBulletinBoard(w.own);
+    EXPECT_EQ(waiting->giver.Get(), board);
+    EXPECT_FALSE(waiting->waitingForGiver);
+    EXPECT_EQ(given->giver.Get(), elsewhere); // a quest with its own giver keeps it
 }
