@@ -355,6 +355,9 @@ public:
             visit(entity);
         ReturnQueryScratch();
     }
+    // The ids of the entities whose positions lie within the radius (64 more when widened), appended
+    // to out in the index's order.
+    void GetEntityIdsInRange(const WorldPos2& position, float radius, bool widen, std::vector<int>& out);
     // The entities around a position passing the RangeFilter bits, appended to out.
     // The RangeFilter test of one candidate: every filter bit set, then some selection bit.
     static bool PassesRangeFilter(const Entity* querier, const Entity* candidate, int bits);

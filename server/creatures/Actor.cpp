@@ -5,6 +5,7 @@
 #include "content/NameGenerator.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/math/Scalars.h"
 #include "gamedata/DamageList.h"
@@ -175,9 +176,11 @@ void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHei
 {
     if (!g_game)
         return;
-    g_game->VisitEntitiesInRadius(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight),
-                                  [&](Entity* other)
-                                  { ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask); });
+    ScratchVector<int> ids;
+    g_game->GetEntityIdsInRange(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight), false,
+                                ids.Items());
+    for (int id : ids)
+        ConsiderObstacle(grid, g_game->GetEntity(id), halfWidth, halfHeight, solidTypeMask);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -521,6 +521,8 @@ public:
     bool IsUsingBehavior(const Entity* object) const;
     // Its current behaviour and the others hear a world event, each with the event rewound.
     void NoticeObject(Event* event);
+    // The sentients of a liked side within radius, when the list comes empty.
+    void CollectTargetsInRadius(std::vector<Sentient*>& list, float radius);
     // The behaviours notice the event first (a hit they landed, a call), then the sentient's own.
     void BroadcastEvent(Event* event, bool queueAfterwards) override;
     static constexpr float kOnSightSoundRange = 500.0f;

@@ -5,6 +5,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/Event.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
@@ -169,6 +170,19 @@ void Actor::NoticeObject(Event* event)
     }
     event->parameters.position = 0;
     event->parameters.bitPosition = 0;
+}
+
+void Actor::CollectTargetsInRadius(std::vector<Sentient*>& list, float radius)
+{
+    // Only an empty list is filled: targets the caller already holds stand.
+    if (!list.empty() || !g_game)
+        return;
+    constexpr int kLikedOthers = RangeFilter::Liked | RangeFilter::ExcludeSelf;
+    ScratchVector<Entity*> near;
+    g_game->GetEntitiesInRange(this, radius, kLikedOthers, position, false, false, near.Items());
+    for (Entity* entity : near)
+        if (auto* sentient = dynamic_cast<Sentient*>(entity))
+            list.push_back(sentient);
 }
 
 void Actor::BroadcastEvent(Event* event, bool queueAfterwards)

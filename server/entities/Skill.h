@@ -90,6 +90,8 @@ public:
     // True only when the skill took effect now.
     bool Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* item);
     int CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item) const;
+    // Whether CheckUse would answer Usable, found without the line of sight where another test fails.
+    bool IsUsableNow(Entity* owner, Entity* target, int stage) const;
     // While one lives, the use checks of the owner on its target ask for sight once: the skill list
     // rates all its skills on the same world, so the answer holds for the whole pass.
     class SightScope
@@ -210,6 +212,10 @@ public:
     int effectTag = 0;
 
 private:
+    // The sight tests of CheckUse: Usable or CantSee.
+    int CheckSight(Entity* owner, Entity* target) const;
+    int CheckUseInOrder(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item,
+                        bool sightLast) const;
     // One roll of a fraction on random stream 0 (always false without a random system).
     static bool Roll(float chance);
     void RefreshPassiveEffect(Sentient* owner, const std::string& effectName);

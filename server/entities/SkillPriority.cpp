@@ -76,7 +76,7 @@ void Skill::ComputePriority(Entity* owner)
         actor && actor->rarity > d.MaxUserRarity && d.MaxUserRarity < MonsterRarity::Unique11 &&
         !DatabaseEntry::GetString(d.GetEntry(), "MaxUserRarity").empty())
         return;
-    if (CheckUse(owner, target, kStageFresh, false, nullptr) != UseCheckResult::Usable)
+    if (!IsUsableNow(owner, target, kStageFresh))
         return;
 
     float p = 0.0f;

@@ -168,7 +168,35 @@ void Skill::NotifyUsed(Entity* owner, const Item* item, bool used) const
         player->SendCommandToClient(FormatString("usedSkill %d %d %d", treeIndex, slotIndex, used ? 1 : 0));
 }
 
+int Skill::CheckSight(Entity* owner, Entity* target) const
+{
+    const SkillDefinition& d = *definition;
+    if ((d.NeedsEnemy || d.NeedsDeadBody) && target && !SeesForUse(owner, target))
+        return UseCheckResult::CantSee;
+    if (!d.Projectile.empty() && d.AlwaysWorks && d.CheckMousePosition && g_game)
+    {
+        const auto* player = dynamic_cast<const Player*>(owner);
+        const WorldPos2 aim = player && player->lastUseTarget.valid ? player->lastUseTarget
+                              : target                               ? target->position
+                                                                     : owner->position;
+        if (g_game->IsLineBlocked(owner->position, aim, CollisionMask::Sight, owner, target))
+            return UseCheckResult::CantSee;
+    }
+    return UseCheckResult::Usable;
+}
+
 int Skill::CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item) const
+{
+    return CheckUseInOrder(owner, target, stage, itemUse, item, false);
+}
+
+bool Skill::IsUsableNow(Entity* owner, Entity* target, int stage) const
+{
+    return CheckUseInOrder(owner, target, stage, false, nullptr, true) == UseCheckResult::Usable;
+}
+
+int Skill::CheckUseInOrder(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item,
+                           bool sightLast) const
 {
     if (!owner || !definition)
         return UseCheckResult::NothingToCheck;
@@ -182,17 +210,9 @@ int Skill::CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, cons
         return blocked;
     if (stage == kStageFresh && !useCheckReady)
         return UseCheckResult::NothingToCheck;
-    if ((d.NeedsEnemy || d.NeedsDeadBody) && target && !SeesForUse(owner, target))
-        return UseCheckResult::CantSee;
-    if (!d.Projectile.empty() && d.AlwaysWorks && d.CheckMousePosition && g_game)
-    {
-        const auto* player = dynamic_cast<const Player*>(owner);
-        const WorldPos2 aim = player && player->lastUseTarget.valid ? player->lastUseTarget
-                              : target                               ? target->position
-                                                                     : owner->position;
-        if (g_game->IsLineBlocked(owner->position, aim, CollisionMask::Sight, owner, target))
-            return UseCheckResult::CantSee;
-    }
+    if (!sightLast)
+        if (const int blind = CheckSight(owner, target); blind != UseCheckResult::Usable)
+            return blind;
     if (IsCoolingDown())
         return UseCheckResult::ReuseTimer;
     if (stage == kStageFresh && d.WaitForAnim && owner->IsAnimationPlaying(GetAnimationName(owner)))
@@ -216,7 +236,11 @@ int Skill::CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, cons
         return UseCheckResult::Busy;
     if (d.OnlyFromBehind && !IsBehind(owner, target))
         return UseCheckResult::Busy;
-    return SkillBase::CheckUse(owner, owner->GetStats(), target, EntityStateMask(owner, sentient), stage, item);
+    const int code =
+        SkillBase::CheckUse(owner, owner->GetStats(), target, EntityStateMask(owner, sentient), stage, item);
+    // The line walks cost the most and the tests before them change nothing: asked last, a skill out
+    // of reach or cooling down walks no line.
+    return sightLast && code == UseCheckResult::Usable ? CheckSight(owner, target) : code;
 }
 
 bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* item)

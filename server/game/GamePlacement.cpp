@@ -79,17 +79,24 @@ bool Game::IsPositionFree(const WorldPos2& position, const Entity* entity, int m
     const WorldPos2 p = Snapped(position, false);
     if (!skipLevelTest && (mask & 1) && g_world && g_world->IsWalkBlockedWithin(p, entity->radius))
         return false;
-    std::vector<Entity*>& near = BorrowQueryScratch().candidates;
-    near.clear();
-    GetEntitiesInRange(entity, kOverlapDistance - g_gameData->CollisionLeeway,
-                       RangeFilter::All | RangeFilter::ExcludeSelf, p, true, true, near);
+    // The edge range query of every kind but the entity itself, on the others' destinations: any one
+    // solid in the mask takes the place, so its own flags are read before its distance and the first
+    // found ends the walk.
+    const float radius = kOverlapDistance - g_gameData->CollisionLeeway + entity->radius;
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    QueryLevelIndex(p, radius, true, ids, false);
     bool free = true;
-    for (const Entity* other : near)
-        if (other != ignored && other->solid && InMask(mask, other->solidType))
+    for (int id : ids)
+    {
+        const Entity* other = GetEntity(id);
+        if (!other || other == entity || other == ignored || !other->solid || !InMask(mask, other->solidType))
+            continue;
+        if (radius >= SameLevelDistance(p, other->gridPosition) - other->radius)
         {
             free = false;
             break;
         }
+    }
     ReturnQueryScratch();
     return free;
 }

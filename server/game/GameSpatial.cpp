@@ -204,6 +204,17 @@ void Game::QueryEntitiesInRadius(const WorldPos2& position, float radius, bool e
     ReturnQueryScratch();
 }
 
+void Game::GetEntityIdsInRange(const WorldPos2& position, float radius, bool widen, std::vector<int>& out)
+{
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    QueryLevelIndex(position, radius, widen, ids, true);
+    const float reach = widen ? radius + kEdgeSearchMargin : radius;
+    for (int id : ids)
+        if (const Entity* entity = GetEntity(id); entity && reach >= SameLevelDistance(position, entity->position))
+            out.push_back(id);
+    ReturnQueryScratch();
+}
+
 void Game::GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
                               bool destination, std::vector<Entity*>& out)
 {

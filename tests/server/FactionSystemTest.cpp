@@ -444,4 +444,13 @@ TEST(FactionSystemTest, TheRangeBitsOfLikingFollowTheRelationLevels)
     EXPECT_EQ(range(wolf, RangeNeutralOrBetter), (List{stone}));
     EXPECT_EQ(range(wolf, RangeAll | RangeNotLiked), (List{villager, hero, neighbour, stone}));
     EXPECT_TRUE(range(wolf, RangeLiked).empty());
+
+    // An actor's targets in a radius: the liked sentients, only into an empty list.
+    auto* elder = f.Member<Actor>("Villagers");
+    std::vector<Sentient*> targets;
+    elder->CollectTargetsInRadius(targets, 5.0f);
+    EXPECT_EQ(targets, (std::vector<Sentient*>{villager, hero, neighbour}));
+    targets = {wolf};
+    elder->CollectTargetsInRadius(targets, 5.0f);
+    EXPECT_EQ(targets, std::vector<Sentient*>{wolf});
 }

@@ -335,6 +335,15 @@ TEST(SkillTest, EnemySkillsFollowTheSightOfTheTargetAtEveryPass)
                       blocked);
         }
     }
+    // Beyond every skill's reach the rating walks no sight line; a use check still names the sight.
+    wall->blocksSight = true;
+    target->position.x = 200.0f;
+    target->SetDestination(target->position);
+    const int queries = world.w.server.game->rangeQueryCount;
+    owner->skills->UpdateSkills(owner);
+    EXPECT_EQ(owner->skills->bestSkill, nullptr);
+    EXPECT_EQ(world.w.server.game->rangeQueryCount, queries);
+    EXPECT_EQ(a->CheckUse(owner, target, Skill::kStageFresh, false, nullptr), UseCheckResult::CantSee);
 }
 
 TEST(SkillTest, ALearnedPassiveSkillAddsToItsOwnersStatsAndValues)

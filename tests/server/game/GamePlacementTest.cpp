@@ -107,6 +107,14 @@ TEST(GamePlacementTest, AFreePositionNeedsOpenCellsWithinTheRadiusAndNoOverlapIn
     for (const Case& c : cases)
         EXPECT_EQ(game.IsPositionFree(c.at, mover, c.mask, c.skipLevel, c.ignored), c.free) << c.why;
 
+    // Others count where they are headed, not where they stand.
+    Entity* walker = w.Add(WorldPos2(0, 100.0f, 100.0f), 1.0f);
+    walker->SetDestination(WorldPos2(0, 106.0f, 100.0f));
+    EXPECT_TRUE(game.IsPositionFree(WorldPos2(0, 100.0f, 100.0f), mover, 0, false, nullptr));
+    EXPECT_FALSE(game.IsPositionFree(WorldPos2(0, 106.0f, 100.0f), mover, 0, false, nullptr));
+    // A mover never blocks itself.
+    EXPECT_TRUE(game.IsPositionFree(mover->position, mover, 0, false, nullptr));
+
     pool->solid = false;
     EXPECT_TRUE(
         game.IsPositionFree(WorldPos2(0, 61.0f, 70.0f), mover, CollisionMask::Liquid, false, nullptr));

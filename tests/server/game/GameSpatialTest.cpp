@@ -172,3 +172,28 @@ TEST(GameSpatialTest, TheClassBitsSelectTorchesProjectilesAndChests)
     // A torch lives: a projectile that may hit torches finds it among the living.
     EXPECT_EQ(levels.Range(nullptr, 5.0f, RangeTorches | RangeAliveOnly, at), std::vector<Entity*>{torch});
 }
+
+TEST(GameSpatialTest, IdQueriesAppendByCentreAcrossTheBorderAndWidenBySixtyFour)
+{
+    TwoLevels levels;
+    const float width = g_gameData->LevelWidth;
+    Entity* near = levels.Add(WorldPos2(0, width - 10.0f, 50.0f), 10.0f, 30.0f);
+    Entity* across = levels.Add(WorldPos2(1, 5.0f, 50.0f));
+    Entity* far = levels.Add(WorldPos2(0, width - 80.0f, 50.0f));
+    const WorldPos2 at(0, width - 2.0f, 50.0f);
+    auto ids = [&](float radius, bool widen)
+    {
+        std::vector<int> out{-7}; // what the caller holds stays
+        levels.server.game->GetEntityIdsInRange(at, radius, widen, out);
+        return std::vector<int>(out.begin() + 1, out.end());
+    };
+    // Centres count, not radii: the wide one 8 away is out at radius 7.
+    EXPECT_EQ(ids(7.0f, false), std::vector<int>{across->entityId});
+    EXPECT_EQ(ids(8.0f, false), (std::vector<int>{near->entityId, across->entityId}));
+    // The one 78 away: out at 8 + 64, in at 14 + 64.
+    const std::vector<int> narrow = ids(8.0f, true);
+    EXPECT_EQ(std::count(narrow.begin(), narrow.end(), far->entityId), 0);
+    const std::vector<int> widened = ids(14.0f, true);
+    EXPECT_EQ(std::count(widened.begin(), widened.end(), far->entityId), 1);
+    EXPECT_EQ(widened.size(), 3u);
+}
