@@ -331,6 +331,15 @@ public:
     const MonsterType* monsterType = nullptr;
     std::string randomNameFile;
     std::string displayName;
+    // The name label as last made, and what it was made from: labels are drawn every frame, and the
+    // text is made again only when one of these changes.
+    struct NameLabel
+    {
+        std::string text, fromName;
+        const DatabaseEntry* fromEntry = nullptr;
+        int fromLevel = -1, fromRarity = -1, fromNpcType = -1;
+        bool made = false;
+    } nameLabel;
     float randomScale = 1.0f;
     float yawSpeed = 0.0f;
 

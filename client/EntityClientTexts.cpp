@@ -338,10 +338,22 @@ void EntityClient::DrawNameLabel()
     shown = shown || (isNpc && IsOwnCovenantMember() && g_gameData && g_gameData->ShowRecruitNames);
     if (!shown || IsDead() || type == "BulletinBoard")
         return;
-    // Labels are drawn every frame: the text is made in a buffer that keeps its room. NPCs show their
-    // title and level, planets and the rest their name only.
-    static thread_local std::string text;
-    GetTooltipText(text, true, true, isNpc && !IsPlanet(), false, false);
+    // NPCs show their title and level, planets and the rest their name only. Labels are drawn every
+    // frame: the text is made again only when what it is made from changes.
+    NameLabel& label = nameLabel;
+    const int npcType = GetNpcType();
+    if (!label.made || label.fromEntry != entry || label.fromLevel != record.level ||
+        label.fromRarity != record.rarity || label.fromNpcType != npcType || label.fromName != displayName)
+    {
+        GetTooltipText(label.text, true, true, isNpc && !IsPlanet(), false, false);
+        label.fromEntry = entry;
+        label.fromLevel = record.level;
+        label.fromRarity = record.rarity;
+        label.fromNpcType = npcType;
+        label.fromName = displayName;
+        label.made = true;
+    }
+    const std::string& text = label.text;
     if (text.empty())
         return;
     const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);
