@@ -235,10 +235,13 @@ void InventoryBase::ResizeGroup(InventoryGroup& group, int count)
     // A mirror's dropped items are stale copies: the writer keeps them where its own update says.
     if (!group.borrowed)
         for (std::size_t slot = std::size_t(count); slot < group.m_slots.size(); ++slot)
-            if (ItemBase* item = group.m_slots[slot]; item && m_mirrorDepth > 0)
+        {
+            ItemBase* item = group.m_slots[slot];
+            if (item && m_mirrorDepth > 0)
                 delete item;
             else if (item)
                 m_overflow.push_back(item);
+        }
     group.m_slots.resize(std::size_t(count), nullptr);
     group.Changed();
 }
