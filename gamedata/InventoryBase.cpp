@@ -684,15 +684,15 @@ void InventoryBase::ReadNewItem(MessageBuffer& buffer, int group, int slot, bool
         return;
     }
     InventoryGroup* g = GetGroup(group);
-    if ((!g || slot >= g->GetSlotCount()) && !full)
-    {
-        // The writer keeps it in its own slot, which this mirror's group does not reach; a copy
-        // placed elsewhere would be a piece the writer does not have.
-        delete item;
-        return;
-    }
     if (!g || slot >= g->GetSlotCount())
     {
+        // A network update: the writer keeps it in its own slot, which this mirror's group does not
+        // reach; a copy placed elsewhere would be a piece the writer does not have.
+        if (!full)
+        {
+            delete item;
+            return;
+        }
         // A saved group larger than its bag: the item finds a place elsewhere.
         m_overflow.push_back(item);
         PlaceOverflow();
