@@ -232,10 +232,16 @@ void InventoryBase::ResizeGroup(InventoryGroup& group, int count)
     count = std::clamp(count, 0, kMaxGroupSlots);
     if (count == group.GetSlotCount())
         return;
+    // A mirror's dropped items are stale copies: the writer keeps them where its own update says.
     if (!group.borrowed)
         for (std::size_t slot = std::size_t(count); slot < group.m_slots.size(); ++slot)
-            if (group.m_slots[slot])
-                m_overflow.push_back(group.m_slots[slot]);
+        {
+            ItemBase* item = group.m_slots[slot];
+            if (item && m_mirrorDepth > 0)
+                delete item;
+            else if (item)
+                m_overflow.push_back(item);
+        }
     group.m_slots.resize(std::size_t(count), nullptr);
     group.Changed();
 }
@@ -621,6 +627,9 @@ bool InventoryBase::ReadGroup(MessageBuffer& buffer, bool applyBorrowed, bool fu
     // the group's items away, so that the same stream read in another order gave another inventory.
     int size = count;
     BagSizeFromHolder(group, size);
+    // The network form mirrors the writer's inventory: nothing the read drops is placed elsewhere.
+    const int mirror = full ? 0 : 1;
+    m_mirrorDepth += mirror;
     ++m_overflowDepth;
     SetGroupSize(group, size);
     --m_overflowDepth;
@@ -660,6 +669,7 @@ bool InventoryBase::ReadGroup(MessageBuffer& buffer, bool applyBorrowed, bool fu
     // Entries that emptied or changed a holder slot in place size its bag group too.
     if (IsHolderGroup(group))
         UpdateBagSizes();
+    m_mirrorDepth -= mirror;
     PlaceOverflow();
     return true;
 }
@@ -676,6 +686,13 @@ void InventoryBase::ReadNewItem(MessageBuffer& buffer, int group, int slot, bool
     InventoryGroup* g = GetGroup(group);
     if (!g || slot >= g->GetSlotCount())
     {
+        // A network update: the writer keeps it in its own slot, which this mirror's group does not
+        // reach; a copy placed elsewhere would be a piece the writer does not have.
+        if (!full)
+        {
+            delete item;
+            return;
+        }
         // A saved group larger than its bag: the item finds a place elsewhere.
         m_overflow.push_back(item);
         PlaceOverflow();

@@ -135,7 +135,8 @@ public:
     const std::vector<ItemBase*>& GetUnplacedItems() const { return m_unplaced; }
 
 private:
-    // Resizes the slot vector; the items of dropped slots (unless borrowed) wait for PlaceOverflow.
+    // Resizes the slot vector; the items of dropped slots (unless borrowed) wait for PlaceOverflow, or
+    // are deleted while a network update is read.
     void ResizeGroup(InventoryGroup& group, int count);
     void PlaceOverflow();
     // Before a save: the items kept aside into free slots of Main or the bags, the rest named in a
@@ -147,4 +148,5 @@ private:
     std::vector<ItemBase*> m_overflow;  // dropped from shrinking groups, not yet placed
     std::vector<ItemBase*> m_unplaced;  // owned
     int m_overflowDepth = 0;
+    int m_mirrorDepth = 0; // > 0 while a network update is read: dropped items are deleted, not placed
 };

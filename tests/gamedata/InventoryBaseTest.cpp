@@ -439,3 +439,88 @@ TEST_F(InventoryTest, CopiesMakeOwnItems)
     EXPECT_EQ(copy.FindItemOfEntry(g_database->FindEntry("Potion")), std::make_pair(int(G::Bag1), 2));
     EXPECT_EQ(copy.FindItem(nullptr), std::make_pair(0, -1));
 }
+
+TEST_F(InventoryTest, NetworkUpdatesKeepTheMirrorEqualToTheWriter)
+{
+    // The writer's view of a trade partner's bag (LootBag1, sized by its count) shows a potion; the
+    // trade ends: the view closes and the potion joins the writer's own stack. A second sequence takes
+    // the bag out of Main: the writer moves its items on, and the mirror must not keep its own copies.
+    const auto sameAsWriter = [](TestInventory& writer, TestInventory& mirror, const char* what, Mode mode) {
+        for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+        {
+            ASSERT_EQ(mirror.GetGroupSize(group), writer.GetGroupSize(group)) << what << " " << mode << " " << group;
+            for (int slot = 0; slot < writer.GetGroupSize(group); ++slot)
+            {
+                const ItemBase* a = writer.GetItem(group, slot);
+                const ItemBase* b = mirror.GetItem(group, slot);
+                EXPECT_EQ(EntryName(b), EntryName(a)) << what << " " << mode << " " << group << ":" << slot;
+                if (a && b)
+                    EXPECT_EQ(b->StackCount, a->StackCount) << what << " " << mode << " " << group << ":" << slot;
+            }
+        }
+        EXPECT_EQ(CountAll(mirror), CountAll(writer)) << what << " " << mode;
+    };
+    for (Mode mode : {kBits, kBytes, kDelta})
+    {
+        TestInventory writer;
+        GiveBags(writer, {"BagEight", "BagThree"});
+        writer.SetItem(G::Bag1, 0, Make("Potion"), false, false);
+        writer.SetGroupSize(G::LootBag1, 8);
+        writer.SetItem(G::LootBag1, 0, Make("Potion"), false, false);
+        TestInventory mirror;
+        MessageBuffer first = Stream(writer, mode);
+        ASSERT_TRUE(ReadStream(mirror, first, mode));
+        sameAsWriter(writer, mirror, "trade open", mode);
+
+        ItemBase* traded = writer.GetItem(G::LootBag1, 0);
+        writer.ClearSlot(0, G::LootBag1);
+        writer.SetGroupSize(G::LootBag1, 0);
+        writer.GetItem(G::Bag1, 0)->SetStackCount(2);
+        delete traded;
+        testing::internal::CaptureStderr();
+        MessageBuffer ended = Stream(writer, mode);
+        ASSERT_TRUE(ReadStream(mirror, ended, mode));
+        const std::string log = testing::internal::GetCapturedStderr();
+        sameAsWriter(writer, mirror, "trade ended", mode);
+        EXPECT_EQ(log.find("no room left"), std::string::npos) << log;
+
+        writer.SetItem(G::Bag1, 1, Make("Sword"), false, false);
+        MessageBuffer filled = Stream(writer, mode);
+        ASSERT_TRUE(ReadStream(mirror, filled, mode));
+        ItemBase* bag = writer.GetItem(G::Main, 0);
+        writer.ClearSlot(0, G::Main); // the writer moves Bag1's items to Bag2
+        delete bag;
+        ASSERT_EQ(writer.CountItems(G::Bag2), 2);
+        MessageBuffer emptied = Stream(writer, mode);
+        ASSERT_TRUE(ReadStream(mirror, emptied, mode));
+        sameAsWriter(writer, mirror, "bag taken out", mode);
+    }
+
+    // An entry for a slot past the mirror's group is the writer's item in its own slot: the mirror
+    // does not place it anywhere else (a saved file does: see SavedGroupLargerThanItsBagKeepsEveryItem).
+    TestInventory holder;
+    GiveBags(holder, {"BagEight"});
+    MessageBuffer buffer;
+    buffer.WriteInt(InventoryBase::kGroupCount);
+    for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+    {
+        if (group != G::Bag1)
+        {
+            holder.WriteGroup(buffer, group, false);
+            continue;
+        }
+        buffer.WriteInt(12);
+        for (int slot = 0; slot < InventoryBase::kNetworkSlots; ++slot)
+        {
+            buffer.WriteBool(slot == 11);
+            if (slot == 11)
+                std::unique_ptr<TestItem>(Make("Potion"))->Write(buffer, false);
+        }
+    }
+    MessageBuffer received;
+    received.data = buffer.data;
+    TestInventory mirror;
+    ASSERT_TRUE(ReadStream(mirror, received, kBytes));
+    EXPECT_EQ(mirror.GetGroupSize(G::Bag1), 8);
+    EXPECT_EQ(CountAll(mirror), 1) << "only the bag";
+}
