@@ -12,11 +12,8 @@
 #include "core/LogSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
-#include "gamedata/ItemBase.h"
-
-#include <algorithm>
-#include "content/Database.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/MonsterType.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
@@ -27,7 +24,6 @@ using namespace client_access;
 namespace
 {
 constexpr float kInSightRange = 500.0f; // the "in sight" target keys reach this far, edge to edge
-constexpr int kEquipmentGroup = 1, kLastBagGroup = 5; // Main, Equipment, then "Bag1" to "Bag4"
 
 // The entity is the one the game client holds under its number: only such ids go to the server.
 bool InEntityTable(const EntityClient* e)
@@ -425,21 +421,11 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
 
     // Local only, for checks: what the player carries (the main pack and the bags) once the server's word on it has come in.
     handlers["printCarriedItems"] = [](const CommandArguments&) {
+        int pieces = 0;
         if (const PlayerClient* player = LocalPlayer())
         {
-            // The pieces count every item of a stack: a traded potion may join a stack of its kind.
-            std::string where;
-            int pieces = 0;
-            if (const InventoryBase* inventory = player->GetInventory())
-                for (int group = 0; group <= kLastBagGroup; ++group)
-                    for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
-                        if (const ItemBase* item = inventory->GetItem(group, slot); item && group != kEquipmentGroup)
-                        {
-                            pieces += std::max(1, item->StackCount);
-                            where += FormatString(" %d:%d:%s", group, slot,
-                                                  item->GetEntry() ? item->GetEntry()->Name().c_str() : "?");
-                        }
-            LogPrint(FormatString("Carried items: %d, pieces %d;%s\n", player->CountCarriedItems(), pieces, where.c_str()));
+            const int items = player->CountCarriedItems(nullptr, &pieces);
+            LogPrint(FormatString("Carried items: %d, pieces %d\n", items, pieces));
         }
         else
             LogPrint("printCarriedItems: no player\n");

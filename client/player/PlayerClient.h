@@ -128,8 +128,8 @@ public:
     void FinalizeTrade();
     void ChangeMindAboutTrade();
     // What the player carries (the main pack and the bags), for the developer's trade lines; the first
-    // item as a trade term names it, -1 when none.
-    int CountCarriedItems(int* first = nullptr) const;
+    // item as a trade term names it, -1 when none; the pieces, every item of a stack counted.
+    int CountCarriedItems(int* first = nullptr, int* pieces = nullptr) const;
     // Party members whose entities are pets.
     int CountPets() const;
     bool HasPets() const;

@@ -12,6 +12,8 @@
 #include "gamedata/ItemBase.h"
 #include "ui/UISystem.h"
 
+#include <algorithm>
+
 using namespace client_access;
 
 namespace
@@ -20,21 +22,25 @@ constexpr int kTradeRequestSound = 8; // "SoundNameTradeRequest" of kSoundKeys
 constexpr const char* kTradeMenu = "TradeItems";
 } // namespace
 
-// Items of the main pack and the bags, and the first of them as a trade term names it
-// (slot << 16 | group), -1 when none.
-int PlayerClient::CountCarriedItems(int* first) const
+// Items of the main pack and the bags; the first of them as a trade term names it (slot << 16 | group),
+// -1 when none; the pieces, every item of a stack counted.
+int PlayerClient::CountCarriedItems(int* first, int* pieces) const
 {
     constexpr int kLastBag = 5; // Main, Equipment, Bag1 to Bag4
     const InventoryBase* inventory = GetInventory();
     int count = 0;
     if (first)
         *first = -1;
+    if (pieces)
+        *pieces = 0;
     for (int group = 0; inventory && group <= kLastBag; ++group)
         for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
-            if (group != 1 && inventory->GetItem(group, slot))
+            if (const ItemBase* item = group != 1 ? inventory->GetItem(group, slot) : nullptr)
             {
                 if (first && *first == -1)
                     *first = slot << 16 | group;
+                if (pieces)
+                    *pieces += std::max(1, item->StackCount);
                 ++count;
             }
     return count;
