@@ -140,7 +140,7 @@ int Game::AddEntity(Entity* entity, int argument, bool force, int preferredSlot)
     if (id < 0 && force)
     {
         PurgeEntities(true, entity->position.cell, 0);
-        LogPrint("Forced entity purge");
+        LogPrint("Forced entity purge\n");
         id = FindFreeSlot();
     }
     if (id < 0)
