@@ -5,6 +5,7 @@
                       texture's average colour R G B
   light DARK BRIGHT   mean brightness (0-255) of the darkest and the brightest tenth of the floor (the
                       view but its walls, flares and texts), in cells of 40 x 40 pixels
+  ground R G B        mean colour of the floor (the commonest colours of the view), whole levels
   player R G B        main colour (in steps of 32) of the 64 x 64 box at the centre, floor left out
   foe X Y R G B       the 64 x 64 box round the nearest outlaw (their red cloth) and its main colour;
                       "foe none" when none is in view
@@ -52,6 +53,11 @@ def main():
         ys = range(0, view_h // 2) if k < 2 else range(view_h // 2, view_h)
         shares.append(sum(1 for y in ys for x in xs if walled(at(x, y))) / (len(xs) * len(ys)))
     print("walls " + " ".join("%.3f" % s for s in shares))
+    ground = [at(x, y) for x, y in view if quant(at(x, y)) in floor]
+    if ground:
+        print("ground " + " ".join("%d" % round(sum(c[k] for c in ground) / len(ground)) for k in range(3)))
+    else:
+        print("ground -1 -1 -1")
 
     cell = 40 // STEP
     means = []

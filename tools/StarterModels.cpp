@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 namespace
@@ -577,42 +578,107 @@ void AddHumanoid(std::vector<StarterFile>& files)
 // ---- the sword and the shadow ----------------------------------------------------------------------
 
 // A one-bone sword held at a hand tag: the grip on the bone, the blade along +x.
-void AddSword(std::vector<StarterFile>& files)
+// A held weapon: boxes on one grip bone along +x from the hand, one texture, and the two ends of its
+// striking part as tags (the swing's trail and the weapon-length effects).
+struct WeaponShape
+{
+    const char* name;
+    std::vector<std::pair<Vec3, Vec3>> boxes;
+    float strikeBase, strikeTop;
+    Rgba (*texel)(int x, int y);
+};
+
+Rgba SteelTexel(int x, int y)
+{
+    // Bright steel with a darker edge line.
+    const float shade = (y == 0 || y == kTextureSize - 1) ? 0.55f : 0.78f + 0.12f * float(x) / kTextureSize;
+    return Rgba{Byte(shade), Byte(shade), Byte(shade * 1.05f), 255};
+}
+
+Rgba WoodTexel(int x, int y)
+{
+    // Brown wood with a darker grain every few texels.
+    const float grain = (x + y / 4) % 5 == 0 ? 0.8f : 1.0f;
+    return Rgba{Byte(0.52f * grain), Byte(0.33f * grain), Byte(0.16f * grain), 255};
+}
+
+Rgba AxeTexel(int x, int y)
+{
+    // The haft's wood below the middle of the texture, the head's steel above.
+    return y < kTextureSize / 2 ? WoodTexel(x, y) : SteelTexel(x, y);
+}
+
+// Each weapon's idle pose carries its own bounds; the sword's keeps the file name it always had.
+std::string WeaponIdleFile(const std::string& name) { return name == "sword" ? "idle.mda" : name + "Idle.mda"; }
+
+void AddWeapon(std::vector<StarterFile>& files, const WeaponShape& shape)
 {
     const std::string folder = "Models/Weapons/";
+    const std::string name = shape.name;
     const std::vector<ModelWriterBone> bones = {{"Grip", -1}};
     ModelWriterMesh mesh;
     mesh.surfaces.resize(1);
-    AddBox(mesh.surfaces[0], 0, Vec3(-2.0f, -0.6f, -0.6f), Vec3(2.0f, 0.6f, 0.6f));    // grip
-    AddBox(mesh.surfaces[0], 0, Vec3(2.0f, -2.5f, -0.7f), Vec3(2.8f, 2.5f, 0.7f));     // guard
-    AddBox(mesh.surfaces[0], 0, Vec3(2.8f, -0.9f, -0.25f), Vec3(24.0f, 0.9f, 0.25f)); // blade
+    for (const auto& [lo, hi] : shape.boxes)
+        AddBox(mesh.surfaces[0], 0, lo, hi);
     ModelWriterAnimation idle;
     idle.boneCount = 1;
     idle.frames.push_back({ModelWriterPose()});
     ModelWriter::ComputeBounds(bones, mesh, idle);
-    files.push_back({folder + "sword.mdl",
-                     Text("// The starter sword, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+    files.push_back({folder + name + ".mdl",
+                     Text("// A starter weapon, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
                           "// rather than edit.\n"
-                          "dir Models/Weapons\ntype 3d\nskeleton sword.mds\nmesh sword.mdm\ntags sword.tag\n"
-                          "skin sword.skn\n"
-                          "animations\n{\n\tidle idle.mda\n\t{\n\t}\n}\n")});
-    files.push_back({folder + "sword.mds", ModelWriter::WriteSkeleton(bones)});
-    files.push_back({folder + "sword.mdm", ModelWriter::WriteMesh(mesh)});
-    files.push_back({folder + "idle.mda", ModelWriter::WriteAnimation(idle)});
-    files.push_back({folder + "sword.skn", Text("dir Models/Weapons\nsurface 0 sword.tga\n")});
-    // The blade's two ends, for the swing's trail and the weapon-length effects.
-    files.push_back({folder + "sword.tag", Text("bladeBase Grip 3.000000 0.000000 0.000000 1.000000 0.000000 "
-                                                "0.000000 0.000000\n"
-                                                "bladeTop Grip 24.000000 0.000000 0.000000 1.000000 0.000000 "
-                                                "0.000000 0.000000\n")});
-    files.push_back({folder + "sword.tga", Tga(kTextureSize, kTextureSize,
-                                               [](int x, int y)
-                                               {
-                                                   // Bright steel with a darker edge line.
-                                                   const float shade = (y == 0 || y == kTextureSize - 1) ? 0.55f
-                                                                       : 0.78f + 0.12f * float(x) / kTextureSize;
-                                                   return Rgba{Byte(shade), Byte(shade), Byte(shade * 1.05f), 255};
-                                               })});
+                          "dir Models/Weapons\ntype 3d\nskeleton " + name + ".mds\nmesh " + name + ".mdm\ntags " + name +
+                          ".tag\nskin " + name + ".skn\nanimations\n{\n\tidle " + WeaponIdleFile(name) +
+                          "\n\t{\n\t}\n}\n")});
+    files.push_back({folder + name + ".mds", ModelWriter::WriteSkeleton(bones)});
+    files.push_back({folder + WeaponIdleFile(name), ModelWriter::WriteAnimation(idle)});
+    files.push_back({folder + name + ".mdm", ModelWriter::WriteMesh(mesh)});
+    files.push_back({folder + name + ".skn", Text("dir Models/Weapons\nsurface 0 " + name + ".tga\n")});
+    char tags[160];
+    std::snprintf(tags, sizeof tags,
+                  "bladeBase Grip %f 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000\n"
+                  "bladeTop Grip %f 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000\n",
+                  double(shape.strikeBase), double(shape.strikeTop));
+    files.push_back({folder + name + ".tag", Text(tags)});
+    files.push_back({folder + name + ".tga", Tga(kTextureSize, kTextureSize, shape.texel)});
+}
+
+void AddSword(std::vector<StarterFile>& files)
+{
+    // Each held weapon has its own outline, so that a foe's arms can be told at a glance.
+    const WeaponShape shapes[] = {
+        {"sword",
+         {{Vec3(-2.0f, -0.6f, -0.6f), Vec3(2.0f, 0.6f, 0.6f)},     // grip
+          {Vec3(2.0f, -2.5f, -0.7f), Vec3(2.8f, 2.5f, 0.7f)},      // guard
+          {Vec3(2.8f, -0.9f, -0.25f), Vec3(24.0f, 0.9f, 0.25f)}},  // blade
+         3.0f, 24.0f, SteelTexel},
+        {"dagger",
+         {{Vec3(-1.5f, -0.5f, -0.5f), Vec3(1.5f, 0.5f, 0.5f)},     // grip
+          {Vec3(1.5f, -1.5f, -0.5f), Vec3(2.1f, 1.5f, 0.5f)},      // guard
+          {Vec3(2.1f, -0.7f, -0.2f), Vec3(11.0f, 0.7f, 0.2f)}},    // short blade
+         2.1f, 11.0f, SteelTexel},
+        {"axe",
+         {{Vec3(-3.0f, -0.6f, -0.6f), Vec3(20.0f, 0.6f, 0.6f)},    // haft
+          {Vec3(15.0f, 0.6f, -0.3f), Vec3(21.0f, 6.0f, 0.3f)}},    // head on one side
+         15.0f, 21.0f, AxeTexel},
+        {"mace",
+         {{Vec3(-2.5f, -0.6f, -0.6f), Vec3(16.0f, 0.6f, 0.6f)},    // haft
+          {Vec3(15.0f, -2.6f, -2.6f), Vec3(20.0f, 2.6f, 2.6f)}},   // head
+         15.0f, 20.0f, SteelTexel},
+        {"staff",
+         {{Vec3(-14.0f, -0.7f, -0.7f), Vec3(30.0f, 0.7f, 0.7f)},   // pole held at a third of its length
+          {Vec3(29.0f, -1.4f, -1.4f), Vec3(32.0f, 1.4f, 1.4f)}},   // knob
+         20.0f, 32.0f, WoodTexel},
+        {"bow",
+         {{Vec3(-1.0f, -0.7f, -1.5f), Vec3(1.0f, 0.7f, 1.5f)},     // grip, the stave across the hand
+          {Vec3(-0.6f, -0.5f, 1.5f), Vec3(0.6f, 0.5f, 9.0f)},      // upper limb
+          {Vec3(-2.2f, -0.5f, 8.5f), Vec3(0.0f, 0.5f, 14.0f)},     // its tip, bent back
+          {Vec3(-0.6f, -0.5f, -9.0f), Vec3(0.6f, 0.5f, -1.5f)},    // lower limb
+          {Vec3(-2.2f, -0.5f, -14.0f), Vec3(0.0f, 0.5f, -8.5f)}},  // its tip
+         0.0f, 2.0f, WoodTexel},
+    };
+    for (const WeaponShape& shape : shapes)
+        AddWeapon(files, shape);
 }
 
 // The simple shadow: a black disc whose alpha falls off toward its rim.
@@ -1409,12 +1475,18 @@ void AddNewCharacterPreviews(std::vector<StarterFile>& files)
             files.push_back({std::string("Models/Players/") + gender + "/" + skin + ".skn",
                              Text(std::string("dir Models/Humanoid\nsurface 0 ") + look + "Body.tga\nsurface 1 " +
                                   look + "Head.tga\n")});
+    // The new-character screen's preview weapons are the held ones of their kind.
+    const std::pair<const char*, const char*> kPreviewWeapons[] = {
+        {"axe1_cleaver", "axe"}, {"swords1_long", "sword"}, {"maces1_mace", "mace"},
+        {"dagger_dirk", "dagger"}, {"staffs_war", "staff"}, {"bows_flatbow", "bow"}};
+    for (const auto& [weapon, held] : kPreviewWeapons)
+        files.push_back({std::string("Models/Weapons/") + weapon + ".mdl",
+                         Text(std::string("// A preview weapon of the new-character screen (tools/StarterModels.cpp).\n"
+                                          "dir Models/Weapons\ntype 3d\nskeleton ") +
+                              held + ".mds\nmesh " + held + ".mdm\ntags " + held + ".tag\nskin " + held +
+                              ".skn\nanimations\n{\n\tidle " + WeaponIdleFile(held) + "\n\t{\n\t}\n}\n")});
     const std::string sword = "dir Models/Weapons\ntype 3d\nskeleton sword.mds\nmesh sword.mdm\ntags sword.tag\n"
                               "skin sword.skn\nanimations\n{\n\tidle idle.mda\n\t{\n\t}\n}\n";
-    for (const char* weapon : {"axe1_cleaver", "swords1_long", "maces1_mace", "dagger_dirk", "staffs_war",
-                               "bows_flatbow"})
-        files.push_back({std::string("Models/Weapons/") + weapon + ".mdl",
-                         Text("// A preview weapon of the new-character screen (tools/StarterModels.cpp).\n" + sword)});
     // Shield, shoulders and helmets: the sword's bar at their tags until armour models of their own come.
     for (const char* armour : {"shieldBuckler", "shouldersPlateFull", "helmetPlateFull", "shouldersMailChain",
                                "helmetMailChain", "shouldersLeatherHard", "helmetLeatherHard"})

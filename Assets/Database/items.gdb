@@ -107,6 +107,9 @@ ItemDagger
 	TextureName Textures/Items/dagger.tga
 	Base ItemBaseOneHanded
 	Name $$ItemDagger$$
+	UseModelName Models/Weapons/dagger.mdl
+	ShowOnBody 1
+	TagName HandPrimary
 	ItemType HandEither
 	ItemRequirement WeaponDagger
 	Speed 0.8
@@ -127,6 +130,9 @@ ItemGreatAxe
 	Base ItemBaseTwoHanded
 	ModelName Items/axe.mdl
 	Name $$ItemGreatAxe$$
+	UseModelName Models/Weapons/axe.mdl
+	ShowOnBody 1
+	TagName HandPrimary
 	ItemLevel 5
 	ItemRequirement WeaponAxeTwoHanded
 	Speed 2
@@ -147,6 +153,9 @@ ItemHuntingBow
 	Base ItemBaseTwoHanded
 	ModelName Items/bow.mdl
 	Name $$ItemHuntingBow$$
+	UseModelName Models/Weapons/bow.mdl
+	ShowOnBody 1
+	TagName HandPrimary
 	ItemType Ranged
 	ItemRequirement WeaponBow
 	ItemLevel 2
@@ -1022,7 +1031,7 @@ Axe1-Flimsy
 	TextureName Textures/Items/axe.tga
 	Base ItemBaseOneHanded
 	Name $$Axe1-Flimsy$$
-	UseModelName Models/Weapons/sword.mdl
+	UseModelName Models/Weapons/axe.mdl
 	ShowOnBody 1
 	TagName HandPrimary
 	ItemRequirement WeaponAxe

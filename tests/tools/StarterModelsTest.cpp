@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -242,4 +244,30 @@ TEST_F(StarterModelsTest, PrintResourceInfoReportsTheHumanoid)
                              "Anim walk\n", "Anim attack\n", "Anim throwItem\n", "Anim jump\n",
                              "Anim dying\n", "Anim dead\n", "  NumFrames - 16\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// Each held weapon has a mesh of its own (a foe's arms are told apart by their outline), and its two
+// blade tags lie along what it strikes with.
+TEST_F(StarterModelsTest, HeldWeaponsHaveTheirOwnOutlinesAndBladeTags)
+{
+    std::vector<std::pair<float, float>> extents; // the mesh's reach along the grip and across it
+    for (const char* name : {"sword", "dagger", "axe", "mace", "staff", "bow"})
+    {
+        ModelResource* model = Load(std::string("Models/Weapons/") + name + ".mdl");
+        ASSERT_NE(model, nullptr) << name;
+        const MeshResource* mesh = model->GetMesh();
+        ASSERT_NE(mesh, nullptr) << name;
+        float length = 0.0f, width = 0.0f;
+        for (int i = 0; i < mesh->GetWeightCount(); ++i)
+        {
+            const MeshWeightRecord& weight = mesh->GetWeights()[i];
+            length = std::max(length, weight.position[0]);
+            width = std::max({width, std::abs(weight.position[1]), std::abs(weight.position[2])});
+        }
+        for (const auto& [other_length, other_width] : extents)
+            EXPECT_TRUE(other_length != length || other_width != width) << name << " has another weapon's outline";
+        extents.push_back({length, width});
+        for (const char* tag : {"bladeBase", "bladeTop"})
+            EXPECT_GE(model->FindAttachPoint(tag), model->GetBoneCount()) << name << " " << tag;
+    }
 }
