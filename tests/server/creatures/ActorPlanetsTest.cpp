@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/PlanetType.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
 
@@ -181,6 +182,17 @@ TEST(ActorPlanetsTest, APlanetTypeChangeNeedsAMonsterTypeOfTheSameSizeAndKeepsIt
     Planets p;
     Actor* planet = p.Add("MonsterPlanetLush", 10.0f, 10.0f);
     const PlanetType* lush = planet->planetType;
+    // The planet's covenant knows the player's, so that a change is told to the player.
+    auto* players = new PlayerCovenant;
+    p.c.server.game->AddCovenant(players);
+    players->leader = p.player;
+    p.player->covenantIndex = players->index;
+    auto* owner = new ActorCovenant;
+    p.c.server.game->AddCovenant(owner);
+    owner->multipliers.assign(40, 1.0f);
+    owner->SetRelationState(players->index, CovenantTreaty::Peace);
+    planet->covenantIndex = owner->index;
+    owner->members.emplace_back(planet);
     struct Case
     {
         const char* type;
@@ -194,7 +206,8 @@ TEST(ActorPlanetsTest, APlanetTypeChangeNeedsAMonsterTypeOfTheSameSizeAndKeepsIt
     {
         planet->planetType = const_cast<PlanetType*>(lush);
         planet->monsterType = p.c.Type("MonsterPlanetLush");
-        EXPECT_EQ(planet->ChangePlanetType(k.type, k.notBetter, k.notWorse, "", true), k.changes) << k.type;
+        EXPECT_EQ(planet->ChangePlanetType(k.type, k.notBetter, k.notWorse, "", false), k.changes) << k.type;
+        EXPECT_EQ(Planets::Has(p.Keys(), "PlanetTypeChange"), k.changes) << k.type;
         EXPECT_EQ(planet->planetType == lush, !k.changes) << k.type;
         EXPECT_EQ(planet->monsterType == p.c.Type("MonsterPlanetBare"), k.changes) << k.type;
     }
