@@ -73,17 +73,13 @@ struct Planets : creaturetest::BehaviorArena
     }
     std::vector<std::string> Keys()
     {
-        const std::vector<std::string> all = c.server.host.clients.back().QueuedLines();
-        const std::vector<std::string> fresh(all.begin() + std::ptrdiff_t(std::min(seen, all.size())), all.end());
-        seen = all.size();
-        return servertest::MsgKeys(fresh);
+        return servertest::MsgKeys(FreshLines());
     }
     static bool Has(const std::vector<std::string>& keys, const std::string& key)
     {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
     Player* player = nullptr;
-    std::size_t seen = 0;
 };
 } // namespace
 

@@ -128,15 +128,6 @@ struct Errands : creaturetest::BehaviorArena
         c.server.host.clients.back().playerId = player->entityId;
         return player;
     }
-    // The lines sent to the watching player since the last call.
-    std::vector<std::string> Lines()
-    {
-        const std::vector<std::string> all = c.server.host.clients.back().QueuedLines();
-        std::vector<std::string> fresh(all.begin() + std::ptrdiff_t(std::min(seen, all.size())), all.end());
-        seen = all.size();
-        return fresh;
-    }
-    std::size_t seen = 0;
     bool DeletePending(const Entity* e) const
     {
         const Event* type = g_eventSystem->FindEvent("delete");
@@ -216,7 +207,7 @@ TEST(BehaviorErrandsTest, DeliveriesByTaskAndOwnership)
         EXPECT_FALSE(deliver->hasGoal) << k.what;
         // The print floats over the planet only when something was delivered.
         const std::string print = "dmg " + std::to_string(planet->entityId) + " ";
-        const std::vector<std::string> lines = e.Lines();
+        const std::vector<std::string> lines = e.FreshLines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(print, 0) == 0; }),
                   k.delivered ? 1 : 0)
             << k.what;
@@ -305,7 +296,7 @@ TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
     e.Watch(1000.0f, 1000.0f);
     const auto news = [&e]
     {
-        const std::vector<std::string> keys = servertest::MsgKeys(e.Lines());
+        const std::vector<std::string> keys = servertest::MsgKeys(e.FreshLines());
         return std::count(keys.begin(), keys.end(), "RaceXAttackPlanetYinZ");
     };
     auto* attack = Errands::Get<BehaviorAttackPlanet>(ship);
