@@ -590,9 +590,7 @@ WorldPos2 ActorCovenant::GetGuardTransferTarget(Actor* visitor, const WorldPos2&
     }
     if (!best || !g_gameData)
         return NoTarget();
-    int limit = g_gameData->MaxShipGuards - 1;
-    if (CountPresentNonRecruits() > g_gameData->ReduceFleetSizeAfterTotalShips)
-        --limit;
+    const int limit = g_gameData->GetMaxShipGuards(CountPresentNonRecruits()) - 1;
     if (bestGuards < limit &&
         GetGuardPower(best) < GetDesiredGuardPower(best) * GetMultiplier(kMultPlanetGuardPowerDesired))
         return best->position;

@@ -27,6 +27,5 @@ int Covenant::GetGuardLimit() const
 {
     if (!g_gameData)
         return 0;
-    return GetFleetSize() > g_gameData->ReduceFleetSizeAfterTotalShips ? g_gameData->MaxShipGuards - 1
-                                                                       : g_gameData->MaxShipGuards;
+    return g_gameData->GetMaxShipGuards(GetFleetSize());
 }

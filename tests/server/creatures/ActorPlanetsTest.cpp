@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/PlanetType.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
 
@@ -72,17 +73,13 @@ struct Planets : creaturetest::BehaviorArena
     }
     std::vector<std::string> Keys()
     {
-        const std::vector<std::string> all = c.server.host.clients.back().QueuedLines();
-        const std::vector<std::string> fresh(all.begin() + std::ptrdiff_t(std::min(seen, all.size())), all.end());
-        seen = all.size();
-        return servertest::MsgKeys(fresh);
+        return servertest::MsgKeys(FreshLines());
     }
     static bool Has(const std::vector<std::string>& keys, const std::string& key)
     {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
     Player* player = nullptr;
-    std::size_t seen = 0;
 };
 } // namespace
 
@@ -181,6 +178,17 @@ TEST(ActorPlanetsTest, APlanetTypeChangeNeedsAMonsterTypeOfTheSameSizeAndKeepsIt
     Planets p;
     Actor* planet = p.Add("MonsterPlanetLush", 10.0f, 10.0f);
     const PlanetType* lush = planet->planetType;
+    // The planet's covenant knows the player's, so that a change is told to the player.
+    auto* players = new PlayerCovenant;
+    p.c.server.game->AddCovenant(players);
+    players->leader = p.player;
+    p.player->covenantIndex = players->index;
+    auto* owner = new ActorCovenant;
+    p.c.server.game->AddCovenant(owner);
+    owner->multipliers.assign(40, 1.0f);
+    owner->SetRelationState(players->index, CovenantTreaty::Peace);
+    planet->covenantIndex = owner->index;
+    owner->members.emplace_back(planet);
     struct Case
     {
         const char* type;
@@ -194,7 +202,8 @@ TEST(ActorPlanetsTest, APlanetTypeChangeNeedsAMonsterTypeOfTheSameSizeAndKeepsIt
     {
         planet->planetType = const_cast<PlanetType*>(lush);
         planet->monsterType = p.c.Type("MonsterPlanetLush");
-        EXPECT_EQ(planet->ChangePlanetType(k.type, k.notBetter, k.notWorse, "", true), k.changes) << k.type;
+        EXPECT_EQ(planet->ChangePlanetType(k.type, k.notBetter, k.notWorse, "", false), k.changes) << k.type;
+        EXPECT_EQ(Planets::Has(p.Keys(), "PlanetTypeChange"), k.changes) << k.type;
         EXPECT_EQ(planet->planetType == lush, !k.changes) << k.type;
         EXPECT_EQ(planet->monsterType == p.c.Type("MonsterPlanetBare"), k.changes) << k.type;
     }

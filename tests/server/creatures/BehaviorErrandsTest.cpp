@@ -6,11 +6,13 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,6 +114,20 @@ struct Errands : creaturetest::BehaviorArena
         a->covenantTask = task;
         return a;
     }
+    // A player of a covenant of its own, known to the AI covenants, whose lines the test reads.
+    Player* Watch(float x, float y)
+    {
+        Player* player = AddPlayer(x, y);
+        auto* own = new PlayerCovenant;
+        c_game().AddCovenant(own);
+        own->leader = player;
+        player->covenantIndex = own->index;
+        for (ActorCovenant* ai : covenants)
+            ai->SetRelationState(own->index, CovenantTreaty::Peace);
+        c.server.host.clients.emplace_back();
+        c.server.host.clients.back().playerId = player->entityId;
+        return player;
+    }
     bool DeletePending(const Entity* e) const
     {
         const Event* type = g_eventSystem->FindEvent("delete");
@@ -174,6 +190,8 @@ TEST(BehaviorErrandsTest, DeliveriesByTaskAndOwnership)
                           Case{"diplomat abroad", 9, false, true}, Case{"tourists abroad", 8, false, true}})
     {
         Errands e;
+        e.Watch(120.0f, 100.0f);
+        g_gameData->OnScreenDistance = 500.0f;
         g_gameData->FoodPerFreighter = 7;
         g_gameData->MoneyPerCruiseLinerBase = 30;
         g_gameData->DeliveryNeededItemChance = 0.0f;
@@ -187,6 +205,12 @@ TEST(BehaviorErrandsTest, DeliveriesByTaskAndOwnership)
         auto* deliver = Errands::Get<BehaviorDeliver>(ship);
         Arrive(deliver, planet->position);
         EXPECT_FALSE(deliver->hasGoal) << k.what;
+        // The print floats over the planet only when something was delivered.
+        const std::string print = "dmg " + std::to_string(planet->entityId) + " ";
+        const std::vector<std::string> lines = e.FreshLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(print, 0) == 0; }),
+                  k.delivered ? 1 : 0)
+            << k.what;
         EXPECT_EQ(e.DeletePending(ship), k.delivered) << k.what;
         EXPECT_EQ(deliver->usedUp, k.delivered) << k.what;
         ASSERT_EQ(own->sightings.size(), 1u) << k.what; // noted, delivered or not
@@ -266,17 +290,25 @@ TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
     enemy->SetRelationState(own->index, CovenantTreaty::War);
     g_gameData->OnScreenDistance = 500.0f;
     Actor* first = e.Member("MonsterPlanet", enemy, 100.0f, 100.0f);
-    Actor* second = e.Member("MonsterPlanet", enemy, 400.0f, 100.0f);
+    Actor* second = e.Member("MonsterPlanet", enemy, 250.0f, 100.0f);
     own->RecordSighting(first, nullptr, false);
     Actor* ship = e.Member("MonsterShip", own, 90.0f, 100.0f, 4);
+    e.Watch(1000.0f, 1000.0f);
+    const auto news = [&e]
+    {
+        const std::vector<std::string> keys = servertest::MsgKeys(e.FreshLines());
+        return std::count(keys.begin(), keys.end(), "RaceXAttackPlanetYinZ");
+    };
     auto* attack = Errands::Get<BehaviorAttackPlanet>(ship);
     attack->Update(0.05f);
     EXPECT_TRUE(attack->announced);
-    // The same goal again: no new announcement.
-    attack->announced = true;
+    EXPECT_EQ(news(), 1);
+    // The same goal again, after a failed walk and a while there: no new announcement.
     attack->OnEvent(SimpleEvent::PathFindingFailed, 0);
-    attack->Update(0.05f);
+    for (int tick = 0; tick < 5; ++tick)
+        attack->Update(0.05f);
     EXPECT_TRUE(attack->announced);
+    EXPECT_EQ(news(), 0);
     EXPECT_EQ(attack->previousGoal.x, attack->goal.x);
     // A different goal opens a new one.
     own->RemoveSighting(first->position); // it fell: its place is forgotten
@@ -284,10 +316,14 @@ TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
     attack->hasGoal = false;
     attack->ChooseGoal();
     EXPECT_FALSE(attack->announced);
-    EXPECT_FLOAT_EQ(attack->goal.x, 400.0f);
+    EXPECT_FLOAT_EQ(attack->goal.x, 250.0f);
+    ship->position = WorldPos2(0, 240.0f, 100.0f);
+    attack->Update(0.05f);
+    EXPECT_EQ(news(), 1);
     // No planet where the goal is: forgotten, and the errand ends.
     ship->position = WorldPos2(0, 700.0f, 100.0f);
     attack->goal = WorldPos2(0, 700.0f, 100.0f);
+    attack->announced = false;
     own->sightings.emplace_back();
     own->sightings.back().position = WorldPos2(0, 700.0f, 100.0f);
     attack->Update(0.05f);

@@ -12,6 +12,7 @@
 #include "support/OpenLevelLayout.h"
 #include "support/ScopedRandom.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,9 +185,18 @@ public:
         return nullptr;
     }
     void Advance(float seconds) { c.server.game->elapsed = GameTime::AddSeconds(c.server.game->elapsed, seconds); }
+    // The lines the last client got since the previous call.
+    std::vector<std::string> FreshLines()
+    {
+        const std::vector<std::string> all = c.server.host.clients.back().QueuedLines();
+        std::vector<std::string> fresh(all.begin() + std::ptrdiff_t(std::min(seenLines, all.size())), all.end());
+        seenLines = all.size();
+        return fresh;
+    }
 
     CreatureServer c;
     servertest::ScopedLevelTable levels;
+    std::size_t seenLines = 0;
 };
 
 // A faction system of its own while in scope: reputation below 20 is hate (relation 0), below 40
