@@ -547,6 +547,9 @@ const EventSound kEventSounds[] = {
      [] { return Clip(0.14).Thump(0.0, 90.0, 0.35).Noise(0.0, 0.1, 0.3, 0.25, 40.0, false, 12u).Done(); }},
     {"Player/footstepWood.wav", [] { return Clip(0.16).Thump(0.0, 180.0, 0.45).Click(0.005, 900.0, 0.15).Done(); }},
     {"Player/footstepStone.wav", [] { return Clip(0.12).Click(0.0, 2200.0, 0.3).Thump(0.0, 120.0, 0.25).Done(); }},
+    // A ship grown into a bigger hull: timbers creaking up into a bright two-bell chord.
+    {"shipUpgraded.ogg",
+     [] { return Clip(0.9).Glide(0.0, 0.4, 110.0, 165.0, 0.25, 0.6, 4.0).Bell(0.3, 523.25, 0.22, 3.5).Bell(0.4, 783.99, 0.2, 3.5).Done(); }},
     // A gate found and woken: a low hum rising into a chime.
     {"Player/discoveredGate.ogg",
      [] { return Clip(0.8).Glide(0.0, 0.5, 220.0, 330.0, 0.15, 0.2).Bell(0.3, 659.25, 0.2, 4.0).Bell(0.38, 987.77, 0.15, 4.0).Done(); }},

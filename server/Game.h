@@ -433,6 +433,8 @@ public:
     // Every player that is always or stands nearer than distance (2-D) to the position.
     void SendToPlayersInRange(const std::string& line, const WorldPos2& position, float distance,
                               const Player* always);
+    // Whether any player stands nearer than distance (2-D): a line nobody would get is not made.
+    bool HasPlayerInRange(const WorldPos2& position, float distance) const;
     void SendToAllPlayers(const std::string& line);
     // A sound at each player's own position, for that player only.
     void PlaySoundForAllPlayers(const std::string& sound, float range, float volume);

@@ -543,13 +543,14 @@ ItemGuardContract
 	BaseValue 60
 }
 
-// Starts a quest when read (usable once item use starts quests).
+// Starts a quest when read; kept when no quest comes of it.
 ItemSealedLetter
 {
 	TextureName Textures/Items/letter.tga
 	Base ItemBaseGoods
 	Name $$ItemSealedLetter$$
 	ItemType QuestStart
+	CanBeUsed 1
 	QuestName QuestKillWolves
 	NoSell 1
 	BaseValue 1

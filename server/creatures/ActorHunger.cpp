@@ -306,7 +306,7 @@ void Actor::Starve()
 void Actor::AddMoney(int delta)
 {
     SetStat(CharacterStat::Money, GetStat(CharacterStat::Money) + delta);
-    if (delta == 0 || !g_game || !g_gameData)
+    if (delta == 0 || !g_game || !g_gameData || !g_game->HasPlayerInRange(position, g_gameData->OnScreenDistance))
         return;
     const std::string line = delta > 0 ? FormatString("dmg %d ^c002+%s", entityId, FormatMoney(delta, false).c_str())
                                        : FormatString("dmg %d ^c001-%s", entityId, FormatMoney(-delta, false).c_str());

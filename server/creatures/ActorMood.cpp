@@ -246,7 +246,8 @@ void Actor::ChangeHappinessFor(float amount, const DatabaseEntry* cause, const S
     if (n == 0)
         return;
     SetHappiness(GetHappiness() + n);
-    if (g_game)
+    // The daily drift reaches every townsperson in a quiet frame: the text is made only for a watcher.
+    if (g_game && g_game->HasPlayerInRange(position, g_gameData->OnScreenDistance))
         g_game->SendToPlayersInRange(n > 0 ? FormatString("dmg %d ^c002+%d$$Hap$$", entityId, n)
                                            : FormatString("dmg %d ^c001%d$$UHap$$", entityId, n),
                                      position, g_gameData->OnScreenDistance, nullptr);

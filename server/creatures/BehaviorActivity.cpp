@@ -94,7 +94,7 @@ void ChangeOpinion(Sentient* holder, Sentient* subject, float amount)
 // "dmg %d <text>" over the entity to the players that can see it.
 void FloatText(const Entity* over, const std::string& text)
 {
-    if (!over || !g_game || !g_gameData)
+    if (!over || !g_game || !g_gameData || !g_game->HasPlayerInRange(over->position, g_gameData->OnScreenDistance))
         return;
     g_game->SendToPlayersInRange(FormatString("dmg %d %s", over->entityId, text.c_str()), over->position,
                                  g_gameData->OnScreenDistance, nullptr);

@@ -295,6 +295,13 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
             user->StartTimedEvent("CreateGate", kTimerCreateGate, g_gameData ? g_gameData->CreateGateTime : 0.0f);
         return false;
     }
+    // A beacon calls its covenant each time its timer allows: it is kept.
+    if (Beacon)
+    {
+        if (g_game)
+            g_game->PlaceBeacon(Covenant, user, user->position);
+        return false;
+    }
     if (XpReward > 0 && g_gameData)
     {
         const int level = std::max({MinLevel, ItemLevel, g_game ? g_game->GetLevelMonsterLevel(user->position.cell) : 0});
@@ -303,6 +310,8 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
         if (equal > 0.0f)
             user->AddXp(level, 16, float(XpReward) / equal);
     }
+    if (ItemType == ItemType::QuestStart)
+        return g_game && g_game->StartItemQuest(this, user);
     if (!UseEffectName.empty())
         Entity::SpawnTimedAttachment(user, UseEffectName, "origin", UseEffectTime > 0.0f ? UseEffectTime : kUseEffectSeconds);
     if (UseStatChanges)
@@ -337,8 +346,6 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
     // 14
     if (IsGuardItem())
         UseGuard(user);
-    if (Beacon && g_game)
-        g_game->PlaceBeacon(Covenant, user, user->position);
     if (target && target != user && g_game)
         g_game->OnItemUsedOn(this, user, target);
     // 15

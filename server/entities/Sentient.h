@@ -536,6 +536,9 @@ public:
     void SetHull(Hull* newHull, bool recalc);
     void SetHullByName(const std::string& name);
     void SetHullByIndex(int index, bool recalc);
+    // The class's hull (from "StartingHull" to "EndingHull") with the highest "MinCaptain" the captain
+    // level reaches; a change is told to the player with what the new hull gives.
+    void UpgradeHullForCaptain(int captainLevel);
     virtual void ClearHateList() {}
     virtual bool CanHaveStatusEffects() const { return true; }
     // A recruit's data (Actor); recruits neither heal, regenerate nor take the low-health effect.

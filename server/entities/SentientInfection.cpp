@@ -11,6 +11,7 @@
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 
@@ -186,16 +187,14 @@ void Sentient::InfectionSpawnParasites()
                 ++count;
     if (count >= g_gameData->MaxZombieParasitesPerLevel)
         return;
-    // A plain actor of the type; its full set-up from the monster type comes with the creature system.
-    Actor* parasite = new Actor;
-    parasite->monsterType = type;
-    parasite->archetype = type->Archetype;
-    parasite->SetObjectLevel(GetEffectiveLevel());
-    parasite->stats.Set(CharacterStat::Level, GetEffectiveLevel());
-    parasite->SetPosition(position);
+    // A whole monster of its type, set up and placed as any other spawn.
+    Actor* parasite = g_spawnSystem ? g_spawnSystem->SpawnMonster(type, position, GetEffectiveLevel(), 0, 0, nullptr)
+                                    : nullptr;
+    if (!parasite)
+        return;
+    parasite->RemoveGargoyleForms();
+    parasite->flags &= ~EntityBase::kFlagHidden;
     parasite->spawnedByInfection = true;
-    if (g_game->AddEntity(parasite, 0, true) < 0)
-        delete parasite;
 }
 
 void Sentient::OnDamaged(Entity* attacker, int amount, int kind)

@@ -29,7 +29,8 @@ using G = InventoryGroupIndex::Value;
 
 constexpr float kMoneySoundRange = 100.0f;
 constexpr int kDropMsgType = 5;    // a refusal notice
-constexpr int kStolenMsgType = 2;  // a personal notice
+constexpr int kPersonalMsgType = 2; // a personal notice
+constexpr float kHullSoundRange = 100.0f;
 // The groups a sentient carries on itself: named items are used from these, keys among them.
 constexpr int kCarriedGroups[] = {G::Main, G::Equipment, G::Bag1, G::Bag2, G::Bag3, G::Bag4};
 
@@ -132,7 +133,7 @@ bool Sentient::StealMoneyFrom(Sentient* victim, int amount)
     {
         std::string text;
         MakeTextKey(text, "GoldStolen", "%d", amount);
-        g_game->SendMsgToPlayer(text, kStolenMsgType, dynamic_cast<Player*>(victim), false);
+        g_game->SendMsgToPlayer(text, kPersonalMsgType, dynamic_cast<Player*>(victim), false);
     }
     PlaySound("Sounds/Items/money.wav", kMoneySoundRange, 1.0f);
     return true;
@@ -474,4 +475,47 @@ void Sentient::SetHullByName(const std::string& name)
 void Sentient::SetHullByIndex(int index, bool recalc)
 {
     SetHull(g_gameData ? g_gameData->GetHull(index) : nullptr, recalc);
+}
+
+void Sentient::UpgradeHullForCaptain(int captainLevel)
+{
+    if (!g_gameData || !characterClass)
+        return;
+    const int first = characterClass->StartingHull;
+    const int last = characterClass->EndingHull;
+    if (!g_gameData->GetHull(first) || !g_gameData->GetHull(last))
+        return;
+    Hull* chosen = nullptr;
+    for (int i = first; i <= last; ++i)
+        if (Hull* h = g_gameData->GetHull(i); h && h->MinCaptain <= captainLevel && (!chosen || h->MinCaptain > chosen->MinCaptain))
+            chosen = h;
+    if (!chosen || chosen == hull)
+        return;
+    std::string text;
+    if (const Hull* old = hull)
+    {
+        const int slots = int(chosen->SlotFlags.count()) - int(old->SlotFlags.count());
+        int bestGain = 0;
+        int bestStat = CharacterStat::Strength;
+        for (int i = 0; i < Hull::kAttributes; ++i)
+        {
+            const int stat = CharacterStat::Strength + i;
+            const int gain = chosen->GetBonus(stat) - old->GetBonus(stat);
+            if (i == 0 || gain > bestGain)
+            {
+                bestGain = gain;
+                bestStat = stat;
+            }
+        }
+        MakeTextKey(text, slots != 0 ? "ShipUpgradeDetailSlot" : "ShipUpgradeDetailStructure", "%s %d %d %d %d %s %d",
+                    chosen->Name.c_str(), chosen->BaseStructure - old->BaseStructure, chosen->Weight - old->Weight,
+                    slots, bestGain, EnumNameAt(bestStat, kCharacterStatNames, kCharacterStatCount, true).c_str(),
+                    chosen->Defense - old->Defense);
+    }
+    else
+        MakeTextKey(text, "ShipUpgrade", "%s", chosen->Name.c_str());
+    if (g_game)
+        g_game->SendMsgToPlayer(text, kPersonalMsgType, dynamic_cast<Player*>(this), true);
+    PlaySound("Sounds/shipUpgraded.ogg", kHullSoundRange, 1.0f);
+    SetHull(chosen, true);
 }

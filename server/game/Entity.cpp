@@ -549,9 +549,9 @@ int Entity::Heal(int amount, Entity* source, bool showText)
         h = maxHealth;
     }
     SetHealth(h);
-    if (showText && healed > 0 && g_game)
-        g_game->SendToPlayersInRange(FormatString("dmg %d +%d", entityId, amount), position,
-                                     g_gameData ? g_gameData->OnScreenDistance : 0.0f, nullptr);
+    const float onScreen = g_gameData ? g_gameData->OnScreenDistance : 0.0f;
+    if (showText && healed > 0 && g_game && g_game->HasPlayerInRange(position, onScreen))
+        g_game->SendToPlayersInRange(FormatString("dmg %d +%d", entityId, amount), position, onScreen, nullptr);
     return healed;
 }
 

@@ -127,6 +127,14 @@ void Game::SendToPlayersInRange(const std::string& line, const WorldPos2& positi
             SendToPlayer(player, line);
 }
 
+bool Game::HasPlayerInRange(const WorldPos2& position, float distance) const
+{
+    for (const Player* player : players)
+        if (player && WorldPos2::Distance(player->position, position) < distance)
+            return true;
+    return false;
+}
+
 void Game::PlaySoundForAllPlayers(const std::string& sound, float range, float volume)
 {
     if (!g_serverHost)

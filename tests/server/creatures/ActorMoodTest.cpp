@@ -16,6 +16,7 @@
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/game/LevelState.h"
 #include "server/player/Player.h"
+#include "core/Memory.h"
 
 #include <gtest/gtest.h>
 
@@ -606,6 +607,42 @@ TEST(ActorMoodTest, MoneyChangesAreShownWithTheirSign)
     const std::vector<std::string> lines = t.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("^c001-"), std::string::npos) << lines[0];
+}
+
+namespace
+{
+int g_allocations = 0;
+void CountAllocation(size_t, int) { ++g_allocations; }
+} // namespace
+
+// The daily drift and a wage reach townsfolk in frames that must not allocate: with nobody near,
+// no text is made; a player near still sees it.
+TEST(ActorMoodTest, HappinessAndMoneyTextsAreMadeOnlyForAPlayerNear)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman");
+    a->SetStat(CharacterStat::Happiness, 20);
+    a->SetStat(CharacterStat::Money, 10);
+    g_gameData->OnScreenDistance = 50.0f;
+    t.player->position = WorldPos2(0, 500.0f, 500.0f);
+    t.Lines();
+    g_allocations = 0;
+    MemoryStats_SetThreadAllocationWatch(CountAllocation);
+    a->ChangeHappiness(-1.0f, 0, 0);
+    a->AddMoney(3);
+    MemoryStats_SetThreadAllocationWatch(nullptr);
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(a->GetHappiness(), 19);
+    EXPECT_EQ(a->GetStat(CharacterStat::Money), 13);
+    EXPECT_TRUE(t.Lines().empty());
+
+    t.player->position = WorldPos2(0, 20.0f, 10.0f);
+    a->ChangeHappiness(-1.0f, 0, 0);
+    a->AddMoney(3);
+    const std::vector<std::string> lines = t.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("^c001-1$$UHap$$"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("^c002+"), std::string::npos) << lines[1];
 }
 
 TEST(ActorMoodTest, TheLastMemberShrinkingKeepsAQuarter)

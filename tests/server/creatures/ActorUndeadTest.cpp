@@ -10,6 +10,7 @@
 #include "gamedata/MonsterType.h"
 #include "server/ScopedResourceManager.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/SkillList.h"
 #include "server/entities/StatusEffect.h"
 #include "server/game/StarterWorldGame.h"
 #include "server/player/Player.h"
@@ -227,4 +228,31 @@ TEST_F(ActorUndeadTest, ASavedGargoyleKeepsItsForm)
     EXPECT_TRUE(loaded->gargoyle);
     EXPECT_FALSE(loaded->IsHidden());
     EXPECT_EQ(loaded->statue, gargoyle->HasStatusEffect("EnhancementGargoyleStatue"));
+}
+
+// The infected breed parasites: whole monsters of the parasite kind, set up as any spawn, up to the
+// level's limit.
+TEST_F(ActorUndeadTest, AnInfectedTownsmanBreedsSetUpParasitesUpToTheLimit)
+{
+    StarterTownWorld w;
+    ASSERT_TRUE(w.started);
+    std::vector<Actor*> town = w.Actors("MonsterTown");
+    ASSERT_FALSE(town.empty());
+    Actor* townsman = town.front();
+    ScopedValue<int> limit(g_gameData->MaxZombieParasitesPerLevel, 2);
+    for (int i = 0; i < 3; ++i)
+        townsman->InfectionSpawnParasites();
+    const std::vector<Actor*> parasites = w.Actors("MonsterZombieParasite");
+    ASSERT_EQ(parasites.size(), 2u);
+    for (const Actor* parasite : parasites)
+    {
+        EXPECT_TRUE(parasite->spawnedByInfection);
+        EXPECT_FALSE(parasite->IsHidden());
+        EXPECT_EQ(parasite->position.cell, townsman->position.cell);
+        EXPECT_EQ(parasite->GetStat(CharacterStat::Level), townsman->GetEffectiveLevel());
+        EXPECT_GT(parasite->GetMaxHealth(), 0);
+        ASSERT_NE(parasite->skills, nullptr);
+        EXPECT_GT(parasite->skills->Count(), 0); // its archetype's mending skill
+        EXPECT_FALSE(parasite->behaviors.empty());
+    }
 }

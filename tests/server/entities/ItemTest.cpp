@@ -158,3 +158,30 @@ TEST(ItemTest, TheStatsAnItemMayChangeAreMarkedForTheStatSums)
             EXPECT_EQ(Item::GetStatBonusFloat(stat, &item, nullptr), 0.0f) << stat;
         }
 }
+
+// Food, drink and everything else are priced by the world's three supply factors.
+TEST(ItemTest, AnItemsValueFollowsTheSupplyFactorOfItsKind)
+{
+    SentientServer w;
+    Game& game = *w.server.game;
+    game.foodSupplyMult = 2.0f;
+    game.drinkSupplyMult = 0.5f;
+    game.otherSupplyMult = 3.0f;
+    const struct
+    {
+        int type;
+        int value;
+    } cases[] = {{ItemType::Food, 200}, {ItemType::Drink, 50}, {ItemType::Chest, 300}};
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Item> item(MakeItem(c.type));
+        item->CachedValue = 100;
+        EXPECT_EQ(item->GetValue(false), c.value) << c.type;
+    }
+    // The factor is read at each price, not kept with the item's value.
+    std::unique_ptr<Item> bread(MakeItem(ItemType::Food));
+    bread->CachedValue = 100;
+    EXPECT_EQ(bread->GetValue(false), 200);
+    game.foodSupplyMult = 1.0f;
+    EXPECT_EQ(bread->GetValue(false), 100);
+}

@@ -247,3 +247,57 @@ QuestTechnologyKnowledge
     EXPECT_FALSE(blank->Use(p.player, p.player, nullptr));
     delete blank;
 }
+
+// A quest letter's use is the quest's start; a beacon calls its covenant and stays for the next call.
+TEST(ItemUseTest, ALetterStartsItsQuestAndABeaconIsKept)
+{
+    PlayerWorld p(R"(
+QuestLetterErrand
+{
+	Type Quest
+	QuestType ClearLevel
+	DuplicatesAllowed 1
+}
+UseLetter
+{
+	Type Item
+	Name "$$Letter$$"
+	ItemType QuestStart
+	QuestName QuestLetterErrand
+	CanBeUsed 1
+	AlwaysIdentified 1
+}
+)");
+    p.w.server.game->CreateQuestTries = 3;
+    const auto held = [&p]
+    {
+        int n = 0;
+        for (int slot = 0; slot < Player::kQuestSlots; ++slot)
+            n += Player::IsSlotLive(p.player->GetQuestSlot(slot)) ? 1 : 0;
+        return n;
+    };
+    auto* letter = new Item;
+    letter->SetEntry(g_database->FindEntry("UseLetter"));
+    EXPECT_TRUE(letter->Use(p.player, p.player, nullptr));
+    EXPECT_EQ(held(), 1);
+    letter->QuestName = "NoSuchQuest";
+    EXPECT_FALSE(letter->Use(p.player, p.player, nullptr));
+    EXPECT_TRUE(p.Sent("msg 2 \"$$ItemQuestStartBad$$\" 1 0 -1 -1"));
+    EXPECT_EQ(held(), 1);
+    delete letter;
+
+    Item* beacon = MakeItem(ItemType::Other, "Beacon");
+    beacon->CanBeUsed = true;
+    beacon->Beacon = true;
+    beacon->Covenant = g_database->FindEntry("QuestLetterErrand"); // no covenant of that kind
+    beacon->ZombieKnowledge = 91;
+    std::vector<int> flagsNear;
+    p.w.server.game->setPlayerFlagNear = [&flagsNear](const Entity*, int flag) { flagsNear.push_back(flag); };
+    EXPECT_FALSE(beacon->Use(p.player, p.player, nullptr));
+    bool refused = false;
+    for (const std::string& line : p.Lines())
+        refused = refused || line.find("BeaconInvalidRace") != std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(flagsNear.empty()); // the use ended with the call
+    delete beacon;
+}

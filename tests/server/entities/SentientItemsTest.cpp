@@ -1,6 +1,9 @@
 #include "server/entities/ItemTestSupport.h"
 
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/Hull.h"
+#include "server/ScopedResourceManager.h"
 #include "server/entities/ItemGround.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,46 @@ using itemtest::MakeItem;
 namespace
 {
 const char* const kEntries = R"(
+HullTestRaft
+{
+	Type Hull
+	Name Raft
+	BaseStructure 10
+	Weight 5
+	Defense 1
+	MinCaptain 0
+	SlotIndex 14
+	SlotPosition "1 1"
+}
+
+HullTestSloop
+{
+	Type Hull
+	Name Sloop
+	BaseStructure 30
+	Weight 8
+	Defense 4
+	MinCaptain 2
+	SlotIndex 14
+	SlotPosition "1 1"
+	BonusStrength 1
+	BonusCaptain 3
+}
+
+HullTestBarge
+{
+	Type Hull
+	Name Barge
+	BaseStructure 35
+	Weight 20
+	Defense 4
+	MinCaptain 4
+	SlotIndex 14
+	SlotPosition "1 1"
+	SlotIndex 15
+	SlotPosition "2 2"
+}
+
 TestKey
 {
 	Type Item
@@ -462,4 +505,60 @@ TEST(SentientItemsTest, SetBonusesFollowThePiecesWornAndAChainFillsTheNextFreeSl
     EXPECT_TRUE(s->HasStatusEffect("EffectOnlyOne"));
     s->EquipItemChain(helm); // every slot of the cycle taken: nothing more, and no endless loop
     EXPECT_EQ(s->EquippedItems().size(), 3u);
+}
+
+// A captain grows into the best hull of the class's range that the level reaches; each change is told.
+TEST(SentientItemsTest, ACaptainTakesTheBestHullItsLevelReachesAndIsToldWhatChanged)
+{
+    CharacterClass ship; // outlives the world whose player sails under it
+    servertest::ScopedResourceManager resources; // sounds need a name table
+    ItemsWorld w;
+    resources.manager.RegisterType([](const std::string&, char*, int, int) -> Resource* { return nullptr; }, nullptr, "ogg",
+                           0, false, "", false);
+    if (g_gameData->Hulls.empty())
+        g_gameData->LoadHulls();
+    const auto index = [](const char* name) { return g_gameData->FindHullIndexByEntry(g_database->FindEntry(name)); };
+    ship.StartingHull = index("HullTestRaft");
+    ship.EndingHull = index("HullTestBarge");
+    ASSERT_GE(ship.StartingHull, 0);
+    w.player->characterClass = &ship;
+    struct Case
+    {
+        int captain;
+        const char* hull;
+        const char* line; // the start of the notice; none when nothing changes
+    } cases[] = {
+        {1, "Raft", "msg 2 \"$$ShipUpgrade~<Raft@@>~$$\""},
+        {1, "Raft", nullptr},
+        // Same slots: the structure notice, with structure +20, weight +3, slots 0, Captain +3, defense +3.
+        {3, "Sloop", "msg 2 \"$$ShipUpgradeDetailStructure~<Sloop@@20@@3@@0@@3@@$$Captain$$@@3@@>~$$\""},
+        {9, "Barge", "msg 2 \"$$ShipUpgradeDetailSlot~<Barge@@5@@12@@1@@0@@$$Dexterity$$@@0@@>~$$\""},
+    };
+    for (const Case& c : cases)
+    {
+        w.w.server.host.clients[0].commands.Clear();
+        w.w.server.host.clients[0].soundEvents.clear();
+        w.player->UpgradeHullForCaptain(c.captain);
+        ASSERT_NE(w.player->hull, nullptr);
+        EXPECT_EQ(w.player->hull->Name, c.hull) << c.captain;
+        std::vector<std::string> lines;
+        for (const std::string& line : w.Lines())
+            if (line.rfind("msg ", 0) == 0)
+                lines.push_back(line);
+        if (!c.line)
+        {
+            EXPECT_TRUE(lines.empty()) << c.captain;
+            EXPECT_TRUE(w.w.server.host.clients[0].soundEvents.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.captain << ": " << lines.back();
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+        EXPECT_EQ(w.w.server.host.clients[0].soundEvents.size(), 1u);
+        EXPECT_EQ(w.player->GetStat(CharacterStat::Hull), w.player->hull->HullIndex);
+    }
+    // A range that names no hull at one end leaves the hull as it is.
+    ship.EndingHull = -1;
+    w.player->UpgradeHullForCaptain(1);
+    EXPECT_EQ(w.player->hull->Name, "Barge");
+    w.player->characterClass = nullptr;
 }
