@@ -64,9 +64,9 @@ int Sentient::AddXp(int sourceLevel, int source, float mult)
     const float x = LevelDifferenceMult(sourceLevel, stats.Get(CharacterStat::Level)) * 100.0f * mult;
     const float x1 = std::floor(x);
     const float x2 = std::ceil(x1 * GetPlayerRewardMult());
-    // The world modifiers' experience factor joins once that system lands.
+    const float x3 = g_game ? g_game->ApplyWorldModifiers(position.cell, x2, ModifiedChanceType::Experience) : x2;
     Covenant* covenant = GetCovenant();
-    int granted = int(std::floor(x2));
+    int granted = int(std::floor(x3));
     if (source == XpSource::Combat && covenant)
         granted = int(std::ceil(float(granted) * covenant->GetCombatExperienceMult()));
 

@@ -1,5 +1,7 @@
 #include "server/entities/SentientTestSupport.h"
 
+#include "content/Database.h"
+#include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +138,37 @@ TEST(SentientProgressTest, DeathTellsEveryHater)
     EXPECT_FALSE(victim->solid);
     const Event* type = g_eventSystem->FindEvent("EnemyKilled");
     EXPECT_NE(w.server.game->FindPendingEvent(type, hater), nullptr);
+}
+
+// The world's rules scale what a grant gives, where they hold: world-wide, or on the sentient's level.
+TEST(SentientProgressTest, TheWorldModifiersScaleTheGrantWhereTheyHold)
+{
+    SentientServer w(R"(
+XpModBase
+{
+	Type WorldModifier
+	BaseOnly 1
+}
+XpModDouble
+{
+	Base XpModBase
+	ModifiedNumberMultExperience 1
+}
+)");
+    const struct
+    {
+        int modifierLevel; // -1: the whole world
+        int granted;
+    } cases[] = {{-1, 200}, {0, 200}, {5, 100}};
+    for (const auto& c : cases)
+    {
+        WorldModifier* modifier = WorldModifier::CreateFromEntry(g_database->FindEntry("XpModDouble"));
+        ASSERT_NE(modifier, nullptr);
+        modifier->levelIndex = c.modifierLevel;
+        for (WorldModifier* old : w.server.game->worldModifiers)
+            delete old;
+        w.server.game->worldModifiers = {modifier};
+        Sentient* s = w.Make(); // on level 0, with the level it started at
+        EXPECT_EQ(s->AddXp(1, XpSource::Plain, 1.0f), c.granted) << c.modifierLevel;
+    }
 }
