@@ -222,9 +222,15 @@ bool NetworkSystem::SendChecked(const NetAddress& destination, const NetSocket& 
 bool NetworkSystem::SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store,
                               int start, int length, int id, const GameTime& now)
 {
-    // The piece's header goes over the 8 bytes before its payload (the end of the piece before, or the
-    // store's headroom) while it is sent, so that the datagram is sent from the store as it is.
-    unsigned char* at = store.data() + start;
+    if (start < kFragmentHeaderBytes)
+    {
+        WriteFragmentHeader(m_firstPieceBytes, id, start, length);
+        std::memcpy(m_firstPieceBytes + kFragmentHeaderBytes, store.data() + start, size_t(length));
+        return SendChecked(destination, socket, nullptr, m_firstPieceBytes, kFragmentHeaderBytes + length, &now);
+    }
+    // The piece's header goes over the 8 bytes before its payload (the end of the piece before) while it
+    // is sent, so that the datagram is sent from the store as it is.
+    unsigned char* at = store.data() + start - kFragmentHeaderBytes;
     unsigned char kept[kFragmentHeaderBytes];
     std::memcpy(kept, at, kFragmentHeaderBytes);
     WriteFragmentHeader(at, id, start, length);
@@ -426,17 +432,19 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
     const bool logPieces = VarSet(m_printFragments);
     if (!IsLocal(destination))
     {
-        // Datagrams: the message is copied once, behind room for the first header, and every piece
-        // is sent from that copy (a store still held by pieces of an earlier message stays theirs).
+        // Datagrams: the store takes the message's bytes and every piece is sent from them; the message
+        // keeps the store's old storage (a store still held by pieces of an earlier message stays theirs).
         if (!m_pieceStore || m_pieceStore.use_count() > 1)
             m_pieceStore = std::make_shared<MessageBytes>();
         MessageBytes& store = *m_pieceStore;
-        store.clear();
-        store.resize(kFragmentHeaderBytes);
-        store.insert(store.data() + store.size(), message.Data(), message.Data() + message.Size());
-        for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
+        store.swap(message.data);
+        const bool bitPacked = message.bitPacked;
+        message.Reset();
+        message.bitPacked = bitPacked;
+        const int size = int(store.size());
+        for (int start = 0; start < size; start += kFragmentPayloadBytes)
         {
-            const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
+            const int length = std::min(kFragmentPayloadBytes, size - start);
             if (logPieces)
                 LogPrint(FormatString("Send frag %d start %d\n", id, start));
             if (delay == 0)
