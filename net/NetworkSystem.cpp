@@ -259,18 +259,19 @@ void NetworkSystem::CountTraffic(int port, int bytes, const GameTime* at)
     const GameTime now = at ? *at : Now();
     // Every datagram passes here (a large message's pieces among them): the rates are worked out only
     // once the second after the clock, kept beside it, is over.
-    const float elapsed =
-        now <= m_trafficSecondEnd ? 0.0f : GameTime::Subtract(m_trafficClock, now).ToSeconds();
-    if (elapsed > 1.0f)
-    {
-        m_clientToServerRate = float(m_clientToServerBytes) / elapsed;
-        m_serverToClientRate = float(m_serverToClientBytes) / elapsed;
-        m_clientToServerBytes = 0;
-        m_serverToClientBytes = 0;
-        m_trafficClock = now;
-    }
     if (!(now <= m_trafficSecondEnd))
+    {
+        const float elapsed = GameTime::Subtract(m_trafficClock, now).ToSeconds();
+        if (elapsed > 1.0f)
+        {
+            m_clientToServerRate = float(m_clientToServerBytes) / elapsed;
+            m_serverToClientRate = float(m_serverToClientBytes) / elapsed;
+            m_clientToServerBytes = 0;
+            m_serverToClientBytes = 0;
+            m_trafficClock = now;
+        }
         m_trafficSecondEnd = GameTime::AddSeconds(m_trafficClock, 1.0f);
+    }
     if (port == kServerPort)
         m_clientToServerBytes += uint32_t(bytes);
     else if (port == kClientPort)
@@ -456,8 +457,8 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
             {
                 if (m_spareDelayed.empty())
                     m_spareDelayed.emplace_back();
+                // The node's message stays unread: the piece goes from the store.
                 DelayedMessage& delayed = m_spareDelayed.front();
-                delayed.message.Reset();
                 delayed.pieces = m_pieceStore;
                 delayed.pieceStart = start;
                 delayed.pieceLength = length;
