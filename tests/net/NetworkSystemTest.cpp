@@ -423,3 +423,23 @@ TEST(NetworkSystemTest, ASendErrorIsLoggedAndReported)
     EXPECT_FALSE(env.net.Send(0, NetworkSystem::AddressFromText("127.0.0.1", kServerPort), a, m));
     EXPECT_TRUE(env.LoggedLine("Failed to send network message"));
 }
+
+// The traffic rates: the bytes of each direction over the time since the clock, worked out at the
+// first datagram more than a second after it.
+TEST(NetworkSystemTest, TrafficRatesCountTheBytesOfTheSecondGone)
+{
+    WirePair pair;
+    auto send = [&](int size) {
+        MessageBuffer message = MessageOfSize(size);
+        ASSERT_TRUE(pair.net.Send(0, pair.to, pair.sender, message));
+    };
+    send(1000); // starts the clock
+    pair.timer.Advance(0.5f);
+    send(1000);
+    EXPECT_EQ(pair.net.m_clientToServerRate, 0.0f) << "within the second: only counted";
+    pair.timer.Advance(1.0f);
+    send(500);
+    EXPECT_NEAR(pair.net.m_clientToServerRate, 2000.0f / 1.5f, 1.0f);
+    EXPECT_EQ(pair.net.m_clientToServerBytes, 500u);
+    EXPECT_EQ(pair.net.m_serverToClientRate, 0.0f);
+}
