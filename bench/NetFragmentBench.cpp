@@ -64,12 +64,18 @@ void BM_FragmentAndReassemble64K(benchmark::State& state)
         state, 8,
         [&] {
             buffer.Reset();
+            // The pieces take the message's bytes along, as a host's ServerData goes; the message keeps
+            // storage for the next one.
             net.SendFragments(socket, to, message, 0);
             // The later pieces, due one after another, go out as the socket would send them.
             timer.Advance(10.0f);
             while (!net.m_delayed.empty())
                 net.SendDueDelayed(socket);
             benchmark::DoNotOptimize(buffer.message.Data());
+            // The message arrived whole: it is the next one to send (the host writes a new one each tick,
+            // which is not the cutting's cost).
+            message.data.swap(buffer.message.data);
+            message.bitCount = message.Size() * 8;
         },
         [&] {
             std::memcpy(copy.data(), message.Data(), kMessageBytes);
@@ -77,7 +83,10 @@ void BM_FragmentAndReassemble64K(benchmark::State& state)
             benchmark::ClobberMemory();
         });
     g_timerSystem = savedTimer;
-    if (!buffer.complete || buffer.message.data != message.data)
+    bool whole = message.Size() == kMessageBytes;
+    for (int i = 0; whole && i < kMessageBytes; ++i)
+        whole = message.data[size_t(i)] == static_cast<unsigned char>(i * 31);
+    if (!buffer.complete || !whole)
         state.SkipWithError("message not reassembled");
     state.SetBytesProcessed(int64_t(state.iterations()) * 8 * kMessageBytes);
 }

@@ -403,6 +403,13 @@ void Client::RegisterJoinCommands()
         NetAddress address;
         return ParseServerAddress(Var("ServerIPAddress"), address);
     });
+    // The menus' Join of a listed server: a list shown anew holds no choice (its index reads empty).
+    g_commandSystem->AddCheck("verifyServerSelected", [] {
+        if (!Var("ServerSelectedIndex").empty() && selectedEntry())
+            return true;
+        SetVar("LastError", "$$ErrorNoServerSelected$$");
+        return false;
+    });
     add("cancelWaitingForServer", "Cancels waiting for the server to respond", [] {
         if (g_client)
             g_client->CancelWaitingForServer();

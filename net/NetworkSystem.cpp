@@ -222,9 +222,15 @@ bool NetworkSystem::SendChecked(const NetAddress& destination, const NetSocket& 
 bool NetworkSystem::SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store,
                               int start, int length, int id, const GameTime& now)
 {
-    // The piece's header goes over the 8 bytes before its payload (the end of the piece before, or the
-    // store's headroom) while it is sent, so that the datagram is sent from the store as it is.
-    unsigned char* at = store.data() + start;
+    if (start < kFragmentHeaderBytes)
+    {
+        WriteFragmentHeader(m_firstPieceBytes, id, start, length);
+        std::memcpy(m_firstPieceBytes + kFragmentHeaderBytes, store.data() + start, size_t(length));
+        return SendChecked(destination, socket, nullptr, m_firstPieceBytes, kFragmentHeaderBytes + length, &now);
+    }
+    // The piece's header goes over the 8 bytes before its payload (the end of the piece before) while it
+    // is sent, so that the datagram is sent from the store as it is.
+    unsigned char* at = store.data() + start - kFragmentHeaderBytes;
     unsigned char kept[kFragmentHeaderBytes];
     std::memcpy(kept, at, kFragmentHeaderBytes);
     WriteFragmentHeader(at, id, start, length);
@@ -253,18 +259,19 @@ void NetworkSystem::CountTraffic(int port, int bytes, const GameTime* at)
     const GameTime now = at ? *at : Now();
     // Every datagram passes here (a large message's pieces among them): the rates are worked out only
     // once the second after the clock, kept beside it, is over.
-    const float elapsed =
-        now <= m_trafficSecondEnd ? 0.0f : GameTime::Subtract(m_trafficClock, now).ToSeconds();
-    if (elapsed > 1.0f)
-    {
-        m_clientToServerRate = float(m_clientToServerBytes) / elapsed;
-        m_serverToClientRate = float(m_serverToClientBytes) / elapsed;
-        m_clientToServerBytes = 0;
-        m_serverToClientBytes = 0;
-        m_trafficClock = now;
-    }
     if (!(now <= m_trafficSecondEnd))
+    {
+        const float elapsed = GameTime::Subtract(m_trafficClock, now).ToSeconds();
+        if (elapsed > 1.0f)
+        {
+            m_clientToServerRate = float(m_clientToServerBytes) / elapsed;
+            m_serverToClientRate = float(m_serverToClientBytes) / elapsed;
+            m_clientToServerBytes = 0;
+            m_serverToClientBytes = 0;
+            m_trafficClock = now;
+        }
         m_trafficSecondEnd = GameTime::AddSeconds(m_trafficClock, 1.0f);
+    }
     if (port == kServerPort)
         m_clientToServerBytes += uint32_t(bytes);
     else if (port == kClientPort)
@@ -426,17 +433,19 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
     const bool logPieces = VarSet(m_printFragments);
     if (!IsLocal(destination))
     {
-        // Datagrams: the message is copied once, behind room for the first header, and every piece
-        // is sent from that copy (a store still held by pieces of an earlier message stays theirs).
+        // Datagrams: the store takes the message's bytes and every piece is sent from them; the message
+        // keeps the store's old storage (a store still held by pieces of an earlier message stays theirs).
         if (!m_pieceStore || m_pieceStore.use_count() > 1)
             m_pieceStore = std::make_shared<MessageBytes>();
         MessageBytes& store = *m_pieceStore;
-        store.clear();
-        store.resize(kFragmentHeaderBytes);
-        store.insert(store.data() + store.size(), message.Data(), message.Data() + message.Size());
-        for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
+        store.swap(message.data);
+        const bool bitPacked = message.bitPacked;
+        message.Reset();
+        message.bitPacked = bitPacked;
+        const int size = int(store.size());
+        for (int start = 0; start < size; start += kFragmentPayloadBytes)
         {
-            const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
+            const int length = std::min(kFragmentPayloadBytes, size - start);
             if (logPieces)
                 LogPrint(FormatString("Send frag %d start %d\n", id, start));
             if (delay == 0)
@@ -448,8 +457,8 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
             {
                 if (m_spareDelayed.empty())
                     m_spareDelayed.emplace_back();
+                // The node's message stays unread: the piece goes from the store.
                 DelayedMessage& delayed = m_spareDelayed.front();
-                delayed.message.Reset();
                 delayed.pieces = m_pieceStore;
                 delayed.pieceStart = start;
                 delayed.pieceLength = length;

@@ -133,9 +133,14 @@ public:
     void DiscardLoopback(const NetSocket& socket);
 
     // Cuts a message into type-16 pieces of at most 1300 bytes, the first sent now and each further one
-    // delayMs later than the one before (0: 10 ms). False when a piece failed to send.
+    // delayMs later than the one before (0: 10 ms). False when a piece failed to send. Off a local
+    // link the pieces take the message's bytes along instead of a copy: the message is left empty
+    // (LastPieces holds what went), its storage kept for the caller's next message.
     bool SendFragments(const NetSocket& socket, const NetAddress& destination, MessageBuffer& message,
                        int delayMs);
+    // The bytes of the last message cut off a local link, as they went (scrambled, with the zero byte a
+    // message of whole pieces gets); null before any.
+    const MessageBytes* LastPieces() const { return m_pieceStore.get(); }
     // Takes one piece (its type byte already read) into the buffer; returns its start offset, or -1 when
     // the piece was refused. buffer.complete tells when the message is whole.
     int HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece);
@@ -202,10 +207,12 @@ private:
     // a datagram), the length line and the traffic count.
     bool SendChecked(const NetAddress& destination, const NetSocket& socket, const MessageBuffer* message,
                      const unsigned char* bytes, int size, const GameTime* now = nullptr);
-    // One piece of a message cut in its store: the store holds 8 bytes of headroom, then the message.
+    // One piece of a message cut in its store (the message's bytes, from offset 0).
     bool SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store, int start, int length,
                    int id, const GameTime& now);
-    std::shared_ptr<MessageBytes> m_pieceStore; // the last datagram message cut, with its headroom
+    std::shared_ptr<MessageBytes> m_pieceStore; // the last datagram message cut
+    // The first piece's datagram: no bytes lie before its payload to take its header.
+    unsigned char m_firstPieceBytes[kFragmentHeaderBytes + kFragmentPayloadBytes] = {};
     // now: the caller's clock reading, when it has one (a queue of pieces sends many at one time).
     void CountTraffic(int port, int bytes, const GameTime* now = nullptr);
     static GameTime Now();

@@ -93,6 +93,21 @@ Game::NewWorldSettings NewWorldSettingsOf(const ServerGameSettings& settings)
     world.worldName = settings.worldName;
     return world;
 }
+
+// The message as it went, kept for resends: one sent in pieces left its bytes with the pieces.
+void KeepSent(MessageBuffer& sent, MessageBuffer& saved)
+{
+    const MessageBytes* pieces = g_networkSystem ? g_networkSystem->LastPieces() : nullptr;
+    if (sent.Size() > 0 || !pieces)
+    {
+        saved = std::move(sent);
+        return;
+    }
+    saved.Reset();
+    saved.bitPacked = sent.bitPacked;
+    saved.data = *pieces;
+    saved.bitCount = saved.Size() * 8;
+}
 } // namespace
 
 bool ServerHost::IsHostRecord(const ServerClient& client) const
@@ -1021,8 +1036,9 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
     LogName("SS - JoinResponse", sender);
     MessageBuffer message;
     WriteJoinResponse(message, response, Records());
+    const int size = message.Size(); // a long answer goes with its pieces
     SendToClient(*client, message);
-    UpdateDataRate(*client, int(message.Size()));
+    UpdateDataRate(*client, size);
 }
 
 void ServerHost::OnReadyToConnect(ServerClient& client)
@@ -1078,7 +1094,7 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
     WriteConnectResponse(message, response);
     LogName(FormatString("SS - ConnectResponse (%d)", int(message.Size())), client.address);
     SendToClient(client, message);
-    client.savedMessage = std::move(message);
+    KeepSent(message, client.savedMessage);
     client.savedType = kMsgConnectResponse;
     client.savedFragmentId = g_networkSystem ? g_networkSystem->LastFragmentId() : -1;
     // The client takes this sequence as its last received and processed one, so the lines above,
@@ -1176,7 +1192,7 @@ void ServerHost::SendServerData(ServerClient& client, float dt)
     if (first)
     {
         client.sentFirstServerData = true;
-        client.savedMessage = std::move(message);
+        KeepSent(message, client.savedMessage);
         client.savedType = kMsgServerData;
         client.savedSequence = sequence;
         client.savedFragmentId = fragmentId;

@@ -92,6 +92,16 @@ TEST(ClientJoinTest, ServersAreListedOncePerTextAndAddressWithTheLevelDifference
     EXPECT_TRUE((*verify)());
     env.vars.SetString("ServerIPAddress", "my.server");
     EXPECT_FALSE((*verify)());
+    // Their check of the chosen server: a list shown anew empties the index, which must not read as 0.
+    const CheckFunction* selected = env.commands.FindCheck("verifyServerSelected");
+    ASSERT_NE(selected, nullptr);
+    for (const auto& [index, chosen] : {std::pair{"", false}, {"0", true}, {"4", false}, {"-1", false}})
+    {
+        env.vars.SetString("LastError", "");
+        env.vars.SetString("ServerSelectedIndex", index);
+        EXPECT_EQ((*selected)(), chosen) << "index \"" << index << "\"";
+        EXPECT_EQ(env.vars.GetString("LastError"), chosen ? "" : "$$ErrorNoServerSelected$$") << index;
+    }
     std::vector<ListProviderEntry> shown;
     env.commands.GetList(shown, "getAvailableServers");
     ASSERT_EQ(shown.size(), texts.size());

@@ -131,6 +131,42 @@ TEST(NetworkSystemTest, PiecesOutOfOrderCompleteAndDuplicatesChangeNothing)
     EXPECT_TRUE(pair.LoggedLine("Frag cleared"));
 }
 
+// The pieces take the message's bytes along: the caller's message is left empty, LastPieces holds
+// what went, and a message cut while the pieces of an earlier one still wait leaves those whole.
+TEST(NetworkSystemTest, PiecesTakeTheMessageAndTwoMessagesInFlightKeepTheirBytes)
+{
+    WirePair pair;
+    MessageBuffer first = MessageOfSize(4000);
+    MessageBuffer second;
+    second.bitPacked = true;
+    for (int i = 0; i < 3000; ++i)
+        second.WriteUInt(uint32_t((i * 13 + 1) & 255), 8);
+    const std::vector<unsigned char> firstBytes = first.data;
+    const std::vector<unsigned char> secondBytes = second.data;
+    ASSERT_TRUE(pair.net.SendFragments(pair.sender, pair.to, first, 0));
+    EXPECT_EQ(first.Size(), 0) << "the pieces took the bytes";
+    EXPECT_TRUE(first.bitPacked);
+    ASSERT_TRUE(pair.net.SendFragments(pair.sender, pair.to, second, 0));
+    ASSERT_NE(pair.net.LastPieces(), nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(*pair.net.LastPieces()), secondBytes);
+    for (int i = 0; i < 100 && !pair.net.m_delayed.empty(); ++i)
+    {
+        pair.timer.Advance(0.01f);
+        pair.net.SendDueDelayed(pair.sender);
+    }
+    FragmentBuffer buffers[2];
+    for (const WireDatagram& datagram : pair.net.wire)
+    {
+        FragmentHeader header;
+        ASSERT_TRUE(ReadFragmentHeader(datagram.bytes.data(), int(datagram.bytes.size()), header));
+        ASSERT_TRUE(header.id == 0 || header.id == 1);
+        pair.net.HandleFragment(buffers[header.id], datagram.bytes.data(), int(datagram.bytes.size()));
+    }
+    ASSERT_TRUE(buffers[0].complete && buffers[1].complete);
+    EXPECT_EQ(std::vector<unsigned char>(buffers[0].message.data), firstBytes);
+    EXPECT_EQ(std::vector<unsigned char>(buffers[1].message.data), secondBytes);
+}
+
 TEST(NetworkSystemTest, APieceOfANewIdReplacesTheOldMessage)
 {
     WirePair pair;
@@ -386,4 +422,24 @@ TEST(NetworkSystemTest, ASendErrorIsLoggedAndReported)
     env.Mark();
     EXPECT_FALSE(env.net.Send(0, NetworkSystem::AddressFromText("127.0.0.1", kServerPort), a, m));
     EXPECT_TRUE(env.LoggedLine("Failed to send network message"));
+}
+
+// The traffic rates: the bytes of each direction over the time since the clock, worked out at the
+// first datagram more than a second after it.
+TEST(NetworkSystemTest, TrafficRatesCountTheBytesOfTheSecondGone)
+{
+    WirePair pair;
+    auto send = [&](int size) {
+        MessageBuffer message = MessageOfSize(size);
+        ASSERT_TRUE(pair.net.Send(0, pair.to, pair.sender, message));
+    };
+    send(1000); // starts the clock
+    pair.timer.Advance(0.5f);
+    send(1000);
+    EXPECT_EQ(pair.net.m_clientToServerRate, 0.0f) << "within the second: only counted";
+    pair.timer.Advance(1.0f);
+    send(500);
+    EXPECT_NEAR(pair.net.m_clientToServerRate, 2000.0f / 1.5f, 1.0f);
+    EXPECT_EQ(pair.net.m_clientToServerBytes, 500u);
+    EXPECT_EQ(pair.net.m_serverToClientRate, 0.0f);
 }

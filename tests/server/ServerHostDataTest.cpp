@@ -443,6 +443,11 @@ TEST(ServerHostDataTest, ThePiecesOfALargeServerDataAreSpacedByTheClientsRate)
         link.server.host.SendServerData(link.Record());
         ASSERT_EQ(link.net.sent.size(), before + 1) << "the first piece goes at once";
         EXPECT_EQ(link.net.sent.back().bytes[0], kMsgFragment);
+        // The first ServerData is kept for resends as its pieces carry it (they took the message along).
+        ASSERT_EQ(link.Record().savedType, kMsgServerData);
+        ASSERT_NE(link.net.LastPieces(), nullptr);
+        EXPECT_GT(link.Record().savedMessage.Size(), 12000);
+        EXPECT_TRUE(link.Record().savedMessage.data == *link.net.LastPieces());
         std::vector<GameTime> later;
         for (const DelayedMessage& piece : link.net.m_delayed)
             later.push_back(piece.due);

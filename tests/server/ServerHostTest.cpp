@@ -365,6 +365,8 @@ TEST(ServerHostTest, ASecondConnectMakesNoPlayerAndGetsTheSavedResponseBack)
     const std::vector<unsigned char> saved(fresh.Record()->savedMessage.Data(),
                                            fresh.Record()->savedMessage.Data() + fresh.Record()->savedMessage.Size());
     const int savedId = fresh.Record()->savedFragmentId;
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0], kMsgConnectResponse);
     // The client's resend: the whole Connect again, pieces under the same id.
     fresh.Step(5.0f, 1);
     for (int i = 0; i < 10; ++i)

@@ -443,3 +443,43 @@ TEST(UISystemTest, TheMainMenusNewGameStartsItselfOnceAndAFailedStartLeavesTheMe
     EXPECT_FALSE(env.console.vars.GetBool("autoStartGame"));
     EXPECT_TRUE(env.ui.IsMenuVisible("Main"));
 }
+
+// The starter multiplayer menus: both read without a complaint, every text key they show is
+// translated, and the internet menu, which hides the title screen, joins the first listed server by
+// itself as the title screen does (the master-server check relies on it).
+TEST(UISystemTest, TheMultiplayerMenusReadTranslateAndJoinTheFirstListedServer)
+{
+    UIEnvironment env;
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/") + path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string translations = read("Assets/Loc/English/interface.trn");
+    ASSERT_FALSE(translations.empty());
+    std::vector<std::string> joins;
+    env.console.commands.AddCommand([&joins](const CommandArguments& a) { joins.push_back(a.empty() ? "" : a[0]); },
+                                    "sii", "start", "startWhat loadedCharacter multiplayer", "Starts a game");
+    env.console.commands.AddCommand([&env](const CommandArguments&) { env.ran.push_back("address from list"); }, "",
+                                    "setServerAddressFromList", "", "Sets the server address");
+    for (const char* name : {"Multiplayer", "MultInternet"})
+    {
+        const std::string text = read(std::string("Assets/UI/") + name + ".mnu");
+        ASSERT_FALSE(text.empty()) << name;
+        const size_t mark = env.Mark();
+        ASSERT_NE(env.Load(name, text), nullptr) << name;
+        EXPECT_EQ(env.CountLines(mark, "rror"), 0) << name;
+        for (size_t at = text.find("\"$$"); at != std::string::npos; at = text.find("\"$$", at + 3))
+        {
+            const std::string key = text.substr(at + 3, text.find("$$", at + 3) - at - 3);
+            EXPECT_NE(translations.find("\n" + key + " \""), std::string::npos) << name << ": " << key;
+        }
+    }
+    env.console.vars.FindOrCreate("autoJoinListedServer", "0")->SetString("1");
+    env.ui.ShowMenu("MultInternet", true);
+    for (int frame = 0; frame < 20; ++frame)
+        env.ui.Update(0.1f);
+    EXPECT_EQ(joins, std::vector<std::string>{"client"});
+    EXPECT_EQ(env.ran, std::vector<std::string>{"address from list"});
+    EXPECT_EQ(env.console.vars.GetString("ServerSelectedIndex"), "0");
+    EXPECT_FALSE(env.console.vars.GetBool("autoJoinListedServer"));
+}
