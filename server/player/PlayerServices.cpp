@@ -169,22 +169,7 @@ void Player::SalvageItem(int group, int slot)
     }
     PlaySound(made->DropSoundName, kServiceSoundRange, 1.0f);
     Item::SendObtainedMessage(made, this, true);
-    const int temp = data.InventoryTempSlot;
-    InventoryGroup* main = inventory->GetGroup(G::Main);
-    if (main && temp >= 0 && temp < main->GetSlotCount() && !main->GetItem(temp))
-    {
-        inventory->SetItem(G::Main, temp, made, false, true);
-        Inventory::UseItemAt(temp, GetServerInventory(), G::Main, this, nullptr, nullptr);
-        // An item that stays (it is no material that adds itself) goes into the bags.
-        if (ItemBase* left = inventory->GetItem(G::Main, temp))
-        {
-            inventory->ClearSlot(temp, G::Main);
-            if (!ReceiveItem(static_cast<Item*>(left), -1, -1))
-                delete left;
-        }
-    }
-    else if (!ReceiveItem(made, -1, -1))
-        delete made;
+    UseFromTempSlot(this, made);
     if (covenant)
         covenant->AssignRandomMemberTask(kSalvageTask, nullptr, 0);
     PublishStats();
