@@ -302,6 +302,10 @@ public:
     bool IsNearHostile() const;
     // Takes up to amount (never below 0) and gives amount to the payee, if any.
     void Charge(int amount, Sentient* payee);
+    // The vendor the player talks to, unless the player counts it as an enemy.
+    Vendor* GetServingVendor() const;
+    // Bag1 to Bag4, StashBag1 to StashBag8 and groups 29 to 36: where items are salvaged and remade.
+    static bool IsWorkBagGroup(int group);
 
     // Crafting at a station with the crafting points (PlayerCrafting.cpp).
     bool IsAtCraftingStation() const;
