@@ -1,7 +1,8 @@
 // The vendor's bulk services on the starter content: a player with full equipment and four full bags
 // of unidentified magic items has everything repaired and identified at the town merchant.
 // "tick_fraction": one RepairAll and one IdentifyAll as a fraction of the 50 ms tick; it must stay at
-// or below 1/100.
+// or below 1/100. "repair_tick_fraction" and "identify_tick_fraction" are the two services alone.
+// A round in which either service did not do its whole work (a refusal) ends the run with an error.
 #include "BenchTownWorld.h"
 #include "content/Database.h"
 #include "gamedata/GameData.h"
@@ -78,6 +79,17 @@ struct BulkServicesWorld : BenchTownWorld
                 }
         player->stats.Set(CharacterStat::Money, 1000000);
     }
+    // Every worn piece of gear mended and every carried item known.
+    bool AllServed() const
+    {
+        Inventory& bags = *player->GetServerInventory();
+        for (int group = G::Equipment; group <= G::Bag4; ++group)
+            for (int slot = 0; slot < bags.GetGroupSize(group); ++slot)
+                if (const ItemBase* item = bags.GetItem(group, slot);
+                    item && (!item->Identified || (group == G::Equipment && item->Durability < item->GetMaxDurability())))
+                    return false;
+        return true;
+    }
 
     Vendor* merchant = nullptr;
 };
@@ -90,17 +102,28 @@ void BulkRepairAndIdentify(benchmark::State& state)
         state.SkipWithError("the starter content lacks the town merchant");
         return;
     }
-    double seconds = 0.0;
+    double repairSeconds = 0.0, identifySeconds = 0.0;
     for (auto _ : state)
     {
         w.Wear();
         const auto t0 = std::chrono::steady_clock::now();
         w.player->RepairAll(false);
+        const auto t1 = std::chrono::steady_clock::now();
         w.player->IdentifyAll(false);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto t2 = std::chrono::steady_clock::now();
+        repairSeconds += std::chrono::duration<double>(t1 - t0).count();
+        identifySeconds += std::chrono::duration<double>(t2 - t1).count();
+        if (!w.AllServed())
+        {
+            state.SkipWithError("the merchant left gear worn or items unknown");
+            return;
+        }
     }
     const double rounds = double(state.iterations());
-    state.counters["tick_fraction"] = rounds > 0 ? seconds / rounds / kTickSeconds : 0.0;
+    const auto fraction = [rounds](double seconds) { return rounds > 0 ? seconds / rounds / kTickSeconds : 0.0; };
+    state.counters["tick_fraction"] = fraction(repairSeconds + identifySeconds);
+    state.counters["repair_tick_fraction"] = fraction(repairSeconds);
+    state.counters["identify_tick_fraction"] = fraction(identifySeconds);
 }
 BENCHMARK(BulkRepairAndIdentify)->Unit(benchmark::kMicrosecond);
 } // namespace

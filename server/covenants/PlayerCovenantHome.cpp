@@ -361,7 +361,7 @@ void PlayerCovenant::StoreItem(Item* item, Sentient* owner)
         return;
     if (item->UseOnPickup)
     {
-        head->ReceiveItem(item, -1, -1); // used at once and gone
+        Player::UseOnPickup(head, item, nullptr);
         return;
     }
     if (head->GiveItem(item, 2, true) == Sentient::kGiveRefused)

@@ -209,7 +209,8 @@ public:
 
     // Inventory (PlayerInventory.cpp).
     InventoryGroup* GetInventoryBag(int group) override;
-    // LootBag1 to LootBag8 while they show a trade partner's goods: no request may change them.
+    // LootBag1 to LootBag8 while they show a trade partner's goods, and the Loot window onto another
+    // covenant's stash: no request may change them.
     bool IsReadOnlyGroup(int group) const;
     void MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot);
     void UseItem(int group, int slot, Entity* target, const WorldPos2& position);
@@ -217,6 +218,12 @@ public:
     // A generated item into a stack or a free slot, else onto the ground (PlayerGeneratedItems.cpp); the
     // item that stands alone afterwards, none when it was used, merged or lost.
     Item* GiveGeneratedItem(Item* item, bool& given, bool& dropped, std::string& name);
+    // A use-on-pickup item reaching the receiver (a player or an NPC): counted when a gem, announced,
+    // and used from Main's temporary slot; the ground object that carried it, if any, is deleted.
+    static void UseOnPickup(Sentient* receiver, Item* item, ItemGround* ground);
+    // Uses the item from the user's temporary Main slot; what is left of it goes into the bags, else
+    // onto the ground beside the user.
+    static void UseFromTempSlot(Sentient* user, Item* item);
     // The NPC joins the player's covenant, and the player's party when asked and there is room
     // (PlayerRecruiting.cpp); false when it did not join.
     bool RecruitNpc(Actor* npc, bool joinParty);
@@ -295,6 +302,10 @@ public:
     bool IsNearHostile() const;
     // Takes up to amount (never below 0) and gives amount to the payee, if any.
     void Charge(int amount, Sentient* payee);
+    // The vendor the player talks to, unless the player counts it as an enemy.
+    Vendor* GetServingVendor() const;
+    // Bag1 to Bag4, StashBag1 to StashBag8 and groups 29 to 36: where items are salvaged and remade.
+    static bool IsWorkBagGroup(int group);
 
     // Crafting at a station with the crafting points (PlayerCrafting.cpp).
     bool IsAtCraftingStation() const;

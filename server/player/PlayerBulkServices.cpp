@@ -2,7 +2,6 @@
 // and its own structure, paid to the vendor it talks to (or free when the game grants them).
 #include "server/player/Player.h"
 
-#include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
@@ -23,21 +22,9 @@ constexpr float kRepairSoundRange = 100.0f;
 constexpr const char* kRepairSound = "Sounds/Items/itemRepair.ogg";
 constexpr int kCarriedGroups = G::Bag4 + 1; // Main, Equipment and Bag1 to Bag4
 
-std::string Key(const char* key)
-{
-    return std::string(kTextKeyMarker) + key + kTextKeyMarker;
-}
-
-// The vendor the player talks to, unless the player counts it as an enemy.
-Vendor* FriendlyVendor(const Player* player)
-{
-    auto* vendor = dynamic_cast<Vendor*>(player->GetInteractionTarget());
-    return vendor && !player->IsEnemyOf(vendor) ? vendor : nullptr;
-}
-
 Vendor* Smith(const Player* player)
 {
-    Vendor* vendor = FriendlyVendor(player);
+    Vendor* vendor = player->GetServingVendor();
     return vendor && vendor->archetype && vendor->archetype->CanRepairItems ? vendor : nullptr;
 }
 
@@ -98,7 +85,7 @@ void Player::RepairAll(bool free)
         return;
     if (vendor && !free && IsNearHostile())
     {
-        SendMsg(Key("RepairNotSafe"), kRefusal);
+        SendMsg("$$RepairNotSafe$$", kRefusal);
         return;
     }
     // Broken gear stays broken in the hard modes, and is not charged for.
@@ -136,7 +123,7 @@ void Player::RepairStructure(bool free, bool silent)
         return;
     if (IsNearHostile())
     {
-        SendMsg(Key("RepairNotSafe"), kRefusal);
+        SendMsg("$$RepairNotSafe$$", kRefusal);
         return;
     }
     int cost = 0;

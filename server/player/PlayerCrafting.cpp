@@ -6,7 +6,6 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
-#include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
@@ -54,17 +53,6 @@ constexpr int kPointsStat[CraftTypeCount] = {
     CharacterStat::CraftingRemoveCurse,       CharacterStat::CraftingAddGemSlot,
     CharacterStat::CraftingAddEnchantment,    CharacterStat::CraftingRandomizeEnchantments,
     CharacterStat::CraftingRandomRarity,      CharacterStat::CraftingAddGemSlot};
-
-std::string Key(const char* key)
-{
-    return std::string(kTextKeyMarker) + key + kTextKeyMarker;
-}
-
-bool IsBagGroup(int group)
-{
-    return (group >= G::Bag1 && group <= G::Bag4) || (group >= G::StashBag1 && group <= G::StashBag8) ||
-           (group >= 29 && group <= 36);
-}
 
 bool IsArmor(const Item* item, bool shields)
 {
@@ -145,14 +133,14 @@ void Player::CraftItem(int type, int group, int slot)
 {
     if (!IsAtCraftingStation() || IsDead() || type < 0 || type >= CraftTypeCount)
         return;
-    if (type > RemoveCurse && !IsBagGroup(group))
+    if (type > RemoveCurse && !IsWorkBagGroup(group))
     {
-        SendMsg(Key("CraftOnlyInBags"), kRefusal);
+        SendMsg("$$CraftOnlyInBags$$", kRefusal);
         return;
     }
     if (IsNearHostile())
     {
-        SendMsg(Key("CraftNotSafe"), kRefusal);
+        SendMsg("$$CraftNotSafe$$", kRefusal);
         return;
     }
     auto* item = dynamic_cast<Item*>(GetItem(group, slot));
@@ -221,7 +209,7 @@ void Player::CraftRemoveCurse(Item* item, int group, int slot)
     }
     if (item->Rarity >= ItemRarity::Unique)
     {
-        SendMsg(Key("CantRemoveCurseOnUniqueItem"), kInformation);
+        SendMsg("$$CantRemoveCurseOnUniqueItem$$", kInformation);
         return;
     }
     const int cost = GetCraftingCost(RemoveCurse, item);
@@ -319,7 +307,7 @@ void Player::CraftReplace(int type, Item* item, int group, int slot)
 void Player::CraftRandomRarity(Item* item, int group, int slot)
 {
     if (item->Rarity >= ItemRarity::Unique)
-        SendMsg(Key("CantRandomRarityOnUniqueItem"), kInformation);
+        SendMsg("$$CantRandomRarityOnUniqueItem$$", kInformation);
     else
         CraftReplace(RandomRarity, item, group, slot);
 }

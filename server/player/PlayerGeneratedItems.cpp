@@ -3,7 +3,9 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/Strings.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
@@ -35,7 +37,63 @@ Item* MakeFromEntry(SpawnSystem& spawns, DatabaseEntry* entry, int level, int ra
         return spawns.GenerateItem(level, false, 0, 0, 0, -1, -1, -1.0f, -1, entry, rarity, rarity, false, true, -1);
     return spawns.CreateItem(entry, level, rarity);
 }
+// An item used from the temporary slot that is still there: a material that is no use by itself goes
+// into the bags (else onto the ground); a use-on-pickup item that could not act is gone, as it is
+// never carried.
+void KeepLeftover(Sentient* user, Item* item)
+{
+    if (item->UseOnPickup || (user->GiveItem(item, G::Bag1, true) == Sentient::kGiveRefused &&
+                              !ItemGround::DropItem(user->position, item, false, true, false, true)))
+        delete item;
+}
 } // namespace
+
+void Player::UseFromTempSlot(Sentient* user, Item* item)
+{
+    if (!user || !item)
+        return;
+    Inventory* inventory = user->GetServerInventory();
+    const InventoryGroup* main = inventory ? inventory->GetGroup(G::Main) : nullptr;
+    const int temp = g_gameData ? g_gameData->InventoryTempSlot : -1;
+    if (!main || temp < 0 || temp >= main->GetSlotCount() || main->GetItem(temp))
+    {
+        // No free temporary slot (a holder with a small Main group): used where it is.
+        if (item->Use(user, user, nullptr))
+            delete item;
+        else
+            KeepLeftover(user, item);
+        return;
+    }
+    inventory->SetItem(G::Main, temp, item, false, true);
+    user->UseItemInSlot(G::Main, temp, nullptr, nullptr);
+    // What stays frees the slot for the next one.
+    if (auto* left = dynamic_cast<Item*>(inventory->GetItem(G::Main, temp)))
+    {
+        inventory->ClearSlot(temp, G::Main);
+        KeepLeftover(user, left);
+    }
+}
+
+void Player::UseOnPickup(Sentient* receiver, Item* item, ItemGround* ground)
+{
+    if (!receiver || !item)
+        return;
+    if (ground)
+    {
+        ground->ReleaseItem(item);
+        item->ground = nullptr;
+    }
+    if (auto* player = dynamic_cast<Player*>(receiver); player && item->Gem)
+        ++player->funStats[CharacterFunStat::GemsFound];
+    Item::SendObtainedMessage(item, receiver, false);
+    UseFromTempSlot(receiver, item);
+    if (ground && g_game)
+        g_game->DeleteEntity(ground, true);
+    if (auto* player = dynamic_cast<Player*>(receiver))
+        player->PublishStats();
+    else
+        receiver->RecalculateStats(false);
+}
 
 Item* Player::GiveGeneratedItem(Item* item, bool& given, bool& dropped, std::string& name)
 {
@@ -47,7 +105,7 @@ Item* Player::GiveGeneratedItem(Item* item, bool& given, bool& dropped, std::str
     item->Identified = true;
     if (item->UseOnPickup)
     {
-        ReceiveItem(item, -1, -1); // used at once and gone
+        UseOnPickup(this, item, nullptr);
         given = true;
         return nullptr;
     }

@@ -110,7 +110,11 @@ InventoryGroup* Player::GetInventoryBag(int group)
 
 bool Player::IsReadOnlyGroup(int group) const
 {
-    return IsLootBag(group) && tradePartner.Get();
+    if (IsLootBag(group))
+        return tradePartner.Get() != nullptr;
+    // Another covenant's stash may be looked at, not taken from or filled.
+    return group == G::Loot && interactionKind == kCovenantKind && interactionCovenant &&
+           interactionCovenant != GetCovenant();
 }
 
 // A sentient whose window is open decides on an exchange with its goods: an actor weighs a swap of
@@ -147,14 +151,17 @@ bool Player::MoveRefusedByWindow(int fromGroup, int fromSlot, int toGroup, int t
 
 void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
 {
-    if (!inventory || IsReadOnlyGroup(fromGroup) || IsReadOnlyGroup(toGroup))
+    if (!inventory || IsReadOnlyGroup(fromGroup))
         return;
+    // The distribution place is no storage: what goes there leaves for the covenant's people.
     if (toGroup == G::Loot && toSlot == kDistributionSlot)
     {
         if (g_game && g_game->DistributeFromPlayer(this, fromGroup, fromSlot))
             PublishStats();
         return;
     }
+    if (IsReadOnlyGroup(toGroup))
+        return;
     if (MoveRefusedByWindow(fromGroup, fromSlot, toGroup, toSlot))
         return;
     ItemBase* item = inventory->GetItem(fromGroup, fromSlot);
@@ -317,11 +324,7 @@ void Player::PickUp(int entityId)
         return;
     if (item && item->UseOnPickup)
     {
-        ground->ReleaseItem(item);
-        item->ground = nullptr;
-        item->Use(this, this, nullptr);
-        delete item;
-        g_game->DeleteEntity(ground, true);
+        UseOnPickup(this, item, ground);
         return;
     }
     const bool fade = item && item->FadeOnPickup;

@@ -6,7 +6,6 @@
 #include "content/DatabaseEntry.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
-#include "core/TextKeys.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -35,21 +34,9 @@ constexpr int kSalvageTask = 14;            // the covenant member task a salvag
 constexpr int kFirstAttribute = CharacterStat::Strength;
 constexpr int kAttributeCount = CharacterClass::kBaseAttributes;
 
-std::string Key(const char* key)
-{
-    return std::string(kTextKeyMarker) + key + kTextKeyMarker;
-}
-
 Item* ItemAt(const Player* player, int group, int slot)
 {
     return dynamic_cast<Item*>(player->GetItem(group, slot));
-}
-
-// The vendor the player talks to, unless the player counts it as an enemy.
-Vendor* ServingVendor(const Player* player)
-{
-    auto* vendor = dynamic_cast<Vendor*>(player->GetInteractionTarget());
-    return vendor && !player->IsEnemyOf(vendor) ? vendor : nullptr;
 }
 
 // The attribute a request names (Strength to Captain) as 0 to 5, or -1.
@@ -60,13 +47,19 @@ int AttributeIndex(const std::string& name)
             return i;
     return -1;
 }
+} // namespace
 
-bool IsSalvageGroup(int group)
+Vendor* Player::GetServingVendor() const
+{
+    auto* vendor = dynamic_cast<Vendor*>(GetInteractionTarget());
+    return vendor && !IsEnemyOf(vendor) ? vendor : nullptr;
+}
+
+bool Player::IsWorkBagGroup(int group)
 {
     return (group >= G::Bag1 && group <= G::Bag4) || (group >= G::StashBag1 && group <= G::StashBag8) ||
            (group >= 29 && group <= 36);
 }
-} // namespace
 
 void Player::Charge(int amount, Sentient* payee)
 {
@@ -82,7 +75,7 @@ bool Player::IsNearHostile() const
 
 void Player::SellItem(int group, int slot, int vendorSlot)
 {
-    if (Vendor* vendor = ServingVendor(this))
+    if (Vendor* vendor = GetServingVendor())
     {
         Vendor::CustomerSells(vendor, this, group, slot, vendorSlot);
         PublishStats();
@@ -91,7 +84,7 @@ void Player::SellItem(int group, int slot, int vendorSlot)
 
 void Player::BuyItem(int vendorSlot, int group, int slot)
 {
-    if (Vendor* vendor = ServingVendor(this))
+    if (Vendor* vendor = GetServingVendor())
     {
         Vendor::CustomerBuys(vendor, this, vendorSlot, group, slot);
         PublishStats();
@@ -100,7 +93,7 @@ void Player::BuyItem(int vendorSlot, int group, int slot)
 
 void Player::GambleItem(int vendorSlot, int group, int slot)
 {
-    if (Vendor* vendor = ServingVendor(this))
+    if (Vendor* vendor = GetServingVendor())
     {
         Vendor::CustomerGambles(vendorSlot, vendor, this, group, slot);
         PublishStats();
@@ -109,12 +102,12 @@ void Player::GambleItem(int vendorSlot, int group, int slot)
 
 void Player::RepairItem(int group, int slot)
 {
-    Vendor* vendor = ServingVendor(this);
+    Vendor* vendor = GetServingVendor();
     if (!vendor || !vendor->archetype || !vendor->archetype->CanRepairItems || IsDead())
         return;
     if (IsNearHostile())
     {
-        SendMsg(Key("RepairNotSafe"), kRefusal);
+        SendMsg("$$RepairNotSafe$$", kRefusal);
         return;
     }
     Item* item = ItemAt(this, group, slot);
@@ -142,12 +135,12 @@ void Player::SalvageItem(int group, int slot)
         return;
     if (IsNearHostile())
     {
-        SendMsg(Key("SalvageNotSafe"), kRefusal);
+        SendMsg("$$SalvageNotSafe$$", kRefusal);
         return;
     }
-    if (!IsSalvageGroup(group))
+    if (!IsWorkBagGroup(group))
     {
-        SendMsg(Key("SalvageOnlyInBags"), kRefusal);
+        SendMsg("$$SalvageOnlyInBags$$", kRefusal);
         return;
     }
     Item* item = ItemAt(this, group, slot);
@@ -169,22 +162,7 @@ void Player::SalvageItem(int group, int slot)
     }
     PlaySound(made->DropSoundName, kServiceSoundRange, 1.0f);
     Item::SendObtainedMessage(made, this, true);
-    const int temp = data.InventoryTempSlot;
-    InventoryGroup* main = inventory->GetGroup(G::Main);
-    if (main && temp >= 0 && temp < main->GetSlotCount() && !main->GetItem(temp))
-    {
-        inventory->SetItem(G::Main, temp, made, false, true);
-        Inventory::UseItemAt(temp, GetServerInventory(), G::Main, this, nullptr, nullptr);
-        // An item that stays (it is no material that adds itself) goes into the bags.
-        if (ItemBase* left = inventory->GetItem(G::Main, temp))
-        {
-            inventory->ClearSlot(temp, G::Main);
-            if (!ReceiveItem(static_cast<Item*>(left), -1, -1))
-                delete left;
-        }
-    }
-    else if (!ReceiveItem(made, -1, -1))
-        delete made;
+    UseFromTempSlot(this, made);
     if (covenant)
         covenant->AssignRandomMemberTask(kSalvageTask, nullptr, 0);
     PublishStats();
@@ -207,7 +185,7 @@ void Player::PayCrew(int group, int slot)
 // service, a living player, an item, and a cost above 0 the player can pay.
 Vendor* Player::CovenantServiceVendor(bool (CovenantBase::*allows)() const, Item*& item, int group, int slot) const
 {
-    Vendor* vendor = ServingVendor(this);
+    Vendor* vendor = GetServingVendor();
     const Covenant* covenant = vendor ? vendor->GetCovenant() : nullptr;
     item = ItemAt(this, group, slot);
     return covenant && (covenant->*allows)() && !IsDead() && item ? vendor : nullptr;
@@ -285,7 +263,7 @@ void Player::IncreaseAttribute(const std::string& name)
 
 void Player::DecreaseAttribute(const std::string& name)
 {
-    Vendor* vendor = ServingVendor(this);
+    Vendor* vendor = GetServingVendor();
     const Covenant* vendorCovenant = vendor ? vendor->GetCovenant() : nullptr;
     Covenant* retrainer = nullptr;
     if (!vendorCovenant || !vendorCovenant->CanRetrain())

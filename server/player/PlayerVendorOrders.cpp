@@ -31,12 +31,6 @@ const char* const kBombQuests[] = {"QuestDeliveryNuclearBombUpFrontBought",
                                    "QuestDeliveryBiologicalBombUpFrontBought",
                                    "QuestDeliveryWeaponsUpFrontBought", "QuestDeliveryZombiesUpFrontBought"};
 
-Vendor* FriendlyVendor(const Player* player)
-{
-    auto* vendor = dynamic_cast<Vendor*>(player->GetInteractionTarget());
-    return vendor && !player->IsEnemyOf(vendor) ? vendor : nullptr;
-}
-
 const QuestDefinition* QuestNamed(const std::string& name)
 {
     const DatabaseEntry* entry = g_database ? g_database->FindEntry(name) : nullptr;
@@ -68,7 +62,7 @@ float RelationToward(const Covenant* covenant, const Covenant* other)
 
 void Player::OrderNewCrew()
 {
-    auto* vendor = FriendlyVendor(this);
+    auto* vendor = GetServingVendor();
     Covenant* covenant =
         vendor && vendor->archetype && vendor->archetype->CanRepairItems ? vendor->GetCovenant() : nullptr;
     if (!covenant || !covenant->CanOrderNewCrew() || !g_gameData || !g_game)
@@ -94,7 +88,7 @@ void Player::OrderNewCrew()
 
 void Player::OrderBomb(int targetCovenant)
 {
-    auto* vendor = FriendlyVendor(this);
+    auto* vendor = GetServingVendor();
     Covenant* covenant = vendor ? vendor->GetCovenant() : nullptr;
     Covenant* target = g_game ? g_game->GetCovenantAt(targetCovenant) : nullptr;
     if (!covenant || !covenant->CanOrderBomb() || !target || !g_gameData)
@@ -128,7 +122,7 @@ void Player::OrderBomb(int targetCovenant)
 Covenant* Player::CanHireSpy(SpyHire kind, int target, int audience, int& cost) const
 {
     cost = 0;
-    auto* vendor = FriendlyVendor(this);
+    auto* vendor = GetServingVendor();
     Covenant* covenant = vendor ? vendor->GetCovenant() : nullptr;
     const bool rumor = kind == SpyHire::PositiveRumor || kind == SpyHire::NegativeRumor;
     const Covenant* aimed = g_game ? g_game->GetCovenantAt(target) : nullptr;
@@ -170,7 +164,7 @@ void Player::HireSpy(SpyHire kind, int target, int audience)
         SendMsg("$$CantAffordOrderHireSpy$$", kRefusal);
         return;
     }
-    auto* vendor = FriendlyVendor(this);
+    auto* vendor = GetServingVendor();
     Covenant* aimed = g_game->GetCovenantAt(target);
     const bool rumor = kind == SpyHire::PositiveRumor || kind == SpyHire::NegativeRumor;
     Covenant* watched = rumor ? g_game->GetCovenantAt(audience) : aimed;

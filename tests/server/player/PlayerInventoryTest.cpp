@@ -3,6 +3,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "content/DatabaseEntry.h"
+#include "gamedata/InteractionKind.h"
 #include "server/covenants/PlayerCovenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
@@ -61,6 +62,18 @@ Trinket
 	NeedToIdentify 1
 	MonsterSpawnChance 1
 	MonsterSpawnArchetype ArchetypeNobody
+}
+
+Sparkstone
+{
+	Type Item
+	Name "$$Sparkstone$$"
+	ItemType Other
+	CanBeUsed 1
+	UseOnPickup 1
+	Gem 1
+	PickupText GemPickedUp
+	AlwaysIdentified 1
 }
 
 QuickPotions
@@ -292,4 +305,64 @@ TEST(PlayerInventoryTest, TheHouseKeepsItsLayoutWhileTheHomeIsUnderAttack)
     h.server.game->elapsed = GameTime::AddSeconds(h.server.game->elapsed, 60.0f);
     h.player->MoveItem(G::Bag1, 0, G::House, 0);
     EXPECT_EQ(h.Mine().GetItem(G::House, 0), pebble);
+}
+
+TEST(PlayerInventoryTest, AnotherCovenantsStashShowsButNoRequestChangesIt)
+{
+    Holder h;
+    auto* own = new PlayerCovenant;
+    auto* other = new PlayerCovenant;
+    h.server.game->AddCovenant(own);
+    h.server.game->AddCovenant(other);
+    own->leader = h.player;
+    h.player->covenantIndex = own->index;
+    for (Covenant* covenant : {static_cast<Covenant*>(own), static_cast<Covenant*>(other)})
+        covenant->inventory->SetGroupSize(G::Stash, 4);
+    Item* theirs = Holder::Make("Pebble");
+    other->inventory->SetItem(G::Stash, 0, theirs, false, true);
+    Item* mine = Holder::Make("Pebble", 3);
+    h.Mine().SetItem(G::Bag1, 0, mine, false, true);
+
+    h.player->SetInteraction(InteractionKind::Covenant, other->index);
+    ASSERT_EQ(h.Mine().GetItem(G::Loot, 0), theirs);
+    h.player->MoveItem(G::Loot, 0, G::Bag1, 1);
+    h.player->MoveItem(G::Bag1, 0, G::Loot, 1);
+    h.player->SplitItem(0, G::Loot);
+    EXPECT_EQ(other->inventory->GetItem(G::Stash, 0), theirs);
+    EXPECT_EQ(other->inventory->GetItem(G::Stash, 1), nullptr);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 0), mine);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 1), nullptr);
+
+    // The own covenant's stash takes and gives.
+    h.player->SetInteraction(InteractionKind::Covenant, own->index);
+    h.player->MoveItem(G::Bag1, 0, G::Loot, 1);
+    EXPECT_EQ(own->inventory->GetItem(G::Stash, 1), mine);
+}
+
+TEST(PlayerInventoryTest, AGemUsedOnPickupIsCountedToldAndUsedThroughTheTemporarySlot)
+{
+    Holder h;
+    g_gameData->InventoryTempSlot = 39;
+    const auto sparkstone = [] {
+        Item* gem = Holder::Make("Sparkstone", 2);
+        gem->UseStatChanges = true;
+        gem->StatChanges.Set(CharacterStat::Money, 7); // for each of the stack
+        return gem;
+    };
+    ItemGround* ground = h.Drop(sparkstone());
+    const int id = ground->entityId;
+    h.player->PickUp(id);
+    EXPECT_EQ(h.player->GetStat(CharacterStat::Money), 14);
+    EXPECT_EQ(h.player->GetFunStat(CharacterFunStat::GemsFound), 1);
+    EXPECT_EQ(servertest::MsgKeys(h.Lines()), std::vector<std::string>{"GemPickedUp"});
+    EXPECT_EQ(h.server.game->GetEntity(id), nullptr);
+    EXPECT_EQ(h.Mine().GetItem(G::Main, 39), nullptr) << "the temporary slot is free again";
+
+    // With the temporary slot taken the gem acts all the same, and what held the slot stays.
+    Item* pebble = Holder::Make("Pebble");
+    h.Mine().SetItem(G::Main, 39, pebble, false, true);
+    Player::UseOnPickup(h.player, sparkstone(), nullptr);
+    EXPECT_EQ(h.player->GetStat(CharacterStat::Money), 28);
+    EXPECT_EQ(h.player->GetFunStat(CharacterFunStat::GemsFound), 2);
+    EXPECT_EQ(h.Mine().GetItem(G::Main, 39), pebble);
 }
