@@ -412,6 +412,8 @@ public:
     static bool IsWorldPosition(const WorldPos2& p);
     // Joins the covenant (none: nothing) and makes this player its leader.
     void SetCovenant(Covenant* covenant);
+    // The class's base attributes (BaseStrength .. BaseCaptain) as the player's own.
+    void CopyClassBaseStats();
     // The class entry's money, items, weapon and automatic items.
     void GiveStartingItems();
     void GiveStartingWeapon();
