@@ -41,8 +41,13 @@ uint8_t GameSystemReader::SmallInt(const std::string& key) const
 
 float GameSystemReader::Float(const std::string& key) const
 {
+    return Float(key, 0.0f);
+}
+
+float GameSystemReader::Float(const std::string& key, float missing) const
+{
     Record(key);
-    return DatabaseEntry::GetFloat(m_entry, key, 0.0f);
+    return DatabaseEntry::GetFloat(m_entry, key, missing);
 }
 
 bool GameSystemReader::Flag(const std::string& key) const

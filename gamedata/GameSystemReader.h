@@ -73,6 +73,7 @@ public:
     int Count(const std::string& key, int limit) const;
     uint8_t SmallInt(const std::string& key) const; // Int, low 8 bits
     float Float(const std::string& key) const;      // 0 when missing or empty
+    float Float(const std::string& key, float missing) const;
     bool Flag(const std::string& key) const;        // Int is not 0
     std::string Text(const std::string& key) const; // empty when missing
 

@@ -205,7 +205,7 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"walkToQuestTurnIn", "", "", "Walks to the nearest giver of a solved held quest", kConsole | kCommandLocalOnly},
         {"walkToRecruit", "", "", "Walks to the nearest townsperson who could join the covenant and talks to it", kConsole | kCommandLocalOnly},
         {"printNearestScreenPoint", "s", "kind", "Logs where the pointer picks the nearest foe, item or monster of a type in view", kConsole | kCommandLocalOnly},
-        {"printCarriedItems", "", "", "Logs how many items the player carries in the main pack and the bags", kConsole | kCommandLocalOnly},
+        {"printCarriedItems", "", "", "Logs how many items the player carries in the main pack and the bags, and its money", kConsole | kCommandLocalOnly},
         {"selectBestAdventure", "sss", "worldUuserVar unlockText defaultValue", "Selects the best adventure available", 0},
         {"updateStory", "ss", "userVar storyUserVar", "Updates the story", 0},
         {"playStoryVoice", "sB", "userVar force", "Play the story dialog", 0},

@@ -419,13 +419,15 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             g_gameClient->ShowNotice("$$NotCloseEnough$$", false);
     };
 
-    // Local only, for checks: what the player carries (the main pack and the bags) once the server's word on it has come in.
+    // Local only, for checks: what the player carries (the main pack, the bags and the purse) once the
+    // server's word on it has come in.
     handlers["printCarriedItems"] = [](const CommandArguments&) {
         int pieces = 0;
         if (const PlayerClient* player = LocalPlayer())
         {
             const int items = player->CountCarriedItems(nullptr, &pieces);
-            LogPrint(FormatString("Carried items: %d, pieces %d\n", items, pieces));
+            LogPrint(FormatString("Carried items: %d, pieces %d, money %d\n", items, pieces,
+                                  player->GetStat(CharacterStat::Money)));
         }
         else
             LogPrint("printCarriedItems: no player\n");

@@ -5,8 +5,8 @@
 void ScoringConstants::Read(const GameSystemReader& reader)
 {
     // Score, lives and trophies.
-    KillAllMonstersScoreMult = reader.Float("KillAllMonstersScoreMult");
-    FoundAllSecretsScoreMult = reader.Float("FoundAllSecretsScoreMult");
+    KillAllMonstersScoreMult = reader.Float("KillAllMonstersScoreMult", 1.0f);
+    FoundAllSecretsScoreMult = reader.Float("FoundAllSecretsScoreMult", 1.0f);
     ScoreMultCursedMode = reader.Float("ScoreMultCursedMode");
     ScoreMultEgoMode = reader.Float("ScoreMultEgoMode");
     ScoreMultUnluckyMode = reader.Float("ScoreMultUnluckyMode");

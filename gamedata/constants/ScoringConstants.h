@@ -6,9 +6,10 @@ class GameSystemReader;
 
 struct ScoringConstants
 {
-    // Score, lives and trophies.
-    float KillAllMonstersScoreMult = 0.0f;
-    float FoundAllSecretsScoreMult = 0.0f;
+    // Score, lives and trophies. The factors of a won world are 1 when missing: a world that leaves
+    // one out keeps its winner's score.
+    float KillAllMonstersScoreMult = 1.0f;
+    float FoundAllSecretsScoreMult = 1.0f;
     float ScoreMultCursedMode = 0.0f;
     float ScoreMultEgoMode = 0.0f;
     float ScoreMultUnluckyMode = 0.0f;

@@ -34,9 +34,7 @@ Player::Player()
         if (g_gameData->GetCharacterClass(0))
         {
             SetCharacterClass(0, false);
-            if (const CharacterClass* c = characterClass)
-                for (int i = 0; i < CharacterClass::kBaseAttributes; ++i)
-                    stats.Set(i, c->GetBaseAttribute(i));
+            CopyClassBaseStats();
             RecalculateStats(true);
         }
         SetInventoryGroupSizes();

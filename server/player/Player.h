@@ -423,6 +423,8 @@ public:
     static bool IsWorldPosition(const WorldPos2& p);
     // Joins the covenant (none: nothing) and makes this player its leader.
     void SetCovenant(Covenant* covenant);
+    // The class's base attributes (BaseStrength .. BaseCaptain) as the player's own.
+    void CopyClassBaseStats();
     // The class entry's money, items, weapon and automatic items.
     void GiveStartingItems();
     void GiveStartingWeapon();
@@ -443,6 +445,9 @@ public:
     static void BindProgressEventHandlers();
     bool LevelUp(bool noRecalc) override;
     void ReputationLevelUp() override;
+    // A reward the player can use by its armour class: armour of the best class it can wear or the
+    // one below it (cloth only when cloth is all it wears); other items when it may use them at all.
+    bool CanUseArmorClass(const ItemBase& item) const;
     // Only a dead player, within the lives and challenge-mode rules; move: to a resurrection place.
     void Resurrect(bool move);
     void RestoreAfterResurrect(bool move);

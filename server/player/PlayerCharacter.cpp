@@ -286,9 +286,7 @@ bool Player::ReadCharacter(NetReader& reader)
         SetStat(CharacterStat::SkillTree1, tree1);
         SetStat(CharacterStat::SkillTree2, tree2);
         SetCharacterClass(classIndex, false);
-        if (const CharacterClass* c = characterClass)
-            for (int i = 0; i < CharacterClass::kBaseAttributes; ++i)
-                stats.Set(i, c->GetBaseAttribute(i));
+        CopyClassBaseStats();
         if (!inventory || !inventory->Read(buffer, false, true, kSavedFileVersion))
             return false;
         SetInventoryGroupSizes();
@@ -344,6 +342,13 @@ bool Player::ReadCharacter(NetReader& reader)
     PublishStats();
     RefreshInfectionEffect();
     return true;
+}
+
+void Player::CopyClassBaseStats()
+{
+    if (const CharacterClass* c = characterClass)
+        for (int i = 0; i < CharacterClass::kBaseAttributes; ++i)
+            stats.Set(i, c->GetBaseAttribute(i));
 }
 
 void Player::GiveStartingItems()

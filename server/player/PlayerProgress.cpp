@@ -135,6 +135,24 @@ bool Player::LevelUp(bool noRecalc)
     return true;
 }
 
+bool Player::CanUseArmorClass(const ItemBase& item) const
+{
+    const int requirement = item.ItemRequirement;
+    if (!AllowsItemRequirement(requirement))
+        return false;
+    const bool armour = requirement >= ItemRequirement::ArmorCloth && requirement <= ItemRequirement::ArmorPlate;
+    if (!armour && requirement != ItemRequirement::Cape)
+        return true;
+    int best = ItemRequirement::ArmorCloth;
+    for (int r = ItemRequirement::ArmorPlate; r > ItemRequirement::ArmorCloth; --r)
+        if (AllowsItemRequirement(r))
+        {
+            best = r;
+            break;
+        }
+    return requirement == best || (best > ItemRequirement::ArmorCloth && requirement == best - 1);
+}
+
 void Player::ReputationLevelUp()
 {
     const int reputationLevel = GetStat(CharacterStat::ReputationLevel);
@@ -144,7 +162,7 @@ void Player::ReputationLevelUp()
         for (int i = 0; i < kRewardTries && !reward; ++i)
         {
             Item* item = g_itemGenerator(nullptr, GetStat(CharacterStat::Level), 0);
-            if (item && item->CanBeUsedBy(this, true, false))
+            if (item && CanUseArmorClass(*item))
                 reward = item;
             else
                 delete item;

@@ -22,6 +22,9 @@ TEST_F(RuleConstantsTest, MissingKeysGiveTheirDefaults)
 
     // Abandoning a quest costs experience unless the data says otherwise.
     EXPECT_TRUE(d.AbandonCostsXp);
+    // A won world's factors that the data leaves out keep the winner's score.
+    EXPECT_FLOAT_EQ(d.KillAllMonstersScoreMult, 1.0f);
+    EXPECT_FLOAT_EQ(d.FoundAllSecretsScoreMult, 1.0f);
     const bool winConditions[] = {
         d.WinConditionCovenantsEliminated,
         d.WinConditionAllPlayerQuestsSolved,
@@ -73,6 +76,12 @@ TEST_F(RuleConstantsTest, ValuesKeepTheirTypes)
          {
              EXPECT_EQ(d.EscapePodWeight, 1);
              EXPECT_EQ(d.BaseRadar, 1);
+         }},
+        {"KillAllMonstersScoreMult 1.2\nFoundAllSecretsScoreMult 0",
+         [](const GameData& d)
+         {
+             EXPECT_FLOAT_EQ(d.KillAllMonstersScoreMult, 1.2f);
+             EXPECT_FLOAT_EQ(d.FoundAllSecretsScoreMult, 0.0f) << "a factor written as 0 stays 0";
          }},
         {"RightClickSkillSlotIndex -3", [](const GameData& d) { EXPECT_EQ(d.RightClickSkillSlotIndex, -3); }},
         {"WinConditionFood 2.9\nUseTaxes yes",

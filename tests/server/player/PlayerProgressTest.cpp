@@ -1,6 +1,7 @@
 #include "server/entities/SentientTestSupport.h"
 
 #include "core/Strings.h"
+#include "server/entities/Item.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -152,4 +153,37 @@ TEST_F(PlayerProgressTest, GatePairsNeedAnAreaThatAllowsThemAndACovenant)
     player->GateToCovenant(7);
     player->GateToCovenant(-1);
     EXPECT_TRUE(Lines().empty());
+}
+
+// A reputation reward must suit the wearer: armour of its best class or the one below, cloth alone
+// for a cloth wearer; a cape never passes that rule; anything else only needs to be usable.
+TEST_F(PlayerProgressTest, ARewardSuitsTheBestArmourClassOrTheOneBelow)
+{
+    namespace R = ItemRequirement;
+    player->characterClass = nullptr;
+    const struct
+    {
+        std::vector<int> wears;
+        int requirement;
+        bool suits;
+    } cases[] = {
+        {{R::ArmorCloth, R::ArmorLeather, R::ArmorMail}, R::ArmorMail, true},
+        {{R::ArmorCloth, R::ArmorLeather, R::ArmorMail}, R::ArmorLeather, true},
+        {{R::ArmorCloth, R::ArmorLeather, R::ArmorMail}, R::ArmorCloth, false},
+        {{R::ArmorCloth, R::ArmorLeather, R::ArmorMail}, R::ArmorPlate, false},
+        {{R::ArmorCloth}, R::ArmorCloth, true},
+        {{R::ArmorCloth}, R::ArmorLeather, false},
+        {{R::ArmorCloth, R::Cape}, R::Cape, false},
+        {{R::ArmorCloth}, R::None, true},
+        {{R::ArmorCloth, R::WeaponSword}, R::WeaponSword, true},
+        {{R::ArmorCloth}, R::WeaponSword, false},
+    };
+    for (const auto& c : cases)
+    {
+        player->extraItemRequirements = c.wears;
+        Item item;
+        item.ItemRequirement = c.requirement;
+        EXPECT_EQ(player->CanUseArmorClass(item), c.suits)
+            << "requirement " << c.requirement << " for a wearer of " << c.wears.size() << " kinds";
+    }
 }
