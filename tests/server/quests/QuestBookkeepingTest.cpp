@@ -17,9 +17,27 @@ class QuestBookkeepingTest : public StarterGameDataTest
 {
 };
 
+namespace
+{
+// A world of one plain level (index 0) for the moves and level look-ups.
+struct OneLevelWorld
+{
+    OneLevelWorld()
+    {
+        g_world = &world;
+        level = world.NewLevel();
+        world.AppendLevel(level);
+    }
+    ~OneLevelWorld() { g_world = nullptr; }
+    World world;
+    Level* level = nullptr;
+};
+} // namespace
+
 TEST_F(QuestBookkeepingTest, AHeldEscortCloseToTheGateFollowsThePlayerThrough)
 {
     questtest::QuestTown town;
+    OneLevelWorld scoped;
     const WorldPos2 gate(0, 100.0f, 100.0f);
     const WorldPos2 beyond(0, 900.0f, 900.0f);
     struct Case
@@ -34,7 +52,7 @@ TEST_F(QuestBookkeepingTest, AHeldEscortCloseToTheGateFollowsThePlayerThrough)
     {
         questtest::SinkQuest* quest = town.Add(QuestType::Escort);
         const WorldPos2 start(0, gate.x + c.distance, gate.y);
-        servertest::MoodActor* escorted = town.Npc("Escorted", start);
+        servertest::MoodActor* escorted = town.folk.Npc("Escorted", start);
         quest->target = escorted;
         if (!c.held)
             town.holder->GetQuestSlot(town.holder->FindQuestSlot(quest->index))->index = -1;
@@ -55,9 +73,9 @@ TEST_F(QuestBookkeepingTest, UsingTheQuestObjectSolvesTreasureAndEvidenceQuestsA
     questtest::SinkQuest* treasure = town.Add(QuestType::TreasureMap);
     questtest::SinkQuest* evidence = town.Add(QuestType::Evidence);
     questtest::SinkQuest* hunt = town.Add(QuestType::KillMonsters);
-    servertest::MoodActor* chest = town.Npc("Chest", WorldPos2(0, 10.0f, 10.0f), false);
-    servertest::MoodActor* clue = town.Npc("Clue", WorldPos2(0, 20.0f, 20.0f), false);
-    servertest::MoodActor* other = town.Npc("Other", WorldPos2(0, 30.0f, 30.0f), false);
+    servertest::MoodActor* chest = town.folk.Npc("Chest", WorldPos2(0, 10.0f, 10.0f), false);
+    servertest::MoodActor* clue = town.folk.Npc("Clue", WorldPos2(0, 20.0f, 20.0f), false);
+    servertest::MoodActor* other = town.folk.Npc("Other", WorldPos2(0, 30.0f, 30.0f), false);
     treasure->questObject = chest;
     evidence->questObject = clue;
     hunt->questObject = other;
@@ -81,13 +99,15 @@ TEST_F(QuestBookkeepingTest, ASolvedQuestLiftsItsEffectsFromTheGiverAndEveryoneI
 {
     ScopedRandom random(5);
     questtest::QuestTown town;
+    OneLevelWorld scoped;
+    town.game.CreateLevelStates(1);
     const char* effect = "StatusEffectDeepWound";
     town.definition.PlanetStatusEffect = effect;
     town.definition.SystemStatusEffect = effect;
     questtest::SinkQuest* quest = town.Add(QuestType::KillMonsters);
     quest->targetLevel = 0;
-    servertest::MoodActor* giver = town.Npc("Giver", WorldPos2(0, 10.0f, 10.0f));
-    servertest::MoodActor* bystander = town.Npc("Bystander", WorldPos2(0, 50.0f, 50.0f));
+    servertest::MoodActor* giver = town.folk.Npc("Giver", WorldPos2(0, 10.0f, 10.0f));
+    servertest::MoodActor* bystander = town.folk.Npc("Bystander", WorldPos2(0, 50.0f, 50.0f));
     quest->giver = giver;
     giver->AddStatusEffectByName(effect, giver, 1, 0);
     bystander->AddStatusEffectByName(effect, giver, 1, 0);
@@ -107,7 +127,7 @@ TEST_F(QuestBookkeepingTest, AReplacedNpcLeavesItsOpenQuestsEndedAndIsGone)
     questtest::SinkQuest* escort = town.Add(QuestType::Escort);       // the parent: ended, kept in its slot
     questtest::SinkQuest* rescue = town.Add(QuestType::RescueNpc);    // another quest about it: ended
     questtest::SinkQuest* unrelated = town.Add(QuestType::KillMonsters);
-    servertest::MoodActor* escorted = town.Npc("Escorted", WorldPos2(0, 10.0f, 10.0f));
+    servertest::MoodActor* escorted = town.folk.Npc("Escorted", WorldPos2(0, 10.0f, 10.0f));
     escort->target = escorted;
     rescue->target = escorted;
     questtest::SinkQuest successor;
@@ -123,21 +143,14 @@ TEST_F(QuestBookkeepingTest, AReplacedNpcLeavesItsOpenQuestsEndedAndIsGone)
     EXPECT_EQ(rescue->failReason, 9);
     EXPECT_FALSE(unrelated->ended);
     EXPECT_FALSE(successor.replacingNpc);
-    EXPECT_EQ(escort->target.Get(), nullptr); // the NPC itself is deleted
+    EXPECT_TRUE(escorted->IsDeletePending());
 }
 
 TEST_F(QuestBookkeepingTest, TheQuestsExtraSpawnsLeaveItsLevelWhenSolvedOrCleanedUp)
 {
     questtest::QuestTown town;
-    struct ScopedWorld
-    {
-        ScopedWorld() { g_world = &world; }
-        ~ScopedWorld() { g_world = nullptr; }
-        World world;
-    } scoped;
-    World& world = scoped.world;
-    Level* level = world.NewLevel();
-    world.AppendLevel(level);
+    OneLevelWorld scoped;
+    Level* level = scoped.level;
     MonsterType wolf;
     wolf.SpawnChance = 1.5f;
     level->monsterTypes.push_back(&wolf);
@@ -166,9 +179,9 @@ TEST_F(QuestBookkeepingTest, TheQuestsExtraSpawnsLeaveItsLevelWhenSolvedOrCleane
 TEST_F(QuestBookkeepingTest, TheFirstGiverRuleThatAppliesPicksFromTheParentsPeople)
 {
     questtest::QuestTown town;
-    servertest::MoodActor* planet = town.Npc("Planet", WorldPos2(0, 10.0f, 10.0f), false);
+    servertest::MoodActor* planet = town.folk.Npc("Planet", WorldPos2(0, 10.0f, 10.0f), false);
     planet->hasRecruitData = true;
-    servertest::MoodActor* townsman = town.Npc("Townsman", WorldPos2(0, 20.0f, 20.0f));
+    servertest::MoodActor* townsman = town.folk.Npc("Townsman", WorldPos2(0, 20.0f, 20.0f));
     QuestDefinition deliveryKind;
     Quest parent;
     parent.definition = &deliveryKind;
