@@ -375,9 +375,9 @@ void Quest::NotifyObjectUsed(Player* player, Entity* object)
 {
     if (!g_game)
         return;
-    // A copy of the list: a quest completed on the way leaves its slot.
-    for (Quest* quest : std::vector<Quest*>(g_game->worldQuests))
-        if (quest && quest->IsValid())
+    // By index: a quest completed on the way leaves its slot, and a follow-up may join the list.
+    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+        if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
             quest->OnObjectUsed(player, object);
 }
 
@@ -385,7 +385,8 @@ void Quest::NotifyGatePassed(Player* player, const WorldPos2& from, const WorldP
 {
     if (!g_game)
         return;
-    for (Quest* quest : g_game->worldQuests)
-        if (quest && quest->IsValid())
+    // By index: a move may make or remove quests on the way.
+    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+        if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
             quest->FollowPlayerThroughGate(player, from, to);
 }
