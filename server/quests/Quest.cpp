@@ -284,13 +284,7 @@ void Quest::Cleanup()
                 sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
         break;
     case QuestType::Trigger:
-        if (d.TriggerObject)
-        {
-            RemoveQuestMonsters();
-            if (auto* object = triggerObject.GetAs<Entity>(); object && g_game)
-                g_game->PostDelete(object, 0.0f);
-            triggerObject = nullptr;
-        }
+        RemoveTriggerObjects();
         break;
     case QuestType::Evidence:
         if (auto* object = questObject.GetAs<Entity>())

@@ -530,6 +530,7 @@ public:
     bool IsQuestItemOf(const ItemBase* item) const;
     // A failed trigger quest: its objects let their failure spawns loose, then go.
     void ReleaseTriggerFailures();
+    void RemoveTriggerObjects();
     void OnItemBroken(const ItemBase* item, Entity* owner);
     void OnItemMoved(const ItemBase* item, Entity* player);
     // The needed item of an open NeededItem quest; none and 0 otherwise.

@@ -126,12 +126,16 @@ void Quest::ReleaseTriggerFailures()
             }
         }
     }
-    if (d.TriggerObject)
-    {
-        RemoveQuestMonsters();
-        PostNamedEvent("delete", triggerObject.GetAs<Entity>(), 0.0f);
-        triggerObject = nullptr;
-    }
+    RemoveTriggerObjects();
+}
+
+void Quest::RemoveTriggerObjects()
+{
+    if (!definition || !definition->TriggerObject)
+        return;
+    RemoveQuestMonsters();
+    PostNamedEvent("delete", triggerObject.GetAs<Entity>(), 0.0f);
+    triggerObject = nullptr;
 }
 
 bool Quest::IsQuestItemOf(const ItemBase* item) const
