@@ -21,7 +21,7 @@ public:
     GameBase* GetGame() const override;
     int GetTownNpcCount() const override { return GetNpcCount(); }
     std::string GetTownNpcName(int slot) const override { return GetNpcName(slot); }
-    int GetTownNpcValue(int slot) const override { return GetNpcType(slot); }
+    int GetTownNpcType(int slot) const override { return GetNpcType(slot); }
     // One below the definition's for the game's current quest.
     int GetPriority() const override;
 

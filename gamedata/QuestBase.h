@@ -82,7 +82,7 @@ public:
     virtual bool IsTurnInNpcType(int npcType) const;
     virtual int GetTownNpcCount() const = 0;
     virtual std::string GetTownNpcName(int slot) const = 0;
-    virtual int GetTownNpcValue(int slot) const = 0;
+    virtual int GetTownNpcType(int slot) const = 0;
     virtual int GetPriority() const;
 
     // Life cycle.

@@ -340,6 +340,8 @@ public:
     void QueryLevelIndex(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
                          bool insideOnly = false);
     void CollectLevelEntityIds(int level, std::vector<int>& out) const;
+    // The sentients standing in a level, in index order.
+    void CollectLevelSentients(int level, std::vector<Sentient*>& out) const;
     // Entities at most radius away (minus their own radius with the edge flag; from their destination
     // with the destination flag), in candidate order. Appends to out.
     void QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
@@ -943,8 +945,8 @@ public:
     // The world quests told of a player rescuing or escorting an NPC.
     void OnRescue(Player* player, Actor* npc);
     void OnEscortStart(Player* player, Actor* npc);
-    // Tells every other world quest that the quest's NPC is gone.
-    void NotifyNpcGone(Entity* npc, Quest* except);
+    // Tells every other world quest that the quest's NPC is gone (the reason they end with).
+    void NotifyNpcGone(Entity* npc, int reason, Quest* except);
     // Some open world quest makes the candidate a duplicate.
     bool HasDuplicateQuest(const Quest* candidate) const;
     // No open world quest blocks the gate of the level.
@@ -1432,6 +1434,7 @@ public:
     {
         bool includePlayerCovenants = false;
         const Covenant* reference = nullptr; // never drawn itself
+        bool byValue = false; // by the persistent world's unrest ratio of the covenant's kind
         bool byPower = false;
         bool requireKnown = false;
         bool excludeHostile = false;

@@ -14,6 +14,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -216,7 +217,10 @@ void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
             return;
     }
     traveller->Relocate(to, true);
-    if (!gate || !dynamic_cast<Player*>(traveller))
+    auto* player = dynamic_cast<Player*>(traveller);
+    if (player)
+        Quest::NotifyGatePassed(player, from, traveller->position);
+    if (!gate || !player)
         return;
     PlayAt(gate->soundName, gate->entityId, from, kSoundRange);
     PlayAt(gate->soundName, traveller->entityId, traveller->position, kSoundRange);

@@ -67,7 +67,7 @@ public:
         (void)slot;
         return std::string();
     }
-    int GetTownNpcValue(int slot) const override
+    int GetTownNpcType(int slot) const override
     {
         (void)slot;
         return 0;

@@ -8,6 +8,7 @@
 #include "server/entities/Chest.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 #include "world/level/Level.h"
 #include "world/level/LevelGeometry.h"
@@ -94,9 +95,14 @@ void Game::PlaceLevelBonusChest(int level)
 
 void Game::OnChestOpened(Entity* opener, Chest* chest)
 {
-    (void)opener; // quests that care about opened chests hear of it with the quest system
-    if (!chest || chest->bonusChestLevel < 0)
+    if (!chest)
         return;
+    if (chest->bonusChestLevel < 0)
+    {
+        if (auto* player = dynamic_cast<Player*>(opener))
+            Quest::NotifyObjectUsed(player, chest);
+        return;
+    }
     // By the chest's level, never its entity id: ids are reused, levels are what the bits stand for.
     if (chest->bonusChestLevel < int(firstLevelBits.size()))
         firstLevelBits[std::size_t(chest->bonusChestLevel)] = true;

@@ -11,6 +11,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -174,7 +175,13 @@ Covenant* Game::PickWeightedRandomCovenant(const CovenantDraw& draw) const
                 continue;
         }
         float weight = 1.0f;
-        if (draw.byDistanceFromArea >= 0)
+        if (draw.byValue)
+        {
+            weight = g_persistentWorld ? g_persistentWorld->GetUnrestRatio(c) : 0.0f;
+            if (draw.byPower)
+                weight *= float(c->ComputePowerScore());
+        }
+        else if (draw.byDistanceFromArea >= 0)
         {
             const Actor* member = c->GetFirstRecruitMember();
             const int d = member && g_world ? g_world->GetLevelDistance(draw.byDistanceFromArea, member->position.cell)

@@ -167,6 +167,15 @@ void Game::CollectLevelEntityIds(int level, std::vector<int>& out) const
         state->quadTree.CollectEntityIds(out);
 }
 
+void Game::CollectLevelSentients(int level, std::vector<Sentient*>& out) const
+{
+    std::vector<int> ids;
+    CollectLevelEntityIds(level, ids);
+    for (int id : ids)
+        if (auto* sentient = dynamic_cast<Sentient*>(GetEntity(id)))
+            out.push_back(sentient);
+}
+
 Game::QueryScratch& Game::BorrowQueryScratch()
 {
     if (m_queryDepth >= int(m_queryScratch.size()))

@@ -13,5 +13,5 @@ public:
     GameBase* GetGame() const override { return g_game; }
     int GetTownNpcCount() const override { return 0; }
     std::string GetTownNpcName(int) const override { return std::string(); }
-    int GetTownNpcValue(int) const override { return 0; }
+    int GetTownNpcType(int) const override { return 0; }
 };

@@ -150,7 +150,7 @@ Quest* Game::TryCreateQuest(const DatabaseEntry* entry, Quest* parent)
     return definition ? TryCreateQuest(definition, parent, -1, false, false) : nullptr;
 }
 
-void Game::NotifyNpcGone(Entity* npc, Quest* except)
+void Game::NotifyNpcGone(Entity* npc, int reason, Quest* except)
 {
     if (except)
         except->replacingNpc = true;
@@ -159,7 +159,7 @@ void Game::NotifyNpcGone(Entity* npc, Quest* except)
     for (Quest* quest : quests)
         if (quest && quest != except && !quest->replacingNpc &&
             std::find(worldQuests.begin(), worldQuests.end(), quest) != worldQuests.end())
-            Quest::OnNpcGone(npc, quest, 0);
+            Quest::OnNpcGone(npc, quest, reason);
     if (except)
         except->replacingNpc = false;
 }

@@ -14,6 +14,7 @@
 #include "gamedata/QuestBaseDraws.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
@@ -57,7 +58,7 @@ std::string Quest::GetTownNpcName(int slot) const
     return npc && g_game ? g_game->GetSentientDisplayName(npc, false, false, true) : std::string();
 }
 
-int Quest::GetTownNpcValue(int slot) const
+int Quest::GetTownNpcType(int slot) const
 {
     const Sentient* npc = TownNpc(slot);
     return npc ? npc->GetNpcType() : 0;
@@ -244,7 +245,7 @@ void Quest::RemoveQuestNpcs(bool force)
         if (keep)
             return;
         if (g_game)
-            g_game->NotifyNpcGone(npc, this);
+            g_game->NotifyNpcGone(npc, 0, this);
         npc->ScheduleDelete(5.0f);
         pointer = nullptr;
     };
@@ -272,6 +273,8 @@ void Quest::Cleanup()
     RemoveQuestNpcs(false);
     if (!definition)
         return;
+    // The level keeps only the quest's address: a later quest at the same address must not own it.
+    ForgetSpawnChanceRecord();
     const QuestDefinition& d = *definition;
     switch (questType)
     {
@@ -281,13 +284,7 @@ void Quest::Cleanup()
                 sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
         break;
     case QuestType::Trigger:
-        if (d.TriggerObject)
-        {
-            RemoveQuestMonsters();
-            if (auto* object = triggerObject.GetAs<Entity>(); object && g_game)
-                g_game->PostDelete(object, 0.0f);
-            triggerObject = nullptr;
-        }
+        RemoveTriggerObjects();
         break;
     case QuestType::Evidence:
         if (auto* object = questObject.GetAs<Entity>())
@@ -652,12 +649,24 @@ void Quest::Solve()
             sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
     if (d.BlocksGate && g_game && g_game->IsGateFree(GetTargetLevel()))
         SendNotice(LIFESTONE_TEXT_KEY("GateUnblocked", "%s", GetTargetLevelText(0, false).c_str()));
+    if (auto* sentient = dynamic_cast<Sentient*>(GetGiver()); sentient && !d.PlanetStatusEffect.empty())
+        sentient->RemoveStatusEffectsByName(d.PlanetStatusEffect);
+    if (!d.SystemStatusEffect.empty() && g_game)
+    {
+        std::vector<Sentient*> standing;
+        g_game->CollectLevelSentients(GetTargetLevel(), standing);
+        for (Sentient* each : standing)
+            each->RemoveStatusEffectsByName(d.SystemStatusEffect);
+    }
     StartFollowUpQuests(d.OnCompleteQuestName, this, d.OnCompleteQuestChance, d.OnCompleteQuestOnlyOne,
                         d.OnCompleteQuestAlwaysOne);
     if (questType == QuestType::NeededItem)
         StopQuestsNamed(this, d.OnFinishStopQuestName);
     if (!setupFailed && g_game && !d.WorldModifier.empty())
         g_game->RemoveWorldModifier(d.WorldModifier);
+    if (!setupFailed && g_game && !d.LevelModifier.empty())
+        g_game->RemoveLevelModifier(d.LevelModifier, GetQuestLevelIndex());
+    ForgetSpawnChanceRecord();
 }
 
 void Quest::End(bool obsoleteEnd, bool quiet)
@@ -698,6 +707,9 @@ void Quest::End(bool obsoleteEnd, bool quiet)
     case QuestType::PoisonedSupply:
     case QuestType::TownAttack:
         RemoveQuestMonsters();
+        break;
+    case QuestType::Trigger:
+        ReleaseTriggerFailures();
         break;
     case QuestType::NeededItem:
         if (auto* sentient = dynamic_cast<Sentient*>(GetGiver()); sentient && d.StatusEffect)
@@ -886,7 +898,9 @@ bool Quest::StartFollowUpQuests(const std::vector<std::string>& names, Quest* qu
         float c = chances[std::size_t(i)];
         if (c < 1.0f)
             c *= scale;
-        if (TryStartChild(quest, entryOf(i), c))
+        const DatabaseEntry* entry = entryOf(i);
+        c = quest->ApplyFavoriteQuestMult(entry, c);
+        if (TryStartChild(quest, entry, c))
         {
             onStart();
             if (onlyOne)
@@ -1423,8 +1437,11 @@ void Quest::Setup(bool restoring, Quest* parent)
                 return;
             }
         }
-        if (parent && d.UseNpcFromPreviousQuest)
-            giver = parent->giver.Get();
+        if (!PickGiverByRule(parent))
+        {
+            setupFailed = true;
+            return;
+        }
         if (parent && linkedQuestId == parent->index &&
             CovenantOfEntity(GetGiver()) != CovenantOfEntity(parent->GetGiver()))
             linkedQuestId = -1;
@@ -1489,6 +1506,108 @@ void Quest::Setup(bool restoring, Quest* parent)
 }
 
 // --- Covenants of the giver and target ---
+
+// The first giver rule of the definition that applies; a rule that finds nobody keeps the giver the
+// earlier steps chose. False when the quest must fail.
+bool Quest::PickGiverByRule(const Quest* parent)
+{
+    const QuestDefinition& d = *definition;
+    if (parent && d.UseNpcFromPreviousQuest)
+    {
+        giver = parent->giver.Get();
+        return true;
+    }
+    if (parent && d.UseEnemyOfNpcFromPreviousQuest)
+    {
+        if (const auto* own = dynamic_cast<const ActorCovenant*>(CovenantOfEntity(parent->GetGiver())))
+            if (Entity* enemy = own->GetRandomEnemyMember())
+                giver = enemy;
+        return true;
+    }
+    const bool fromCovenant = d.GiveQuestToCovenantBulletinBoard || d.PickRandomRecruit;
+    if ((d.PickPlayerCovenant || d.PickRandomCovenant) && fromCovenant && g_game)
+    {
+        const Covenant* covenant = nullptr;
+        if (d.PickPlayerCovenant)
+            covenant = g_game->GetFirstPlayerCovenant();
+        else if (!(covenant = CovenantOfEntity(parent ? parent->GetGiver() : nullptr)))
+        {
+            Game::CovenantDraw draw;
+            draw.includePlayerCovenants = d.CanPickPlayerCovenant;
+            draw.byPower = d.WeightByPower;
+            draw.byPowerDifference = d.WeightByWeakness;
+            draw.byValue = d.WeightByPersistentUnrest;
+            covenant = g_game->PickWeightedRandomCovenant(draw);
+        }
+        if (covenant)
+            if (Entity* chosen = d.PickRandomRecruit ? covenant->GetRandomMemberSlotEntity() : covenant->GetLeader())
+                giver = chosen;
+        return GetGiver() != nullptr;
+    }
+    if (!d.PickRandomCovenantPlanet)
+        return true;
+    Entity* chosen = nullptr;
+    if (!PickCovenantPlanetGiver(parent, chosen))
+        return false;
+    giver = chosen;
+    const Entity* npc = GetGiver();
+    return npc && !npc->IsDead() && PassesLeaderRule(npc);
+}
+
+// A giver among the covenants' planets: the parent's people where it has some, else a draw.
+bool Quest::PickCovenantPlanetGiver(const Quest* parent, Entity*& chosen)
+{
+    const QuestDefinition& d = *definition;
+    using namespace QuestType;
+    const auto recruit = [](const Entity* e) {
+        const auto* actor = dynamic_cast<const Actor*>(e);
+        return actor && actor->HasRecruitData();
+    };
+    Entity* parentGiver = parent ? parent->GetGiver() : nullptr;
+    Entity* parentTarget = parent ? parent->GetTarget() : nullptr;
+    const Covenant* parentOwn = CovenantOfEntity(parentGiver);
+    if (parent && parent->questType == Delivery && recruit(parentTarget))
+        chosen = parentTarget;
+    else if (d.PickRandomCovenantPlanetInSystem)
+        chosen = g_game ? g_game->PickRandomActorInLevel(GetTargetLevel()) : nullptr;
+    else if (recruit(parentGiver))
+    {
+        const bool sameKind = parent->definition == definition;
+        if ((questType == Plague || (questType == NeededItem && parent->questType == NeededItem && sameKind)) &&
+            parentOwn)
+            chosen = parentOwn->GetRandomRecruitMember(nullptr);
+        else if (sameKind && RollCrossRace(parent))
+        {
+            Covenant* other = g_game ? g_game->PickWeightedRandomCovenant(false, parentOwn) : nullptr;
+            if (!other || !parentOwn || !(other->IsKnownCovenant(parentOwn->index) || parentOwn->IsKnownCovenant(other->index)))
+                return false;
+            chosen = other->GetRandomRecruitMember(nullptr);
+            if (!chosen)
+                return false;
+        }
+        else if ((questType == Delivery || questType == Sabotage || questType == Propaganda) && recruit(parentTarget) &&
+                 CovenantOfEntity(parentTarget))
+            chosen = parentTarget;
+        else
+            chosen = parentGiver;
+    }
+    else if (d.SpecificCovenant)
+    {
+        for (int k = 0; g_game && k < g_game->GetCovenantCount() && !chosen; ++k)
+            if (const Covenant* c = g_game->GetCovenantAt(k); c && !c->eliminated && c->GetDefinition() &&
+                                                               c->GetDefinition()->GetEntry() == d.SpecificCovenant)
+                chosen = c->GetRandomRecruitMember(nullptr);
+    }
+    else if (g_game)
+    {
+        Game::CovenantDraw draw;
+        draw.byPower = true;
+        draw.byValue = d.WeightByPersistentUnrest;
+        if (const Covenant* c = g_game->PickWeightedRandomCovenant(draw))
+            chosen = c->GetRandomRecruitMember(nullptr);
+    }
+    return true;
+}
 
 bool Quest::RollCrossRace(const Quest* parent) const
 {

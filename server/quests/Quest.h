@@ -139,6 +139,8 @@ public:
     void ClampLevelToCovenant(const Sentient* sentient);
     // Whether a follow-up may go to another covenant than its parent's giver's.
     bool RollCrossRace(const Quest* parent) const;
+    bool PickGiverByRule(const Quest* parent);
+    bool PickCovenantPlanetGiver(const Quest* parent, Entity*& chosen);
     // A sentient the quest may afflict (the wanted one only, when given); an empty record for none.
     QuestVictim PickVictim(const Sentient* wanted);
     // Re-rolls the seed until the target level is the wanted one, as often as the definition allows.
@@ -171,7 +173,7 @@ public:
     GameBase* GetGame() const override;
     int GetTownNpcCount() const override;
     std::string GetTownNpcName(int slot) const override;
-    int GetTownNpcValue(int slot) const override;
+    int GetTownNpcType(int slot) const override;
 
     // Neither ended nor solved nor failed (the shared state's IsActive asks whether it is set up).
     bool IsActive() const { return !ended && !solved && !failed; }
@@ -307,6 +309,13 @@ public:
     void PlacePendingItems();
     // A player joined or left: a held quest's pending items are placed.
     void OnPlayersChanged();
+    // A player passed a gate: a held escort close to it comes along.
+    void FollowPlayerThroughGate(Player* player, const WorldPos2& from, const WorldPos2& to);
+    // A player used (opened) an entity: treasure, evidence and trigger quests answer.
+    void OnObjectUsed(Player* player, Entity* object);
+    static void NotifyObjectUsed(Player* player, Entity* object);
+    static void NotifyGatePassed(Player* player, const WorldPos2& from, const WorldPos2& to);
+    void ReleaseKeptCell();
     void OnSolved(Player* player);
     void PlaySolveEffects();
     void OnRecruitedElsewhere(Covenant* covenant);
@@ -334,6 +343,10 @@ public:
     void ChooseTarget(Quest* parent);
     // The quest's monsters, NPCs and objects in the world; restoring re-creates a loaded quest's.
     void CreateWorldObjects(bool restoring, Quest* parent);
+    // The target level's extra spawns of the quest's monster, owned by the quest.
+    MonsterType* SpawnChanceType() const;
+    void AddSpawnChanceRecord();
+    void ForgetSpawnChanceRecord();
     // Monster types for the choice: uniform among the types of the quest's level, the definition's
     // named type, a type of one of its archetypes, the uniques of the level band, a type near another.
     MonsterType* RandomEligibleType() const;
@@ -352,6 +365,8 @@ public:
     // The NPC quests' part of the world objects; false rejects the quest.
     bool CreateNpcWorldObjects(bool restoring, Quest* parent);
     bool CreateWanderingVendor(bool restoring, Quest* parent);
+    // An NPC whose identity a new one took leaves the world and its quests.
+    void RetireReplacedNpc(Actor* source, Quest* parent);
     bool CreateNeededItemNpcs(bool restoring, Quest* parent);
     // Where a town attack comes from: the town centre, a covenant's house or the edge of the level.
     void SetAttackPosition(bool announce);
@@ -497,6 +512,8 @@ public:
     void AbandonMeeting();
     // A monster the quest put into the world: flagged, shown, no stone form.
     static void PrepareQuestMonster(Actor* monster);
+    // A monster the quest brought: woken as a quest monster and kept with its spawns.
+    void AddQuestMonster(Entity* monster);
 
     // Gatherers, debts and new town characters (server/quests/QuestGathering.cpp).
     void OnNpcGathered(Actor* npc, float successWeight, float failureWeight, float nothingWeight);
@@ -511,6 +528,9 @@ public:
 
     // Triggers, quest items and small hooks (server/quests/QuestTriggers.cpp).
     bool IsQuestItemOf(const ItemBase* item) const;
+    // A failed trigger quest: its objects let their failure spawns loose, then go.
+    void ReleaseTriggerFailures();
+    void RemoveTriggerObjects();
     void OnItemBroken(const ItemBase* item, Entity* owner);
     void OnItemMoved(const ItemBase* item, Entity* player);
     // The needed item of an open NeededItem quest; none and 0 otherwise.

@@ -335,3 +335,58 @@ void Game::OnEscortStart(Player* player, Actor* npc)
         if (quest && quest->IsEscortTarget(npc))
             return quest->OnEscortStart(npc, player);
 }
+
+void Quest::FollowPlayerThroughGate(Player* player, const WorldPos2& from, const WorldPos2& to)
+{
+    constexpr float kEscortFollowRange = 400.0f; // an escort farther from the gate stays behind
+    if (questType != QuestType::Escort || isPlayerCopy || !player || player->FindQuestSlot(index) < 0)
+        return;
+    if (Sentient* escorted = GetTarget(); escorted && WorldPos2::Distance(escorted->position, from) <= kEscortFollowRange)
+        escorted->TeleportNear(to);
+}
+
+void Quest::OnObjectUsed(Player* player, Entity* object)
+{
+    if (isPlayerCopy || ended || solved || !object || !definition || !g_game)
+        return;
+    switch (questType)
+    {
+    case QuestType::TreasureMap:
+        if (object != questObject.Get())
+            return;
+        if (definition->ReturnForReward)
+            g_game->SolveQuest(index);
+        else
+            g_game->CompleteWorldQuest(index, player);
+        break;
+    case QuestType::Evidence:
+        if (object == questObject.Get())
+            g_game->SolveQuest(index);
+        break;
+    case QuestType::Trigger:
+        OnTriggerFired(object);
+        break;
+    default:
+        break;
+    }
+}
+
+void Quest::NotifyObjectUsed(Player* player, Entity* object)
+{
+    if (!g_game)
+        return;
+    // By index: a quest completed on the way leaves its slot, and a follow-up may join the list.
+    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+        if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
+            quest->OnObjectUsed(player, object);
+}
+
+void Quest::NotifyGatePassed(Player* player, const WorldPos2& from, const WorldPos2& to)
+{
+    if (!g_game)
+        return;
+    // By index: a move may make or remove quests on the way.
+    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+        if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
+            quest->FollowPlayerThroughGate(player, from, to);
+}

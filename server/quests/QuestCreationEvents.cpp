@@ -50,7 +50,7 @@ std::string NameOf(const Covenant* covenant)
 
 std::string PlanetName(const Actor* planet)
 {
-    return planet && g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(planet, true, false, false))
+    return planet && g_game ? g_game->GetSentientTextName(planet, true, false, false)
                             : std::string();
 }
 

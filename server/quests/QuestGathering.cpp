@@ -33,7 +33,7 @@ constexpr int kRecruitRarityCap = 3;
 std::string NameOf(const Sentient* sentient)
 {
     return g_game && sentient
-               ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(sentient, false, false, false))
+               ? g_game->GetSentientTextName(sentient, false, false, false)
                : std::string();
 }
 
@@ -183,7 +183,7 @@ Actor* Quest::AddNewTownNpc(Sentient* sentient)
     g_game->SendToAllPlayers(Game::FormatMsgLine(
         2,
         LIFESTONE_TEXT_KEY("QuestNewNpcAnnouncement", "%s %s",
-                           Game::SanitizePlayerText(g_game->GetSentientDisplayName(npc, true, false, false)).c_str(),
+                           g_game->GetSentientTextName(npc, true, false, false).c_str(),
                            town.c_str()),
         true, 0, -1, -1));
     return npc;

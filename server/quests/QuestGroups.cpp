@@ -87,6 +87,12 @@ void Quest::PrepareQuestMonster(Actor* monster)
     monster->flags &= ~EntityBase::kFlagHidden;
 }
 
+void Quest::AddQuestMonster(Entity* monster)
+{
+    PrepareQuestMonster(dynamic_cast<Actor*>(monster));
+    AddSpawned(monster);
+}
+
 void Quest::SplitGroup()
 {
     if (!g_game || !definition)
@@ -273,10 +279,7 @@ void Quest::StartInvasionWave(bool first)
         if (Actor* monster = type ? g_spawnSystem->SpawnMonster(type, at, level, 0, kTopRarity, nullptr)
                                   : g_spawnSystem->SpawnMonsterFromEntry(const_cast<DatabaseEntry*>(targetEntry), at,
                                                                          level, 0, kTopRarity))
-        {
-            PrepareQuestMonster(monster);
-            AddSpawned(monster);
-        }
+            AddQuestMonster(monster);
     if (wavesLeft >= 1)
     {
         waveTimer = std::max(float(d.NumWaves - wavesLeft) * d.TimeBetweenWavesChange + d.TimeBetweenWaves,
@@ -443,8 +446,7 @@ void Quest::AdoptSummon(Entity* newEntity, Entity* origin)
 {
     if (questType != QuestType::TownAttack || !newEntity || !origin || IndexOfSpawned(origin) < 0)
         return;
-    PrepareQuestMonster(dynamic_cast<Actor*>(newEntity));
-    AddSpawned(newEntity);
+    AddQuestMonster(newEntity);
 }
 
 void Quest::CountInfestation(Entity* source, Entity* entity)

@@ -31,7 +31,7 @@ constexpr int kNoFoodStat = 172;
 constexpr int kGuardSlotsDrawn = 8;           // a covenant's guard posts
 constexpr int kGuardNewsType = 9;             // covenant message type of a guard's escape
 constexpr float kTownVendorSpread = 200.0f;   // how far from the town centre a wandering vendor sets up
-constexpr int kVendorReplacedNpcReason = 9;   // end reason of quests about an NPC a vendor replaced
+constexpr int kReplacedNpcReason = 9;   // end reason of quests about an NPC a vendor or renegade replaced
 
 float DrawBetween(float low, float high)
 {
@@ -105,7 +105,15 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             return false;
         const bool townFirst = g_database && DatabaseEntry::GetBool(g_database->FindEntry("GameSystem"), "TownIsFirstLevel");
         if (source && !(source->position.cell == 0 && townFirst))
+        {
             renegade->SetPosition(source->position);
+            renegade->facing = source->facing;
+        }
+        if (const Covenant* home = source ? source->GetCovenant() : nullptr; home && home->bulletinBoard.Get())
+        {
+            giver = home->bulletinBoard.GetAs<Entity>();
+            giverCovenant = home->index;
+        }
         renegade->SetNameSeed(npcNameSeeds[1]);
         npcIsMale[1] = renegade->IsMale();
         renegade->Reveal(true);
@@ -124,6 +132,11 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             g_game->SpreadInsanityChange(source, g.InsanityChangeNpcWentRenegadeFamily,
                                          g.InsanityChangeNpcWentRenegadeFriendsMult,
                                          g.InsanityChangeNpcWentRenegadeInView);
+            // The renegade is the townsperson now: the old one leaves its covenant, post and quests.
+            renegade->TakeIdentityFrom(source, renegade, false);
+            if (Covenant* home = source->GetCovenant())
+                source->LeaveCovenant(*home);
+            RetireReplacedNpc(source, parent);
         }
         return true;
     }
@@ -207,7 +220,10 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             if (!GetTarget())
                 return false;
             if (d.NeedsGuard)
+            {
                 keptCell = tile;
+                ReleaseKeptCell();
+            }
             if (d.NoFood)
                 GetTarget()->SetStat(kNoFoodStat, 0);
         }
@@ -419,16 +435,38 @@ bool Quest::CreateWanderingVendor(bool restoring, Quest* parent)
         vendor->TakeIdentityFrom(source, vendor, false);
         vendor->Relocate(source->position, true);
         vendor->facing = source->facing;
-        // The escorted NPC goes only once the vendor has its place and the quests about it have failed.
-        g_game->ClearTownNpcSlot(source);
-        replacingNpc = true;
-        g_game->FailQuestsInvolvingNpc(source, kVendorReplacedNpcReason);
-        replacingNpc = false;
-        g_game->DeleteEntity(source, false);
+        RetireReplacedNpc(source, parent);
     }
     vendor->guardPosition = vendor->position;
     vendor->Reveal(true);
     return true;
+}
+
+// The NPC goes only once its successor has its place and every quest about it has heard: those that
+// relied on it fail, and an open escort or rescue of it ends rather than wait for a deleted NPC.
+// The parent is still in use by the caller of this setup: it ends with the others but keeps its slot.
+void Quest::RetireReplacedNpc(Actor* source, Quest* parent)
+{
+    if (!source || !g_game)
+        return;
+    g_game->ClearTownNpcSlot(source);
+    replacingNpc = true;
+    const bool parentOpen = parent && !parent->ended && !parent->solved &&
+                            (parent->target.Get() == source || parent->giver.Get() == source);
+    if (parent)
+        parent->replacingNpc = true;
+    g_game->FailQuestsInvolvingNpc(source, kReplacedNpcReason);
+    g_game->NotifyNpcGone(source, kReplacedNpcReason, this);
+    if (parent)
+        parent->replacingNpc = false;
+    replacingNpc = false;
+    if (parentOpen && !parent->ended)
+    {
+        parent->End(false, false);
+        parent->failReason = kReplacedNpcReason;
+        g_game->PropagateQuestEnd(parent->index);
+    }
+    g_game->DeleteEntity(source, false);
 }
 
 bool Quest::CreateNeededItemNpcs(bool restoring, Quest* parent)

@@ -254,11 +254,10 @@ void Quest::GiveRewards(Player* player)
                 int lowest = 0, average = 0, highest = 0;
                 g_game->GetPlayerLevelRange(lowest, average, highest, nullptr);
                 npc->LevelUpTo(highest);
-                ToEveryone(kPersonalNotice, LIFESTONE_TEXT_KEY("QuestNewNpcAnnouncement", "%s %s",
-                                                               Game::SanitizePlayerText(g_game->GetSentientDisplayName(
-                                                                                            npc, true, false, false))
-                                                                   .c_str(),
-                                                               TownLevelName().c_str()));
+                ToEveryone(kPersonalNotice,
+                           LIFESTONE_TEXT_KEY("QuestNewNpcAnnouncement", "%s %s",
+                                              g_game->GetSentientTextName(npc, true, false, false).c_str(),
+                                              TownLevelName().c_str()));
             }
 
     const bool notices = !g.SendOnlyChatMessages;

@@ -106,7 +106,7 @@ void Quest::ThiefSteals()
         return;
     SendNotice(LIFESTONE_TEXT_KEY("QuestThiefItemsStolen", "%d %s %s %s", taken, PluralSuffix(taken).c_str(),
                                   FormatMoney(value, true).c_str(),
-                                  Game::SanitizePlayerText(g_game->GetSentientDisplayName(vendor, true, false, false)).c_str()));
+                                  g_game->GetSentientTextName(vendor, true, false, false).c_str()));
     AddSuccess(taken);
     vendor->ChangeHappiness(d.SpecificHappinessChange * float(taken), 0, 0);
 }

@@ -107,6 +107,37 @@ void Quest::OnTriggerFired(SafeClass* source)
         g_game->SolveQuest(index);
 }
 
+void Quest::ReleaseTriggerFailures()
+{
+    const QuestDefinition& d = *definition;
+    if (d.TriggerSpawnFail && g_spawnSystem)
+    {
+        int n = 0;
+        for (const SafePointer& pointer : std::vector<SafePointer>(spawned))
+        {
+            const auto* object = pointer.GetAs<Entity>();
+            if (!object || object->GetEntry() != d.TriggerObject)
+                continue;
+            if (Entity* made = g_spawnSystem->CreateEntityByName(d.TriggerSpawnFail->Name(), object->position, 0))
+            {
+                const float t = d.TriggerSpawnedStartTime + float(n++) * d.TriggerSpawnedNextTime;
+                PostNamedEvent("trigger", made, t);
+                PostNamedEvent("delete", made, t + kReleasedLifetime);
+            }
+        }
+    }
+    RemoveTriggerObjects();
+}
+
+void Quest::RemoveTriggerObjects()
+{
+    if (!definition || !definition->TriggerObject)
+        return;
+    RemoveQuestMonsters();
+    PostNamedEvent("delete", triggerObject.GetAs<Entity>(), 0.0f);
+    triggerObject = nullptr;
+}
+
 bool Quest::IsQuestItemOf(const ItemBase* item) const
 {
     if (!item)

@@ -20,6 +20,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "world/World.h"
+#include "world/level/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,15 @@ void Quest::OnPlayersChanged()
 {
     if (monstersPending && g_game && g_game->IsQuestTakenByAnyPlayer(index))
         PlacePendingItems();
+    else
+        ReleaseKeptCell();
+}
+
+// The guarded prisoner's tile is held until its level stands; nothing else in the world holds it.
+void Quest::ReleaseKeptCell()
+{
+    if (keptCell != -1 && g_world && g_world->GetLevel(GetTargetLevel()))
+        keptCell = -1;
 }
 
 bool Quest::PlaceFallenHeroChest()
@@ -463,6 +473,20 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             return reject();
         break;
     }
+    // Spawn records and effects are not saved with the world: every setup lays them again.
+    AddSpawnChanceRecord();
+    if (!ended && !complete)
+    {
+        if (auto* sentient = dynamic_cast<Sentient*>(giverEntity); sentient && !d.PlanetStatusEffect.empty())
+            sentient->AddStatusEffectByName(d.PlanetStatusEffect, sentient, 1, 0);
+        if (!d.SystemStatusEffect.empty())
+        {
+            std::vector<Sentient*> standing;
+            g_game->CollectLevelSentients(where, standing);
+            for (Sentient* each : standing)
+                each->AddStatusEffectByName(d.SystemStatusEffect, GetTarget(), 1, 0);
+        }
+    }
     if (restoring)
         return;
     // One-off changes to the world: the first setup only.
@@ -471,7 +495,26 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
     if (!d.WorldModifier.empty())
         g_game->AddWorldModifierByName(d.WorldModifier);
     if (!d.LevelModifier.empty())
-        g_game->AddWorldModifier(d.LevelModifier, where);
+        g_game->AddWorldModifier(d.LevelModifier, GetQuestLevelIndex());
+}
+
+MonsterType* Quest::SpawnChanceType() const
+{
+    return !goals.empty() && goals[0].monsterType ? goals[0].monsterType : targetType;
+}
+
+void Quest::AddSpawnChanceRecord()
+{
+    if (definition && definition->MonsterSpawnChanceMult > 0.0f && g_world)
+        g_world->AddLevelMonsterType(GetTargetLevel(), SpawnChanceType(), definition->MonsterSpawnChanceMult, this);
+}
+
+void Quest::ForgetSpawnChanceRecord()
+{
+    if (!definition || definition->MonsterSpawnChanceMult <= 0.0f || !g_world)
+        return;
+    if (Level* where = g_world->GetLevel(GetTargetLevel()))
+        where->RemoveSpawnEntries(this);
 }
 
 bool Quest::MatchesPersistentMonster(PersistentWorld& world)

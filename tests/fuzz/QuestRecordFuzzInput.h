@@ -26,7 +26,7 @@ public:
     GameBase* GetGame() const override { return nullptr; }
     int GetTownNpcCount() const override { return 0; }
     std::string GetTownNpcName(int) const override { return ""; }
-    int GetTownNpcValue(int) const override { return 0; }
+    int GetTownNpcType(int) const override { return 0; }
 };
 
 inline void CheckQuest(bool condition, const char* what)

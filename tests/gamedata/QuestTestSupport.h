@@ -83,7 +83,7 @@ public:
     GameBase* GetGame() const override { return game; }
     int GetTownNpcCount() const override { return int(townNpcs.size()); }
     std::string GetTownNpcName(int slot) const override { return townNpcs.at(size_t(slot)); }
-    int GetTownNpcValue(int slot) const override { return slot; }
+    int GetTownNpcType(int slot) const override { return slot; }
     // Gives the quest the target the test chose, as the server's set-up would.
     void SetUp(int kind, const QuestBase* source, int, int, int) override
     {

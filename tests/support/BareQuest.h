@@ -8,5 +8,5 @@ struct BareQuest : QuestBase
     GameBase* GetGame() const override { return nullptr; }
     int GetTownNpcCount() const override { return 0; }
     std::string GetTownNpcName(int) const override { return std::string(); }
-    int GetTownNpcValue(int) const override { return 0; }
+    int GetTownNpcType(int) const override { return 0; }
 };

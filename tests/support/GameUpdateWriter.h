@@ -34,7 +34,7 @@ public:
     GameBase* GetGame() const override { return nullptr; }
     int GetTownNpcCount() const override { return 0; }
     std::string GetTownNpcName(int) const override { return ""; }
-    int GetTownNpcValue(int) const override { return 0; }
+    int GetTownNpcType(int) const override { return 0; }
 };
 
 // An item as the server writes it into inventories (kind 2).
