@@ -237,3 +237,21 @@ TEST_F(ActorSaveTest, AHiredMembersRecordReadsBackInStep)
     EXPECT_EQ(back->memberDeaths, 3);
     EXPECT_EQ(back->buildStage, 2);
 }
+
+// A character climbs its saved levels again on load: every stat, worked out once at the top, is the
+// one it had when it climbed them one by one.
+TEST_F(ActorSaveTest, ACharacterReadBackHasEveryStatItHad)
+{
+    for (const int level : {1, 2, 9})
+    {
+        auto villager = Make("MonsterVillager", MonsterRarity::Normal, level);
+        ASSERT_TRUE(villager->IsNpc());
+        std::string log;
+        const auto back = Load(*villager, Record(*villager), kSavedFileVersion, &log);
+        ASSERT_FALSE(back->loadFailed) << log;
+        for (int stat = 0; stat < kCharacterStatCount; ++stat)
+            EXPECT_EQ(back->GetStat(stat), villager->GetStat(stat))
+                << "level " << level << ", stat " << stat;
+        EXPECT_EQ(Record(*back), Record(*villager)) << "level " << level;
+    }
+}

@@ -234,3 +234,29 @@ TEST(ActorTickTest, AFoeAtAUsableObjectMayHaveTheObjectTurnedOn)
         EXPECT_EQ(actor->FindHateEntry(well) != nullptr, k.turnsOnObject);
     }
 }
+
+// A fighter launched from a bay goes a second after its leader no longer carries one; any other
+// follower stays.
+TEST(ActorTickTest, AFighterWhoseLeaderLostItsBayIsDeleted)
+{
+    CreatureServer c;
+    c.server.game->CreateLevelStates(1);
+    auto* player = new Player;
+    player->position = WorldPos2(0, 40.0f, 10.0f);
+    player->maxHealth = player->health = 10;
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    for (const bool fromBay : {false, true})
+    {
+        Actor* fighter = c.Make("MonsterGrunt", 1);
+        fighter->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(fighter, 0, false), 0);
+        ASSERT_TRUE(fighter->SetLeader(player));
+        const bool was = fighter->archetype->ComesFromFighterBay;
+        fighter->archetype->ComesFromFighterBay = fromBay;
+        EXPECT_FALSE(fighter->HasFighterBay());
+        fighter->activationTimer.remaining = 0.0f;
+        fighter->Update(0.05f);
+        fighter->archetype->ComesFromFighterBay = was;
+        EXPECT_EQ(fighter->IsDeletePending(), fromBay) << "from a bay: " << fromBay;
+    }
+}
