@@ -5,8 +5,10 @@
 #include "core/LogSystem.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/FactionSystem.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -258,5 +260,38 @@ TEST(ActorTickTest, AFighterWhoseLeaderLostItsBayIsDeleted)
         fighter->Update(0.05f);
         fighter->archetype->ComesFromFighterBay = was;
         EXPECT_EQ(fighter->IsDeletePending(), fromBay) << "from a bay: " << fromBay;
+    }
+}
+
+// On a level nobody has generated a member on its covenant's errand cannot walk, but the world
+// keeps the level it stands in in use for it; a monster there keeps nothing.
+TEST(ActorTickTest, AMemberOnDutyOffTheGeneratedLevelsKeepsItsLevelInUse)
+{
+    creaturetest::BehaviorArena arena("");
+    ASSERT_NE(g_world, nullptr);
+    ASSERT_FALSE(g_world->IsLevelGenerated(1));
+    auto* covenant = new PlayerCovenant;
+    arena.c.server.game->AddCovenant(covenant);
+    for (const bool onDuty : {false, true})
+    {
+        std::vector<std::string> log;
+        Actor* actor = arena.Add("MonsterGrunt", 50.0f, 50.0f, 1);
+        auto* errand = new RecordingBehavior("E", ActorBehavior::Idle, log);
+        errand->owner = actor;
+        errand->canStart = true;
+        actor->behaviors.insert(actor->behaviors.begin(), errand);
+        if (onDuty)
+        {
+            actor->covenantIndex = int(arena.c.server.game->covenants.size()) - 1;
+            actor->covenantTask = 5;
+        }
+        actor->activationTimer.armed = false;
+        actor->active = true;
+        actor->Update(0.05f);
+        ASSERT_EQ(actor->currentBehavior, errand);
+        const LevelUser* user = g_world->FindLevelUser(actor->entityId);
+        EXPECT_EQ(user != nullptr, onDuty);
+        if (user)
+            EXPECT_EQ(user->positionLevel, 1);
     }
 }
