@@ -130,6 +130,8 @@ public:
     // Death and return (server/covenants/CovenantDeath.cpp). The wait in seconds: -1 for a fallen
     // covenant, 0 for a guard; the longer the weaker the lifestone.
     static float GetResurrectTime(const Covenant* covenant, const Entity* actor);
+    // A member on an errand, or of a covenant with a raid target, does not sleep far from players.
+    static bool KeepsMemberAwake(const Actor* actor, const Covenant* covenant);
     static void PayResurrectionCost(const Sentient* sentient, Covenant* covenant);
     // No member with recruit data and no recruit slot with a living entity.
     virtual bool IsDefeated() const;

@@ -150,9 +150,6 @@ void Actor::Update(float dt)
         return;
     if (g_world && g_world->IsLevelGenerated(position.cell))
         UpdateMovement();
-    else if (g_world && IsOnCovenantDuty())
-        // Away from every generated level a member on duty only keeps its level in use.
-        g_world->SetEntityLevel(entityId, position.cell);
     // Quest givers face the player who talks to them.
     if (IsNpc() && archetype && archetype->GivesQuests && CanTurn() && g_game)
     {
@@ -197,7 +194,7 @@ void Actor::UpdateActivation()
     const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader());
     const bool maySleep = MayGoIdle() && (!targetActor || targetActor->MayGoIdle()) &&
                           !(g_game && g_game->fakeGame) && !(leaderActor && leaderActor->active) &&
-                          !IsLedByPlayer() &&
+                          !Covenant::KeepsMemberAwake(this, GetCovenant()) && !IsLedByPlayer() &&
                           (!g_gameData || !g_gameData->TownAlwaysActive || position.cell != 0);
     if (!maySleep)
     {

@@ -5,10 +5,9 @@
 #include "core/LogSystem.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/FactionSystem.h"
-#include "server/covenants/PlayerCovenant.h"
+#include "server/covenants/Covenant.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -263,35 +262,39 @@ TEST(ActorTickTest, AFighterWhoseLeaderLostItsBayIsDeleted)
     }
 }
 
-// On a level nobody has generated a member on its covenant's errand cannot walk, but the world
-// keeps the level it stands in in use for it; a monster there keeps nothing.
-TEST(ActorTickTest, AMemberOnDutyOffTheGeneratedLevelsKeepsItsLevelInUse)
+// Far from every player a sleeping member goes inactive, unless its errand or its covenant's raid
+// target keeps it awake.
+TEST(ActorTickTest, AnErrandOrARaidTargetKeepsAMemberAwakeFarFromPlayers)
 {
-    creaturetest::BehaviorArena arena("");
-    ASSERT_NE(g_world, nullptr);
-    ASSERT_FALSE(g_world->IsLevelGenerated(1));
-    auto* covenant = new PlayerCovenant;
-    arena.c.server.game->AddCovenant(covenant);
-    for (const bool onDuty : {false, true})
+    CreatureServer c;
+    auto* player = new Player;
+    player->position = WorldPos2(0, 5000.0f, 0.0f);
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    auto* covenant = new Covenant;
+    c.server.game->AddCovenant(covenant);
+    struct Case
+    {
+        int task;
+        int raidTarget;
+        bool awake;
+    };
+    for (const Case& k : {Case{0, -1, false}, Case{3, -1, false}, Case{5, -1, true}, Case{11, -1, true},
+                          Case{0, 0, true}})
     {
         std::vector<std::string> log;
-        Actor* actor = arena.Add("MonsterGrunt", 50.0f, 50.0f, 1);
-        auto* errand = new RecordingBehavior("E", ActorBehavior::Idle, log);
-        errand->owner = actor;
-        errand->canStart = true;
-        actor->behaviors.insert(actor->behaviors.begin(), errand);
-        if (onDuty)
-        {
-            actor->covenantIndex = int(arena.c.server.game->covenants.size()) - 1;
-            actor->covenantTask = 5;
-        }
-        actor->activationTimer.armed = false;
-        actor->active = true;
-        actor->Update(0.05f);
-        ASSERT_EQ(actor->currentBehavior, errand);
-        const LevelUser* user = g_world->FindLevelUser(actor->entityId);
-        EXPECT_EQ(user != nullptr, onDuty);
-        if (user)
-            EXPECT_EQ(user->positionLevel, 1);
+        Actor actor;
+        actor.position = WorldPos2(0, 0.0f, 0.0f);
+        actor.idleDistance = 2000.0f;
+        actor.covenantIndex = int(c.server.game->covenants.size()) - 1;
+        actor.covenantTask = k.task;
+        covenant->raidTarget = k.raidTarget;
+        auto* current = new RecordingBehavior("X", ActorBehavior::Sleep, log);
+        actor.behaviors.push_back(current);
+        actor.currentBehavior = current;
+        actor.active = true;
+        actor.activationTimer.remaining = 0.0f;
+        actor.UpdateActivation();
+        EXPECT_EQ(actor.active, k.awake) << "task " << k.task << ", raid target " << k.raidTarget;
+        actor.covenantIndex = -1;
     }
 }
