@@ -54,7 +54,7 @@ struct BenchStartedWorld : BenchStarterScope, BenchServerClasses
         player = new Player;
         player->SetPosition(world.playerGatePosition);
         game->AddEntity(player, 0, false);
-        world.SetActorLevel(9000, options.activeLevel);
+        world.SetEntityLevel(9000, options.activeLevel);
         world.UpdateLevels();
     }
     ~BenchStartedWorld()

@@ -1115,7 +1115,7 @@ public:
     static void WriteServerData(MessageBuffer& buffer, const Game& game, const Player* receiver);
     void BuildNetworkBaselines();
     // Switches target to bit-packed mode and appends the bits of baselines 0 to 18 (17 is empty).
-    void AppendNetworkBaselines(MessageBuffer& target);
+    void WriteBaselines(MessageBuffer& target);
     std::vector<MessageBuffer> networkBaselineBits; // one per kind, as the join response carries them
 
     // Players joining and leaving a running world (server/game/GameJoin.cpp).
@@ -1132,7 +1132,7 @@ public:
     void UpdatePlayerCovenantRelations();
     void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
     void ShareKeysWithPlayer(Player* player);
-    void OnPlayerResurrected(Sentient* sentient);
+    void OnResurrected(Sentient* sentient);
     // What a monster's death means for the world: reputation, scores, quests, respawn. Called by the
     // actor's death code; killer may be none.
     void OnActorKilled(Actor* victim, Entity* killer);

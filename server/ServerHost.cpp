@@ -451,7 +451,7 @@ std::string ServerHost::GetClientName(const Entity* player)
 void ServerHost::GameRecords::WriteTemplateRecords(MessageBuffer& message)
 {
     if (g_game)
-        g_game->AppendNetworkBaselines(message);
+        g_game->WriteBaselines(message);
 }
 
 std::string ServerHost::MakeUniqueName(const std::string& name)

@@ -8,6 +8,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/RecruitBase.h"
 #include "server/covenants/Recruit.h"
+#include "server/creatures/Actor.h"
 #include "net/CovenantRecord.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
@@ -146,6 +147,26 @@ bool Covenant::IsBeingRaided() const
 bool Covenant::IsRaiding() const
 {
     return raidTarget >= 0 && GetRelationState(raidTarget) == CovenantTreaty::Raid;
+}
+
+bool Covenant::KeepsMemberAwake(const Actor* actor, const Covenant* covenant)
+{
+    if (!actor || !covenant)
+        return false;
+    switch (actor->covenantTask)
+    {
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+        return true;
+    default:
+        return covenant->raidTarget >= 0;
+    }
 }
 
 bool Covenant::IsRaidMember(const Entity* entity) const

@@ -413,7 +413,7 @@ public:
     // Risen by the undead's own raising: it carries "EnhancementNewUndead".
     bool IsNewUndead() const;
     // Uniques and archetypes with "UseFancyExplosion" die with a "FancyDeathEffect".
-    bool UsesFancyDeathEffect() const override;
+    bool HasFancyDeath() const override;
     void PrepareRise();
     bool CanBeRaised(bool anyState) const;
     void Revive();
@@ -564,6 +564,8 @@ public:
     bool HasRightHandWeapon() const;
     // Its target uses a live object of its enemies, and the roll says it goes for the object.
     bool ShouldAttackObjectUser(const Entity* user) const;
+    // A fighter's leader still carries a bay that launches its kind, with room for it.
+    bool HasFighterBay() const;
     // The title of its first active naming effects: a prefix for rarities 1 to 4, a suffix above 2
     // (above 0 without a prefix).
     void GetTitleParts(std::string& prefix, std::string& suffix) const;

@@ -12,10 +12,13 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
+#include "server/entities/Item.h"
+#include "server/entities/Skill.h"
 #include "server/entities/StatusEffect.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/player/Player.h"
@@ -343,6 +346,27 @@ bool Actor::ShouldAttackObjectUser(const Entity* user) const
     if (!g_random || !g_random->Chance(archetype->ChanceToAttackEnemyUseObjects, 0))
         return false;
     return object->GetEntry() && DatabaseEntry::GetInt(object->GetEntry(), "UsableObject") != 0;
+}
+
+bool Actor::HasFighterBay() const
+{
+    Sentient* leader = GetLeader();
+    if (!leader || !GetEntry())
+        return false;
+    for (int slot = 0; slot < EntityBase::kEquipmentSlots; ++slot)
+    {
+        const auto* item = dynamic_cast<const Item*>(leader->GetItem(EntityBase::kEquipmentGroup, slot));
+        const Skill* launch = item && item->HasFighterBay ? item->GetUseSkill() : nullptr;
+        const SkillDefinition* definition = launch ? launch->Definition() : nullptr;
+        if (!definition || definition->MonsterTypeEntry != GetEntry())
+            continue;
+        // A bay of another level launches other fighters.
+        if (definition->CountsMonstersPerItem() && launch->GetLevel() != GetEffectiveLevel())
+            continue;
+        if (launch->CountSummons(leader, GetEntry()) <= launch->GetMaxSummons(launch->GetLevel(), leader))
+            return true;
+    }
+    return false;
 }
 
 void Actor::GetTitleParts(std::string& prefix, std::string& suffix) const

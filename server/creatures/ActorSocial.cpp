@@ -141,13 +141,19 @@ void Actor::LevelUpTo(int level)
     const int maxHealth = GetMaxHealth();
     if (GetStat(CharacterStat::Level) >= level)
         return;
+    // Read back from a file, a character without covenant tells nobody of its climb, and what it
+    // was between its levels is never seen: the stats are worked out once, at the top. The skill
+    // points are spent afresh at each level, so spending them at the last gives the same.
+    const bool replay = restoringFromSave && !GetCovenant();
     // A level-up that cannot raise the level (the cap) ends the climb.
     while (GetStat(CharacterStat::Level) < level)
     {
         const int before = GetStat(CharacterStat::Level);
-        if (!LevelUp(true) || GetStat(CharacterStat::Level) <= before)
+        if (!(replay ? Sentient::LevelUp(true) : LevelUp(true)) || GetStat(CharacterStat::Level) <= before)
             break;
     }
+    if (replay)
+        SpendSkillPoints();
     RecalculateStats(false);
     // A maximum of 0 reads ratio 1.
     const float share = maxHealth > 0 ? float(health) / float(maxHealth) : 1.0f;

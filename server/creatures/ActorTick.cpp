@@ -36,6 +36,7 @@ constexpr int kOrderActAsTold = 0; // the player order a member follows in place
 constexpr int kUsedObjectHate = 2; // the hate kind of an object turned on because a foe uses it
 constexpr float kBusyExposureShare = 0.5f; // half the weather exposure on top, while using an object
 constexpr float kHatedRelationMult = 1.25f; // a hated faction is watched for farther
+constexpr float kFighterBayGoneDelay = 1.0f; // seconds a fighter outlives its bay
 
 void OnEnemyHealed(Listener* listener, Event* event)
 {
@@ -121,12 +122,12 @@ void Actor::Update(float dt)
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.
-            if (covenant->ShouldScrapShip(this))
-                return covenant->ScrapShip(this);
-            if (covenant->ShouldDestroyMember(this))
-                return covenant->DestroyMember(this);
-            if (covenant->IsOrphanStation(this))
-                return covenant->RemoveOrphanStation(this);
+            if (covenant->IsLostShip(this))
+                return covenant->RecycleLostShip(this);
+            if (covenant->IsOrphanedMember(this))
+                return covenant->DestroyOrphanedMember(this);
+            if (covenant->IsCutOffStarbase(this))
+                return covenant->RemoveCutOffStarbase(this);
             if (g_game && covenant->IsPlayerCovenant())
                 orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
                                                          covenant, kOrderActAsTold, this);
@@ -159,9 +160,13 @@ void Actor::Update(float dt)
             (type == ActorBehavior::Sleep || type == ActorBehavior::Idle))
             TurnTowardsEntity(player, this, false);
     }
+    PickIdleAnimation(false);
     UpdateOpacity();
     UpdateMorale(dt);
     UpdateHunger(dt);
+    // A fighter whose bay is gone goes with it.
+    if (archetype && archetype->ComesFromFighterBay && !HasFighterBay())
+        ScheduleDelete(kFighterBayGoneDelay);
 }
 
 float Actor::DistanceToClosestPlayer() const
@@ -189,7 +194,7 @@ void Actor::UpdateActivation()
     const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader());
     const bool maySleep = MayGoIdle() && (!targetActor || targetActor->MayGoIdle()) &&
                           !(g_game && g_game->fakeGame) && !(leaderActor && leaderActor->active) &&
-                          !IsLedByPlayer() &&
+                          !Covenant::KeepsMemberAwake(this, GetCovenant()) && !IsLedByPlayer() &&
                           (!g_gameData || !g_gameData->TownAlwaysActive || position.cell != 0);
     if (!maySleep)
     {

@@ -80,9 +80,9 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
                                        Sentient* skewTarget)
 {
     // What the source lets drop: a chest answers by its "NoGold", "NoTech" and "NoCrew".
-    const bool money = !source || source->AllowsLootMoney();
-    const bool technology = !source || source->AllowsLootTechnology();
-    const bool crew = !source || source->AllowsLootCrew();
+    const bool money = !source || source->CanHoldGold();
+    const bool technology = !source || source->CanHoldTech();
+    const bool crew = !source || source->CanHoldCrew();
     Item* item = nullptr;
     const auto roll = [&] {
         delete item;

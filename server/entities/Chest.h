@@ -96,9 +96,9 @@ public:
     bool IsRelevantTo(const ServerClient* client, const Player* player) const override;
     float GetHitDurabilityMult() const override { return hitDurabilityMult; }
     bool IsBroken() const override { return canAttack; }
-    bool AllowsLootMoney() const override { return !noGold; }
-    bool AllowsLootTechnology() const override { return !noTech; }
-    bool AllowsLootCrew() const override { return !noCrew; }
+    bool CanHoldGold() const override { return !noGold; }
+    bool CanHoldTech() const override { return !noTech; }
+    bool CanHoldCrew() const override { return !noCrew; }
     void ArmTrap(float value) override;
     bool IsChestOrDoor() const override { return true; }
     bool IsLockable() const override { return true; }

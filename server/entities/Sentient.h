@@ -162,7 +162,7 @@ public:
     bool HasStatusEffectOfDefinition(const DatabaseEntry* definition) const;
     bool HasHarmfulEffectFrom(const Sentient* sentient) const;
     bool HasStatusEffectWithTag(int tag) const;
-    int CountStatusEffectsOfEntry(const DatabaseEntry* entry) const;
+    int GetEffectCount(const DatabaseEntry* entry) const override;
     bool HasStatusEffectType(int type) const override;
     int GetNextStatusEffectTag() const;
     bool CanAttack() const;

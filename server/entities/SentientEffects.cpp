@@ -384,7 +384,7 @@ bool Sentient::HasStatusEffectWithTag(int tag) const
     return AnyEffect(statusEffects, false, [&](const StatusEffect& e) { return e.tag == tag; });
 }
 
-int Sentient::CountStatusEffectsOfEntry(const DatabaseEntry* entry) const
+int Sentient::GetEffectCount(const DatabaseEntry* entry) const
 {
     return int(std::count_if(statusEffects.begin(), statusEffects.end(),
                              [&](const StatusEffect* e) { return e->GetEntry() == entry; }));

@@ -533,7 +533,7 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
 void Entity::ShowDeathEffect()
 {
     if (g_game)
-        g_game->SpawnDeathEffect(this, UsesFancyDeathEffect());
+        g_game->SpawnDeathEffect(this, HasFancyDeath());
 }
 
 int Entity::Heal(int amount, Entity* source, bool showText)
@@ -996,7 +996,13 @@ void Entity::OnItemEffect(int effect, int value)
     (void)value;
 }
 
-bool Entity::UsesFancyDeathEffect() const
+int Entity::GetEffectCount(const DatabaseEntry* entry) const
+{
+    (void)entry;
+    return 0;
+}
+
+bool Entity::HasFancyDeath() const
 {
     return false;
 }
@@ -1012,17 +1018,17 @@ Entity* Entity::GetInteractionTarget() const
     return nullptr;
 }
 
-bool Entity::AllowsLootMoney() const
+bool Entity::CanHoldGold() const
 {
     return true;
 }
 
-bool Entity::AllowsLootTechnology() const
+bool Entity::CanHoldTech() const
 {
     return true;
 }
 
-bool Entity::AllowsLootCrew() const
+bool Entity::CanHoldCrew() const
 {
     return true;
 }

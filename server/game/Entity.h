@@ -240,12 +240,14 @@ public:
     virtual void OnJoinCovenant(Covenant* covenant, bool flag);
     virtual bool HasCovenantDuty() const;
     virtual void OnItemEffect(int effect, int value);
-    virtual bool UsesFancyDeathEffect() const;
+    virtual bool HasFancyDeath() const;
+    // How many of the effect's instances the entity carries; only a sentient carries effects.
+    virtual int GetEffectCount(const DatabaseEntry* entry) const;
     virtual void ReportToCovenant(int a, int b);
     virtual Entity* GetInteractionTarget() const;
-    virtual bool AllowsLootMoney() const;
-    virtual bool AllowsLootTechnology() const;
-    virtual bool AllowsLootCrew() const;
+    virtual bool CanHoldGold() const;
+    virtual bool CanHoldTech() const;
+    virtual bool CanHoldCrew() const;
     virtual void UpdateGuardQuest();
     virtual float GetSpeedFactor() const;
     virtual void ApplyToEquipment(Sentient* sentient, int value);

@@ -199,7 +199,7 @@ void Game::BuildNetworkBaselines()
     });
 }
 
-void Game::AppendNetworkBaselines(MessageBuffer& target)
+void Game::WriteBaselines(MessageBuffer& target)
 {
     target.bitPacked = true;
     // Kind 17 stays empty and adds nothing; the others follow one another without padding.

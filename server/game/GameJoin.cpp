@@ -174,7 +174,7 @@ void Game::ShareKeysWithPlayer(Player* player)
     }
 }
 
-void Game::OnPlayerResurrected(Sentient* sentient)
+void Game::OnResurrected(Sentient* sentient)
 {
     if (!sentient)
         return;

@@ -218,7 +218,7 @@ void Player::Resurrect(bool move)
     }
     RestoreAfterResurrect(move);
     if (g_game)
-        g_game->OnPlayerResurrected(this);
+        g_game->OnResurrected(this);
     PlaySound(kResurrectSound, kMilestoneSoundRange, 1.0f);
     const std::string who = Game::SanitizePlayerText(name);
     SendNews(LIFESTONE_TEXT_KEY("PlayerResurrected", "%s", who.c_str()));

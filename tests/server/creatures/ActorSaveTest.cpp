@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,4 +237,38 @@ TEST_F(ActorSaveTest, AHiredMembersRecordReadsBackInStep)
     ASSERT_FALSE(back->loadFailed) << log;
     EXPECT_EQ(back->memberDeaths, 3);
     EXPECT_EQ(back->buildStage, 2);
+}
+
+// A character read back climbs its saved levels with one stat reckoning at the top: every stat is
+// the one a climb that reckons at each level gives, but for power and shields, which the record
+// puts back, and the attack speed an unarmed one rolls at every reckoning.
+TEST_F(ActorSaveTest, ACharacterReadBackClimbsToTheStatsOfAClimbLevelByLevel)
+{
+    MonsterType* type = g_gameData->FindMonsterType("MonsterVillager");
+    ASSERT_NE(type, nullptr);
+    for (const int level : {2, 9, 30})
+    {
+        auto climb = [&](bool replay) {
+            ScopedRandom seeded(77);
+            auto actor = std::make_unique<Actor>();
+            actor->restoringFromSave = true;
+            actor->SetArchetype(type, 1, true);
+            if (replay)
+                actor->LevelUpTo(level);
+            else
+            {
+                while (actor->GetStat(CharacterStat::Level) < level && actor->LevelUp(true))
+                    ;
+                actor->RecalculateStats(false);
+            }
+            return actor;
+        };
+        const auto replayed = climb(true);
+        const auto stepped = climb(false);
+        EXPECT_EQ(replayed->GetStat(CharacterStat::Level), std::min(level, g_gameData->MaxLevel));
+        EXPECT_EQ(replayed->GetHealth(), stepped->GetHealth()) << "level " << level;
+        for (int stat = 0; stat < kCharacterStatCount; ++stat)
+            if (stat != CharacterStat::Power && stat != CharacterStat::Shields && stat != CharacterStat::AttackSpeed)
+                EXPECT_EQ(replayed->GetStat(stat), stepped->GetStat(stat)) << "level " << level << ", stat " << stat;
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/LogSystem.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/FactionSystem.h"
+#include "server/covenants/Covenant.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 
@@ -232,5 +233,68 @@ TEST(ActorTickTest, AFoeAtAUsableObjectMayHaveTheObjectTurnedOn)
         actor->Update(0.05f);
         EXPECT_EQ(actor->GetTarget(), k.turnsOnObject ? static_cast<Entity*>(well) : player) << k.usable << k.chance;
         EXPECT_EQ(actor->FindHateEntry(well) != nullptr, k.turnsOnObject);
+    }
+}
+
+// A fighter launched from a bay goes a second after its leader no longer carries one; any other
+// follower stays.
+TEST(ActorTickTest, AFighterWhoseLeaderLostItsBayIsDeleted)
+{
+    CreatureServer c;
+    c.server.game->CreateLevelStates(1);
+    auto* player = new Player;
+    player->position = WorldPos2(0, 40.0f, 10.0f);
+    player->maxHealth = player->health = 10;
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    for (const bool fromBay : {false, true})
+    {
+        Actor* fighter = c.Make("MonsterGrunt", 1);
+        fighter->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(fighter, 0, false), 0);
+        ASSERT_TRUE(fighter->SetLeader(player));
+        const bool was = fighter->archetype->ComesFromFighterBay;
+        fighter->archetype->ComesFromFighterBay = fromBay;
+        EXPECT_FALSE(fighter->HasFighterBay());
+        fighter->activationTimer.remaining = 0.0f;
+        fighter->Update(0.05f);
+        fighter->archetype->ComesFromFighterBay = was;
+        EXPECT_EQ(fighter->IsDeletePending(), fromBay) << "from a bay: " << fromBay;
+    }
+}
+
+// Far from every player a sleeping member goes inactive, unless its errand or its covenant's raid
+// target keeps it awake.
+TEST(ActorTickTest, AnErrandOrARaidTargetKeepsAMemberAwakeFarFromPlayers)
+{
+    CreatureServer c;
+    auto* player = new Player;
+    player->position = WorldPos2(0, 5000.0f, 0.0f);
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    auto* covenant = new Covenant;
+    c.server.game->AddCovenant(covenant);
+    struct Case
+    {
+        int task;
+        int raidTarget;
+        bool awake;
+    };
+    for (const Case& k : {Case{0, -1, false}, Case{3, -1, false}, Case{5, -1, true}, Case{11, -1, true},
+                          Case{0, 0, true}})
+    {
+        std::vector<std::string> log;
+        Actor actor;
+        actor.position = WorldPos2(0, 0.0f, 0.0f);
+        actor.idleDistance = 2000.0f;
+        actor.covenantIndex = int(c.server.game->covenants.size()) - 1;
+        actor.covenantTask = k.task;
+        covenant->raidTarget = k.raidTarget;
+        auto* current = new RecordingBehavior("X", ActorBehavior::Sleep, log);
+        actor.behaviors.push_back(current);
+        actor.currentBehavior = current;
+        actor.active = true;
+        actor.activationTimer.remaining = 0.0f;
+        actor.UpdateActivation();
+        EXPECT_EQ(actor.active, k.awake) << "task " << k.task << ", raid target " << k.raidTarget;
+        actor.covenantIndex = -1;
     }
 }

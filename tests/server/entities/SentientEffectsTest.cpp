@@ -59,11 +59,11 @@ TEST(SentientEffectsTest, StackingEdgesOfInflictersTimesAndCounts)
 
     for (int i = 0; i < 4; ++i)
         s->AddStatusEffectByName("EffectMaxCount", s, 1, 0);
-    EXPECT_EQ(s->CountStatusEffectsOfEntry(SentientServer::Entry("EffectMaxCount")), 3);
+    EXPECT_EQ(s->GetEffectCount(SentientServer::Entry("EffectMaxCount")), 3);
 
     s->AddStatusEffectByName("EffectCombine", s, 1, 0);
     s->AddStatusEffectByName("EffectCombine", other, 1, 0);
-    EXPECT_EQ(s->CountStatusEffectsOfEntry(SentientServer::Entry("EffectCombine")), 1);
+    EXPECT_EQ(s->GetEffectCount(SentientServer::Entry("EffectCombine")), 1);
     // A combined effect without a periodic change only keeps the first one's 5 absorption points.
     EXPECT_EQ(s->AdjustByEffects(nullptr, 10, 0), 5);
 }

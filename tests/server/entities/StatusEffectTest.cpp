@@ -366,7 +366,7 @@ TEST(StatusEffectTest, CombinedPoisonsShareOutTheDamageLeftAndStartAfresh)
     ASSERT_NE(first, nullptr);
     first->DurationTimer.remaining = 4.0f;
     Fixture::Add(r, "TestPoison");
-    ASSERT_EQ(r->CountStatusEffectsOfEntry(Fixture::Entry("TestPoison")), 1);
+    ASSERT_EQ(r->GetEffectCount(Fixture::Entry("TestPoison")), 1);
     EXPECT_FLOAT_EQ(first->HealthChange, -7.0f); // (-5 x 10 + -5 x 4) / 10
     EXPECT_FLOAT_EQ(first->DurationTimer.remaining, 10.0f);
     EXPECT_EQ(first->Level, 1); // round(-7 / -5 x 1)

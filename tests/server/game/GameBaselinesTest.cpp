@@ -164,7 +164,7 @@ TEST_F(GameBaselinesTest, TheJoinResponseCarriesEveryKindButTheClientInputBackTo
     MessageBuffer join;
     BeginMessage(join, kMsgJoinResponse);
     const int head = join.bitCount;
-    server.game.AppendNetworkBaselines(join);
+    server.game.WriteBaselines(join);
 
     MessageBuffer r;
     r.bitPacked = true;

@@ -160,15 +160,15 @@ TEST(GameJoinTest, AResurrectionCostsTheCloneFeeByLevelAndRaisesFear)
     g_gameData->CloneCostPerLevel = 100.0f;
     g_gameData->FearChangePlayerResurrected = -2.0f;
     ASSERT_EQ(t.ann()->GetStat(CharacterStat::Level), 1);
-    t.game().OnPlayerResurrected(t.ann());
+    t.game().OnResurrected(t.ann());
     EXPECT_FLOAT_EQ(t.game().economicPoints, -500.0f); // level 1: exactly the base
     EXPECT_FLOAT_EQ(t.game().fearPoints, -2.0f);
     t.ann()->LevelUp(false);
     t.ann()->LevelUp(false);
-    t.game().OnPlayerResurrected(t.ann());
+    t.game().OnResurrected(t.ann());
     EXPECT_FLOAT_EQ(t.game().economicPoints, -500.0f - 700.0f);
     Actor* npc = t.world.w.Make<Actor>("ClassFixture");
-    t.game().OnPlayerResurrected(npc); // no fee for characters
+    t.game().OnResurrected(npc); // no fee for characters
     EXPECT_FLOAT_EQ(t.game().economicPoints, -1200.0f);
 }
 
