@@ -54,7 +54,7 @@ struct BenchStartedWorld : BenchStarterScope, BenchServerClasses
         player = new Player;
         player->SetPosition(world.playerGatePosition);
         game->AddEntity(player, 0, false);
-        world.SetEntityLevel(9000, options.activeLevel);
+        world.SetActorLevel(9000, options.activeLevel);
         world.UpdateLevels();
     }
     ~BenchStartedWorld()

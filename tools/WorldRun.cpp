@@ -431,7 +431,7 @@ void AttackBosses(Game& game, World& world, Player* player)
         if (!boss || boss->GetHealth() <= 0 || boss->position.cell < 0 || !g_combatSystem)
             continue;
         player->SetPosition(boss->position);
-        world.SetEntityLevel(kRecordingPlayerKey, boss->position.cell);
+        world.SetActorLevel(kRecordingPlayerKey, boss->position.cell);
         const int blow = std::max(1, int(float(boss->GetMaxHealth()) * kAttackShare));
         g_combatSystem->DealDamage(blow, player, boss, 1, false, true);
     }
@@ -737,7 +737,7 @@ int main(int argc, char** argv)
             auto* player = new Player;
             player->SetPosition(world.playerGatePosition);
             game->AddEntity(player, 0, false);
-            world.SetEntityLevel(kRecordingPlayerKey, world.playerGatePosition.cell);
+            world.SetActorLevel(kRecordingPlayerKey, world.playerGatePosition.cell);
             ServerClient& record = host.clients.front();
             record.hasPlayer = true;
             record.playerId = player->entityId;

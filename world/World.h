@@ -84,7 +84,7 @@ public:
     void AcquireLevel(int index, int key, bool followGates);
     void ReleaseLevel(int index, int key, bool followGates);
     void UpdateLevelUser(int key, const WorldPos2& position, int* outLevel);
-    void SetEntityLevel(int key, int level);
+    void SetActorLevel(int key, int level);
     void MoveLocalObserver(int level);
     const LevelUser* FindLevelUser(int key) const;
     void AddLevelCallbacks(LevelCallback loaded, LevelCallback unloaded, bool activeOnly);

@@ -151,7 +151,7 @@ void World::UpdateLevelUser(int key, const WorldPos2& position, int* outLevel)
         *outLevel = user.acquiredLevel;
 }
 
-void World::SetEntityLevel(int key, int level)
+void World::SetActorLevel(int key, int level)
 {
     if (level == -1)
         return;

@@ -122,12 +122,12 @@ void Actor::Update(float dt)
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.
-            if (covenant->IsLostShip(this))
-                return covenant->RecycleLostShip(this);
-            if (covenant->IsOrphanedMember(this))
-                return covenant->DestroyOrphanedMember(this);
-            if (covenant->IsCutOffStarbase(this))
-                return covenant->RemoveCutOffStarbase(this);
+            if (covenant->ShouldScrapShip(this))
+                return covenant->ScrapShip(this);
+            if (covenant->ShouldDestroyMember(this))
+                return covenant->DestroyMember(this);
+            if (covenant->IsOrphanStation(this))
+                return covenant->RemoveOrphanStation(this);
             if (g_game && covenant->IsPlayerCovenant())
                 orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
                                                          covenant, kOrderActAsTold, this);

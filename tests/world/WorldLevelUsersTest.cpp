@@ -91,8 +91,8 @@ TEST(WorldLevelUsersTest, GatesAreFollowedOneStepAndRecordsKeepTheirLevel)
     EXPECT_EQ(g.Held(), (std::set<int>{0, 24})) << "the gate level's own gates are not followed";
     w.SetLevelUser(5, 12, true, false);
     EXPECT_EQ(w.FindLevelUser(5)->positionLevel, 0) << "an existing record keeps its stored level";
-    w.SetEntityLevel(6, 3);
-    w.SetEntityLevel(6, 4);
+    w.SetActorLevel(6, 3);
+    w.SetActorLevel(6, 4);
     EXPECT_EQ(g.Held(), (std::set<int>{0, 4, 24}));
 }
 
@@ -101,7 +101,7 @@ TEST(WorldLevelUsersTest, RemovingAUserReleasesWhatItHeld)
     GridWorld g;
     World& w = g.scoped.world;
     w.SetLevelUser(7, 12, true, true);
-    w.SetEntityLevel(8, 0);
+    w.SetActorLevel(8, 0);
     w.UpdateLevels();
     w.RemoveLevelUser(7);
     w.RemoveLevelUser(8);
@@ -127,7 +127,7 @@ TEST(WorldLevelUsersTest, APassiveUserStillActivatesAndTheLastReleaseGivesItBack
     World& w = g.scoped.world;
     std::set<int> activated, deactivated;
     w.AddLevelCallbacks([&](int l) { activated.insert(l); }, [&](int l) { deactivated.insert(l); }, true);
-    w.SetEntityLevel(42, 7);
+    w.SetActorLevel(42, 7);
     EXPECT_TRUE(w.IsLevelPending(7));
     w.UpdateLevels();
     EXPECT_TRUE(w.IsLevelGenerated(7));
@@ -148,7 +148,7 @@ TEST(WorldLevelUsersTest, ALevelFarBeyondTheTableIsRefused)
     GridWorld g;
     World& w = g.scoped.world;
     testing::internal::CaptureStderr();
-    w.SetEntityLevel(3, 1000000);
+    w.SetActorLevel(3, 1000000);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(w.LevelCount(), 25);
     EXPECT_NE(log.find("far beyond"), std::string::npos) << log;

@@ -112,7 +112,7 @@ TEST_F(ActorWorldSaveTest, AWorldOfATownAndALevelOfMonstersComesBackAlikeInAnoth
         SpawnedGame w(42);
         if (!w.Start())
             return std::string("not started");
-        w.server.scoped.world.SetEntityLevel(5001, 1);
+        w.server.scoped.world.SetActorLevel(5001, 1);
         w.server.scoped.world.UpdateLevels();
         for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
             w.spawns.PopulateLevel(1, block, false, false);

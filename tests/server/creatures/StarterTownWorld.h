@@ -33,7 +33,7 @@ public:
     // Builds the level's layout as a player entering it would.
     void Enter(int level)
     {
-        server.scoped.world.SetEntityLevel(5000 + level, level);
+        server.scoped.world.SetActorLevel(5000 + level, level);
         server.scoped.world.UpdateLevels();
     }
     // The actors whose entry names begin with the prefix.

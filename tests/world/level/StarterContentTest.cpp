@@ -111,7 +111,7 @@ TEST_F(StarterContentTest, EveryLevelIsOneRegionWithWallsThatJoinsItsOpeningsAnd
         if (!level || !level->area || world.IsFakeLevel(i))
             continue;
         SCOPED_TRACE(level->area->AreaFileName + " level " + std::to_string(i));
-        world.SetEntityLevel(1000 + i, i);
+        world.SetActorLevel(1000 + i, i);
         world.UpdateLevels();
         ASSERT_TRUE(world.IsLevelGenerated(i));
         areas.insert(level->area->Entry->Name());

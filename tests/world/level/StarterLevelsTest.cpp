@@ -48,7 +48,7 @@ TEST_F(StarterLevelsTest, EveryAreaBuildsWallsBlockAndTheStartIsOpen)
             continue;
         SCOPED_TRACE(level->area->Entry->Name());
         ASSERT_FALSE(level->area->AreaFileName.empty());
-        world.SetEntityLevel(1000 + i, i);
+        world.SetActorLevel(1000 + i, i);
         world.UpdateLevels();
         ASSERT_TRUE(world.IsLevelGenerated(i));
         const AreaResource* file = level->GetSlotArea(LevelLayout::kOwnSlot);
@@ -84,7 +84,7 @@ TEST_F(StarterLevelsTest, EveryAreaBuildsWallsBlockAndTheStartIsOpen)
     EXPECT_GE(areasSeen.size(), 8u);
 
     // The home town: its start position is open ground, and its dungeons have chests to roll.
-    world.SetEntityLevel(1, 0);
+    world.SetActorLevel(1, 0);
     world.UpdateLevels();
     const Vec2 start = world.GetLevel(0)->area->StartPosition;
     EXPECT_FALSE(world.IsWalkBlocked(WorldPos2(0, start.x, start.y)));
@@ -109,7 +109,7 @@ TEST_F(StarterLevelsTest, EveryLevelOfTheStarterWorldsBuildsWithAnOpening)
         testing::internal::CaptureStderr();
         for (int i = 0; i < world.LevelCount(); ++i)
         {
-            world.SetEntityLevel(1000 + i, i);
+            world.SetActorLevel(1000 + i, i);
             world.UpdateLevels();
             EXPECT_TRUE(world.IsLevelGenerated(i)) << worldName << " level " << i;
             world.RemoveLevelUser(1000 + i);
