@@ -101,6 +101,9 @@ void QuestSetupAndPlacement(benchmark::State& state)
                 made.push_back(slot.entity);
         for (Entity* e : made)
             w.game->DeleteEntity(e, true);
+        // The events of the removed are dropped as the next tick would; kept, every later round's
+        // event look-ups would walk them.
+        w.game->DropCancelledEvents();
         state.ResumeTiming();
     }
     const double rounds = double(state.iterations());

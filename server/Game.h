@@ -407,6 +407,8 @@ public:
     Event* FindPendingEvent(const Event* type, const Listener* target) const;
     void CancelEventsFor(const Listener* target);
     void ProcessEvents(float dt);
+    // Frees the cancelled events, as each dispatch does first.
+    void DropCancelledEvents();
     void ClearEvents();
     void SendEventToEntitiesInRange(Event* event, Entity* centre, float radius, int filter);
     void SendNoiseEvent(Entity* source, Entity* noisyActor, float radius);

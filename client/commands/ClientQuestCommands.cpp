@@ -22,6 +22,7 @@
 #include "ui/widgets/UIList.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -92,6 +93,91 @@ void SearchForEnemy(const CommandArguments& a)
     Send(FormatString("SearchForEnemy %d", quest->questId));
 }
 
+// A far walk through a town: the walk's own search sees only a window about the player and heads
+// straight for a far goal, so a house between the two stops it at a wall. A search over the level's
+// walkable ground on a coarse grid gives the way; the player walks to the farthest point of it seen
+// in a straight line, within the walk's reach. False when the goal is near or in plain sight.
+constexpr float kRouteCell = 20.0f;     // the coarse grid: two collision cells a side
+constexpr float kRouteReach = 400.0f;   // a straight walk the player's own search still finds
+constexpr int kRouteMaxCells = 512 * 512; // far beyond a level's grid; bounds odd level sizes
+
+bool IsStraightWalkClear(const PlayerClient& player, const WorldPos2& from, const WorldPos2& to)
+{
+    const Vec2 d = WorldPos2::Difference(from, to);
+    const float length = d.Length();
+    const int steps = int(length / (0.5f * kRouteCell)) + 1;
+    for (int i = 1; i <= steps; ++i)
+    {
+        const WorldPos2 p = WorldPos2::Offset(from, d * (float(i) / float(steps)));
+        if (g_world->IsWalkBlockedWithin(p, player.radius))
+            return false;
+    }
+    return true;
+}
+
+bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* what)
+{
+    if (!player || !g_world || !g_gameData || goal.cell != player->position.cell)
+        return false;
+    const WorldPos2 start = player->position;
+    if (WorldPos2::Distance(start, goal) <= kRouteReach && IsStraightWalkClear(*player, start, goal))
+        return false;
+    const int w = int(g_gameData->LevelWidth / kRouteCell);
+    const int h = int(g_gameData->LevelHeight / kRouteCell);
+    if (w <= 0 || h <= 0 || w * h > kRouteMaxCells)
+        return false;
+    const auto cellOf = [&](const WorldPos2& p) {
+        const int x = std::clamp(int(p.x / kRouteCell), 0, w - 1);
+        const int y = std::clamp(int(p.y / kRouteCell), 0, h - 1);
+        return y * w + x;
+    };
+    const auto centre = [&](int c) {
+        return WorldPos2(start.cell, (float(c % w) + 0.5f) * kRouteCell, (float(c / w) + 0.5f) * kRouteCell);
+    };
+    // Breadth first from the goal, so that each cell's parent leads on toward it.
+    std::vector<int> parent(std::size_t(w * h), -2);
+    std::vector<int> open{cellOf(goal)};
+    parent[std::size_t(open[0])] = -1;
+    const int from = cellOf(start);
+    for (std::size_t next = 0; next < open.size() && parent[std::size_t(from)] == -2; ++next)
+    {
+        const int c = open[next];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const int x = c % w + dx, y = c / w + dy;
+                if ((dx == 0 && dy == 0) || x < 0 || y < 0 || x >= w || y >= h)
+                    continue;
+                const int n = y * w + x;
+                // The start's own cell is taken as it stands: the player may stand by a wall.
+                if (parent[std::size_t(n)] != -2 ||
+                    (n != from && g_world->IsWalkBlockedWithin(centre(n), player->radius)))
+                    continue;
+                parent[std::size_t(n)] = c;
+                open.push_back(n);
+            }
+    }
+    if (parent[std::size_t(from)] == -2)
+    {
+        LogPrint(FormatString("No way over the ground to %s known\n", what));
+        return false;
+    }
+    // At least the first step of the way, then as far along it as a straight walk goes.
+    const int goalCell = cellOf(goal);
+    const auto at = [&](int c) { return c == goalCell ? goal : centre(c); };
+    WorldPos2 to = at(parent[std::size_t(from)] >= 0 ? parent[std::size_t(from)] : from);
+    for (int c = parent[std::size_t(from)]; c >= 0; c = parent[std::size_t(c)])
+    {
+        const WorldPos2 p = at(c);
+        if (WorldPos2::Distance(start, p) > kRouteReach || !IsStraightWalkClear(*player, start, p))
+            break;
+        to = p;
+    }
+    player->MoveTo(to);
+    LogPrint(FormatString("Walking around the walls toward %s, by %.0f %.0f\n", what, to.x, to.y));
+    return true;
+}
+
 // The quest whose monster "walkToQuestMonster" asked the server for, out of sight: its answer walks there.
 int g_walkToSearchedQuest = -1;
 // Where "walkToQuestGiverOf" last found its giver.
@@ -107,7 +193,8 @@ void EnemySearchAnswer(const CommandArguments& a)
     {
         g_walkToSearchedQuest = -1;
         const WorldPos2 seen(CommandInt(a, 1), CommandFloat(a, 2), CommandFloat(a, 3));
-        player->MoveTo(seen);
+        if (!WalkAroundWalls(player, seen, "the quest's monster"))
+            player->MoveTo(seen);
         LogPrint(FormatString("Walking toward the quest's monster, seen at %.0f %.0f, from %.0f %.0f\n", seen.x, seen.y,
                               player->position.x, player->position.y));
         return;
@@ -294,17 +381,21 @@ bool HeldQuestWhere(const PlayerClient& player, Test test)
     return false;
 }
 
-void WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
+// True when the player walks straight up to the entity (false: none, or the way goes around walls).
+bool WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
 {
     if (!player || !entity)
     {
         LogPrint(FormatString("Nothing to walk to: no %s known\n", what));
-        return;
+        return false;
     }
     player->SetSelectedTarget(entity, true);
-    player->ApproachEntity(entity);
     LogPrint(FormatString("Walking to %s %d, %.0f away\n", what, entity->entityId,
                           EntityBase::DistanceTo(player, entity, false)));
+    if (WalkAroundWalls(player, entity->position, what))
+        return false;
+    player->ApproachEntity(entity);
+    return true;
 }
 
 } // namespace
@@ -375,7 +466,10 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         })
                                        : nullptr;
         if (monster || !player)
-            return WalkTo(player, monster, "the quest's monster");
+        {
+            WalkTo(player, monster, "the quest's monster");
+            return;
+        }
         // Out of sight: the server says where it was seen, and the answer walks the player there.
         for (int slot = 0; g_gameClient && slot < PlayerClient::kQuestSlots; ++slot)
             if (const QuestClient* q = g_gameClient->GetQuest(player->GetQuestSlotId(slot));
@@ -401,14 +495,14 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         // Out of sight: back to where the quest was taken, where its giver comes into sight again.
         if (!giver && player && g_lastGiverPosition.cell >= 0)
         {
-            player->MoveTo(g_lastGiverPosition);
+            if (!WalkAroundWalls(player, g_lastGiverPosition, "where the giver was"))
+                player->MoveTo(g_lastGiverPosition);
             LogPrint(FormatString("Walking back toward the quest giver, last seen at %.0f %.0f\n",
                                   g_lastGiverPosition.x, g_lastGiverPosition.y));
             return;
         }
-        WalkTo(player, giver, "the quest giver to turn in");
         // As a click on the giver: come within reach, its list of quests done opens.
-        if (player && giver)
+        if (WalkTo(player, giver, "the quest giver to turn in"))
         {
             player->StartInteraction(giver, false);
             LogPrint(FormatString("The giver's click mode is %d, the player's %d\n", giver->GetInteractionCursor(true, false),

@@ -82,7 +82,7 @@ void Game::CancelEventsFor(const Listener* target)
             event->cancelled = true;
 }
 
-void Game::ProcessEvents(float dt)
+void Game::DropCancelledEvents()
 {
     for (auto it = events.begin(); it != events.end();)
     {
@@ -94,6 +94,11 @@ void Game::ProcessEvents(float dt)
         else
             ++it;
     }
+}
+
+void Game::ProcessEvents(float dt)
+{
+    DropCancelledEvents();
     for (Event* event : events)
         event->held = false;
     // Handlers may post (appended at the end, held) while the walk runs; the next node is taken first.
