@@ -1451,8 +1451,8 @@ public:
     // A covenant definition of the world's difficulty, neither rebels nor in the game yet; none when
     // every one is taken.
     const CovenantDefinition* PickUnusedCovenantDefinition() const;
-    // Every live AI covenant weighs the help the quest's giver covenant got from the solver.
-    void NotifyQuestRewardJealousy(const Quest* quest, Entity* solver);
+    // Every live AI covenant weighs the help the covenant got from the player (none for the player's own).
+    void TellCovenantsQuestSolved(Player* player, Covenant* covenant);
     // Every AI covenant's own quest record: a copy of the quest, or empty again.
     void CopyQuestToAICovenants(const Quest* quest);
     void ResetAICovenantQuests();

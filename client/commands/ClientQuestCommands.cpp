@@ -101,44 +101,81 @@ constexpr float kRouteCell = 20.0f;     // the coarse grid: two collision cells 
 constexpr float kRouteReach = 400.0f;   // a straight walk the player's own search still finds
 constexpr int kRouteMaxCells = 512 * 512; // far beyond a level's grid; bounds odd level sizes
 
-bool IsStraightWalkClear(const PlayerClient& player, const WorldPos2& from, const WorldPos2& to)
+// The ground a walk cannot cross on the coarse grid: walls, and the buildings, fences and other
+// standing things of the player's blocking kinds (creatures move off and are left to the walk).
+class RouteGround
 {
-    const Vec2 d = WorldPos2::Difference(from, to);
-    const float length = d.Length();
-    const int steps = int(length / (0.5f * kRouteCell)) + 1;
-    for (int i = 1; i <= steps; ++i)
+public:
+    RouteGround(const PlayerClient& player, int level, int w, int h)
+        : m_player(player), m_level(level), m_w(w), m_h(h), m_blocked(std::size_t(w * h), 0)
     {
-        const WorldPos2 p = WorldPos2::Offset(from, d * (float(i) / float(steps)));
-        if (g_world->IsWalkBlockedWithin(p, player.radius))
-            return false;
+        const float leeway = g_gameData ? g_gameData->CollisionLeeway : 0.0f;
+        for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
+        {
+            const EntityClient* e = id == player.ownEntityId ? nullptr : g_gameClient->GetEntity(id);
+            if (!e || e->monsterType || !e->solid || e->solidType < 0 || e->solidType > 31 ||
+                (PlayerClient::kBlockingKinds & (1 << e->solidType)) == 0 || e->position.cell != level)
+                continue;
+            const float reach = e->radius + player.radius + leeway;
+            const int x0 = std::max(0, int((e->position.x - reach) / kRouteCell));
+            const int x1 = std::min(w - 1, int((e->position.x + reach) / kRouteCell));
+            const int y0 = std::max(0, int((e->position.y - reach) / kRouteCell));
+            const int y1 = std::min(h - 1, int((e->position.y + reach) / kRouteCell));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (WorldPos2::Distance(e->position, Centre(y * w + x)) <= reach)
+                        m_blocked[std::size_t(y * w + x)] = 1;
+        }
     }
-    return true;
-}
+
+    WorldPos2 Centre(int c) const
+    {
+        return WorldPos2(m_level, (float(c % m_w) + 0.5f) * kRouteCell, (float(c / m_w) + 0.5f) * kRouteCell);
+    }
+    int CellOf(const WorldPos2& p) const
+    {
+        return std::clamp(int(p.y / kRouteCell), 0, m_h - 1) * m_w + std::clamp(int(p.x / kRouteCell), 0, m_w - 1);
+    }
+    bool IsBlocked(const WorldPos2& p) const
+    {
+        return m_blocked[std::size_t(CellOf(p))] != 0 || g_world->IsWalkBlockedWithin(p, m_player.radius);
+    }
+    bool IsStraightWalkClear(const WorldPos2& from, const WorldPos2& to) const
+    {
+        const Vec2 d = WorldPos2::Difference(from, to);
+        const int steps = int(d.Length() / (0.5f * kRouteCell)) + 1;
+        for (int i = 1; i <= steps; ++i)
+            if (IsBlocked(WorldPos2::Offset(from, d * (float(i) / float(steps)))))
+                return false;
+        return true;
+    }
+
+private:
+    const PlayerClient& m_player;
+    int m_level;
+    int m_w;
+    int m_h;
+    std::vector<char> m_blocked;
+};
 
 bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* what)
 {
     if (!player || !g_world || !g_gameData || goal.cell != player->position.cell)
         return false;
     const WorldPos2 start = player->position;
-    if (WorldPos2::Distance(start, goal) <= kRouteReach && IsStraightWalkClear(*player, start, goal))
-        return false;
     const int w = int(g_gameData->LevelWidth / kRouteCell);
     const int h = int(g_gameData->LevelHeight / kRouteCell);
     if (w <= 0 || h <= 0 || w * h > kRouteMaxCells)
         return false;
-    const auto cellOf = [&](const WorldPos2& p) {
-        const int x = std::clamp(int(p.x / kRouteCell), 0, w - 1);
-        const int y = std::clamp(int(p.y / kRouteCell), 0, h - 1);
-        return y * w + x;
-    };
-    const auto centre = [&](int c) {
-        return WorldPos2(start.cell, (float(c % w) + 0.5f) * kRouteCell, (float(c / w) + 0.5f) * kRouteCell);
-    };
+    const RouteGround ground(*player, start.cell, w, h);
+    if (WorldPos2::Distance(start, goal) <= kRouteReach && ground.IsStraightWalkClear(start, goal))
+        return false;
     // Breadth first from the goal, so that each cell's parent leads on toward it.
+    const int goalCell = ground.CellOf(goal);
+    const int from = ground.CellOf(start);
     std::vector<int> parent(std::size_t(w * h), -2);
-    std::vector<int> open{cellOf(goal)};
-    parent[std::size_t(open[0])] = -1;
-    const int from = cellOf(start);
+    std::vector<int> open{goalCell};
+    parent[std::size_t(goalCell)] = -1;
     for (std::size_t next = 0; next < open.size() && parent[std::size_t(from)] == -2; ++next)
     {
         const int c = open[next];
@@ -150,8 +187,7 @@ bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* wh
                     continue;
                 const int n = y * w + x;
                 // The start's own cell is taken as it stands: the player may stand by a wall.
-                if (parent[std::size_t(n)] != -2 ||
-                    (n != from && g_world->IsWalkBlockedWithin(centre(n), player->radius)))
+                if (parent[std::size_t(n)] != -2 || (n != from && ground.IsBlocked(ground.Centre(n))))
                     continue;
                 parent[std::size_t(n)] = c;
                 open.push_back(n);
@@ -163,13 +199,12 @@ bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* wh
         return false;
     }
     // At least the first step of the way, then as far along it as a straight walk goes.
-    const int goalCell = cellOf(goal);
-    const auto at = [&](int c) { return c == goalCell ? goal : centre(c); };
+    const auto at = [&](int c) { return c == goalCell ? goal : ground.Centre(c); };
     WorldPos2 to = at(parent[std::size_t(from)] >= 0 ? parent[std::size_t(from)] : from);
     for (int c = parent[std::size_t(from)]; c >= 0; c = parent[std::size_t(c)])
     {
         const WorldPos2 p = at(c);
-        if (WorldPos2::Distance(start, p) > kRouteReach || !IsStraightWalkClear(*player, start, p))
+        if (WorldPos2::Distance(start, p) > kRouteReach || !ground.IsStraightWalkClear(start, p))
             break;
         to = p;
     }

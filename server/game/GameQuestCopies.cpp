@@ -326,15 +326,13 @@ void Game::ResetAICovenantQuests()
             ai->ResetRecruitQuest();
 }
 
-void Game::NotifyQuestRewardJealousy(const Quest* quest, Entity* solver)
+void Game::TellCovenantsQuestSolved(Player* player, Covenant* covenant)
 {
-    const int giverCovenant = quest ? quest->GetGiverCovenantIndex() : -1;
-    Covenant* helped = GetCovenantAt(giverCovenant);
-    if (!helped || !solver)
+    if (!covenant || !player)
         return;
-    for (Covenant* covenant : std::vector<Covenant*>(covenants))
-        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant); ai && !ai->destroyed)
-            ai->OnQuestRewardJealousy(solver, helped);
+    for (Covenant* each : std::vector<Covenant*>(covenants))
+        if (auto* ai = dynamic_cast<ActorCovenant*>(each); ai && !ai->destroyed)
+            ai->OnQuestRewardJealousy(player, covenant);
 }
 
 void Game::LevelUpFollowers(const Player* player)
