@@ -407,8 +407,6 @@ public:
     Event* FindPendingEvent(const Event* type, const Listener* target) const;
     void CancelEventsFor(const Listener* target);
     void ProcessEvents(float dt);
-    // Frees the cancelled events, as each dispatch does first.
-    void DropCancelledEvents();
     void ClearEvents();
     void SendEventToEntitiesInRange(Event* event, Entity* centre, float radius, int filter);
     void SendNoiseEvent(Entity* source, Entity* noisyActor, float radius);
@@ -1451,8 +1449,8 @@ public:
     // A covenant definition of the world's difficulty, neither rebels nor in the game yet; none when
     // every one is taken.
     const CovenantDefinition* PickUnusedCovenantDefinition() const;
-    // Every live AI covenant weighs the help the covenant got from the player (none for the player's own).
-    void TellCovenantsQuestSolved(Player* player, Covenant* covenant);
+    // Every live AI covenant weighs the help the quest's giver covenant got from the solver.
+    void NotifyQuestRewardJealousy(const Quest* quest, Entity* solver);
     // Every AI covenant's own quest record: a copy of the quest, or empty again.
     void CopyQuestToAICovenants(const Quest* quest);
     void ResetAICovenantQuests();

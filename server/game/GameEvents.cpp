@@ -82,7 +82,7 @@ void Game::CancelEventsFor(const Listener* target)
             event->cancelled = true;
 }
 
-void Game::DropCancelledEvents()
+void Game::ProcessEvents(float dt)
 {
     for (auto it = events.begin(); it != events.end();)
     {
@@ -94,11 +94,6 @@ void Game::DropCancelledEvents()
         else
             ++it;
     }
-}
-
-void Game::ProcessEvents(float dt)
-{
-    DropCancelledEvents();
     for (Event* event : events)
         event->held = false;
     // Handlers may post (appended at the end, held) while the walk runs; the next node is taken first.

@@ -326,13 +326,15 @@ void Game::ResetAICovenantQuests()
             ai->ResetRecruitQuest();
 }
 
-void Game::TellCovenantsQuestSolved(Player* player, Covenant* covenant)
+void Game::NotifyQuestRewardJealousy(const Quest* quest, Entity* solver)
 {
-    if (!covenant || !player)
+    const int giverCovenant = quest ? quest->GetGiverCovenantIndex() : -1;
+    Covenant* helped = GetCovenantAt(giverCovenant);
+    if (!helped || !solver)
         return;
-    for (Covenant* each : std::vector<Covenant*>(covenants))
-        if (auto* ai = dynamic_cast<ActorCovenant*>(each); ai && !ai->destroyed)
-            ai->OnQuestRewardJealousy(player, covenant);
+    for (Covenant* covenant : std::vector<Covenant*>(covenants))
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant); ai && !ai->destroyed)
+            ai->OnQuestRewardJealousy(solver, helped);
 }
 
 void Game::LevelUpFollowers(const Player* player)

@@ -695,6 +695,24 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
     kidnap->Answer(player, npc, 2); // two answers: index 2 is out of range
     EXPECT_TRUE(kidnap->questionPending);
 
+    // Refused, the hostage breaks free and turns on its kidnapper.
+    auto* kidnapper = new Actor;
+    auto* hostage = new Actor;
+    for (Actor* a : {kidnapper, hostage})
+    {
+        a->SetStat(CharacterStat::MaxHealth, 50);
+        a->SetStat(CharacterStat::Health, 50);
+        w.server.game->AddEntity(a, 0, true);
+    }
+    hostage->heldByQuest = true;
+    kidnap->giver = kidnapper;
+    kidnap->target = hostage;
+    kidnap->Answer(player, kidnapper, 1);
+    ASSERT_FALSE(kidnap->questionPending);
+    EXPECT_FALSE(hostage->heldByQuest);
+    EXPECT_NE(hostage->FindHateEntry(kidnapper), nullptr);
+    EXPECT_EQ(hostage->GetTarget(), kidnapper);
+
     EXPECT_EQ(QuestMinLevelByName("TestMinA"), 7); // a circle of look-ups ends
     EXPECT_EQ(QuestMinLevelByName("NoSuchQuest"), 0);
 }
