@@ -100,6 +100,7 @@ void SearchForEnemy(const CommandArguments& a)
 constexpr float kRouteCell = 20.0f;     // the coarse grid: two collision cells a side
 constexpr float kRouteReach = 400.0f;   // a straight walk the player's own search still finds
 constexpr int kRouteMaxCells = 512 * 512; // far beyond a level's grid; bounds odd level sizes
+constexpr float kRouteMargin = 5.0f;    // room beyond the body, so that the way keeps off the walls
 
 // The ground a walk cannot cross on the coarse grid: walls, and the buildings, fences and other
 // standing things of the player's blocking kinds (creatures move off and are left to the walk).
@@ -116,7 +117,7 @@ public:
             if (!e || e->monsterType || !e->solid || e->solidType < 0 || e->solidType > 31 ||
                 (PlayerClient::kBlockingKinds & (1 << e->solidType)) == 0 || e->position.cell != level)
                 continue;
-            const float reach = e->radius + player.radius + leeway;
+            const float reach = e->radius + player.radius + leeway + kRouteMargin;
             const int x0 = std::max(0, int((e->position.x - reach) / kRouteCell));
             const int x1 = std::min(w - 1, int((e->position.x + reach) / kRouteCell));
             const int y0 = std::max(0, int((e->position.y - reach) / kRouteCell));
@@ -138,7 +139,8 @@ public:
     }
     bool IsBlocked(const WorldPos2& p) const
     {
-        return m_blocked[std::size_t(CellOf(p))] != 0 || g_world->IsWalkBlockedWithin(p, m_player.radius);
+        return m_blocked[std::size_t(CellOf(p))] != 0 ||
+               g_world->IsWalkBlockedWithin(p, m_player.radius + kRouteMargin);
     }
     bool IsStraightWalkClear(const WorldPos2& from, const WorldPos2& to) const
     {
@@ -198,13 +200,20 @@ bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* wh
         LogPrint(FormatString("No way over the ground to %s known\n", what));
         return false;
     }
-    // At least the first step of the way, then as far along it as a straight walk goes.
+    // At least the first step of the way, then as far along it as a straight walk goes. A walk that
+    // got nowhere since the last one (the straight line grazes what the coarse grid cannot see) takes
+    // half the way, and half again, until the player moves.
+    static WorldPos2 lastStart(-1, 0.0f, 0.0f);
+    static float reach = kRouteReach;
+    const bool stuck = lastStart.cell == start.cell && WorldPos2::Distance(lastStart, start) < kRouteCell;
+    reach = stuck ? std::max(kRouteCell, reach * 0.5f) : kRouteReach;
+    lastStart = start;
     const auto at = [&](int c) { return c == goalCell ? goal : ground.Centre(c); };
     WorldPos2 to = at(parent[std::size_t(from)] >= 0 ? parent[std::size_t(from)] : from);
     for (int c = parent[std::size_t(from)]; c >= 0; c = parent[std::size_t(c)])
     {
         const WorldPos2 p = at(c);
-        if (WorldPos2::Distance(start, p) > kRouteReach || !ground.IsStraightWalkClear(start, p))
+        if (WorldPos2::Distance(start, p) > reach || !ground.IsStraightWalkClear(start, p))
             break;
         to = p;
     }
