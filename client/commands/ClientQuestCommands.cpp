@@ -101,6 +101,7 @@ constexpr float kRouteCell = 20.0f;     // the coarse grid: two collision cells 
 constexpr float kRouteReach = 400.0f;   // a straight walk the player's own search still finds
 constexpr int kRouteMaxCells = 512 * 512; // far beyond a level's grid; bounds odd level sizes
 constexpr float kRouteMargin = 5.0f;    // room beyond the body, so that the way keeps off the walls
+constexpr float kRouteNear = 150.0f;    // the walk's own search finds its way around anything this near
 
 // The ground a walk cannot cross on the coarse grid: walls, and the buildings, fences and other
 // standing things of the player's blocking kinds (creatures move off and are left to the walk).
@@ -170,7 +171,8 @@ bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* wh
     if (w <= 0 || h <= 0 || w * h > kRouteMaxCells)
         return false;
     const RouteGround ground(*player, start.cell, w, h);
-    if (WorldPos2::Distance(start, goal) <= kRouteReach && ground.IsStraightWalkClear(start, goal))
+    const float distance = WorldPos2::Distance(start, goal);
+    if (distance <= kRouteNear || (distance <= kRouteReach && ground.IsStraightWalkClear(start, goal)))
         return false;
     // Breadth first from the goal, so that each cell's parent leads on toward it.
     const int goalCell = ground.CellOf(goal);
