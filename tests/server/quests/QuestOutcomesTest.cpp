@@ -705,6 +705,11 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
         w.server.game->AddEntity(a, 0, true);
     }
     hostage->heldByQuest = true;
+    const QuestDefinition* kidnapDefinition = kidnap->definition;
+    QuestDefinition asksInPerson = *kidnapDefinition; // the kidnapper itself hears the answer
+    asksInPerson.PickRandomNpc = true;
+    kidnap->definition = &asksInPerson;
+    kidnap->solved = true;
     kidnap->giver = kidnapper;
     kidnap->target = hostage;
     kidnap->Answer(player, kidnapper, 1);
@@ -712,6 +717,7 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
     EXPECT_FALSE(hostage->heldByQuest);
     EXPECT_NE(hostage->FindHateEntry(kidnapper), nullptr);
     EXPECT_EQ(hostage->GetTarget(), kidnapper);
+    kidnap->definition = kidnapDefinition;
 
     EXPECT_EQ(QuestMinLevelByName("TestMinA"), 7); // a circle of look-ups ends
     EXPECT_EQ(QuestMinLevelByName("NoSuchQuest"), 0);
