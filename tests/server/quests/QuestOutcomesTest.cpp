@@ -700,8 +700,8 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
     auto* hostage = new Actor;
     for (Actor* a : {kidnapper, hostage})
     {
+        a->maxHealth = a->health = 50;
         a->SetStat(CharacterStat::MaxHealth, 50);
-        a->SetStat(CharacterStat::Health, 50);
         w.server.game->AddEntity(a, 0, true);
     }
     hostage->heldByQuest = true;
