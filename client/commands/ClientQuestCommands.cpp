@@ -118,7 +118,7 @@ public:
             if (!e || e->monsterType || !e->solid || e->solidType < 0 || e->solidType > 31 ||
                 (PlayerClient::kBlockingKinds & (1 << e->solidType)) == 0 || e->position.cell != level)
                 continue;
-            const float reach = e->radius + player.radius + leeway + kRouteMargin;
+            const float reach = e->radius + Clearance(player) + leeway;
             const int x0 = std::max(0, int((e->position.x - reach) / kRouteCell));
             const int x1 = std::min(w - 1, int((e->position.x + reach) / kRouteCell));
             const int y0 = std::max(0, int((e->position.y - reach) / kRouteCell));
@@ -130,6 +130,12 @@ public:
         }
     }
 
+    // The body's room and a margin, at least half a coarse cell: a thin wall between two cell
+    // centres is then seen from one of them.
+    static float Clearance(const PlayerClient& player)
+    {
+        return std::max(player.radius, 0.5f * kRouteCell) + kRouteMargin;
+    }
     WorldPos2 Centre(int c) const
     {
         return WorldPos2(m_level, (float(c % m_w) + 0.5f) * kRouteCell, (float(c / m_w) + 0.5f) * kRouteCell);
@@ -141,7 +147,7 @@ public:
     bool IsBlocked(const WorldPos2& p) const
     {
         return m_blocked[std::size_t(CellOf(p))] != 0 ||
-               g_world->IsWalkBlockedWithin(p, m_player.radius + kRouteMargin);
+               g_world->IsWalkBlockedWithin(p, Clearance(m_player));
     }
     bool IsStraightWalkClear(const WorldPos2& from, const WorldPos2& to) const
     {
