@@ -6,6 +6,8 @@
 #include "BenchStartedWorld.h"
 #include "content/Database.h"
 #include "content/ResourceManager.h"
+#include "core/Event.h"
+#include "core/EventSystem.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
@@ -101,6 +103,16 @@ void QuestSetupAndPlacement(benchmark::State& state)
                 made.push_back(slot.entity);
         for (Entity* e : made)
             w.game->DeleteEntity(e, true);
+        // The events of the removed are dropped as the next tick's dispatch does first; kept, every
+        // later round's event look-ups would walk them.
+        for (auto it = w.game->events.begin(); it != w.game->events.end();)
+            if ((*it)->cancelled)
+            {
+                g_eventSystem->ReleaseEvent(*it);
+                it = w.game->events.erase(it);
+            }
+            else
+                ++it;
         state.ResumeTiming();
     }
     const double rounds = double(state.iterations());

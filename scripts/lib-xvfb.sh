@@ -252,7 +252,8 @@ console() {
   grep -q '^developer [1-9]' "$(dirname "$log")/user.cfg" 2>/dev/null && logged=1
   for attempt in 1 2 3; do
     mark=$(wc -l <"$log" 2>/dev/null || echo 0)
-    shot console-closed
+    # The shot is what an unlogged console's opening is judged against.
+    [ "$logged" = 1 ] || shot console-closed
     xdotool key grave
     opened=0
     for _ in $(seq 1 50); do

@@ -22,6 +22,7 @@
 #include "ui/widgets/UIList.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -92,6 +93,143 @@ void SearchForEnemy(const CommandArguments& a)
     Send(FormatString("SearchForEnemy %d", quest->questId));
 }
 
+// A far walk through a town: the walk's own search sees only a window about the player and heads
+// straight for a far goal, so a house between the two stops it at a wall. A search over the level's
+// walkable ground on a coarse grid gives the way; the player walks to the farthest point of it seen
+// in a straight line, within the walk's reach. False when the goal is near or in plain sight.
+constexpr float kRouteCell = 20.0f;     // the coarse grid: two collision cells a side
+constexpr float kRouteReach = 400.0f;   // a straight walk the player's own search still finds
+constexpr int kRouteMaxCells = 512 * 512; // far beyond a level's grid; bounds odd level sizes
+constexpr float kRouteMargin = 5.0f;    // room beyond the body, so that the way keeps off the walls
+constexpr float kRouteNear = 150.0f;    // the walk's own search finds its way around anything this near
+
+// The ground a walk cannot cross on the coarse grid: walls, and the buildings, fences and other
+// standing things of the player's blocking kinds (creatures move off and are left to the walk).
+class RouteGround
+{
+public:
+    RouteGround(const PlayerClient& player, int level, int w, int h)
+        : m_player(player), m_level(level), m_w(w), m_h(h), m_blocked(std::size_t(w * h), 0)
+    {
+        const float leeway = g_gameData ? g_gameData->CollisionLeeway : 0.0f;
+        for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
+        {
+            const EntityClient* e = id == player.ownEntityId ? nullptr : g_gameClient->GetEntity(id);
+            if (!e || e->monsterType || !e->solid || e->solidType < 0 || e->solidType > 31 ||
+                (PlayerClient::kBlockingKinds & (1 << e->solidType)) == 0 || e->position.cell != level)
+                continue;
+            const float reach = e->radius + Clearance(player) + leeway;
+            const int x0 = std::max(0, int((e->position.x - reach) / kRouteCell));
+            const int x1 = std::min(w - 1, int((e->position.x + reach) / kRouteCell));
+            const int y0 = std::max(0, int((e->position.y - reach) / kRouteCell));
+            const int y1 = std::min(h - 1, int((e->position.y + reach) / kRouteCell));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (WorldPos2::Distance(e->position, Centre(y * w + x)) <= reach)
+                        m_blocked[std::size_t(y * w + x)] = 1;
+        }
+    }
+
+    // The body's room and a margin, at least half a coarse cell: a thin wall between two cell
+    // centres is then seen from one of them.
+    static float Clearance(const PlayerClient& player)
+    {
+        return std::max(player.radius, 0.5f * kRouteCell) + kRouteMargin;
+    }
+    WorldPos2 Centre(int c) const
+    {
+        return WorldPos2(m_level, (float(c % m_w) + 0.5f) * kRouteCell, (float(c / m_w) + 0.5f) * kRouteCell);
+    }
+    int CellOf(const WorldPos2& p) const
+    {
+        return std::clamp(int(p.y / kRouteCell), 0, m_h - 1) * m_w + std::clamp(int(p.x / kRouteCell), 0, m_w - 1);
+    }
+    bool IsBlocked(const WorldPos2& p) const
+    {
+        return m_blocked[std::size_t(CellOf(p))] != 0 ||
+               g_world->IsWalkBlockedWithin(p, Clearance(m_player));
+    }
+    bool IsStraightWalkClear(const WorldPos2& from, const WorldPos2& to) const
+    {
+        const Vec2 d = WorldPos2::Difference(from, to);
+        const int steps = int(d.Length() / (0.5f * kRouteCell)) + 1;
+        for (int i = 1; i <= steps; ++i)
+            if (IsBlocked(WorldPos2::Offset(from, d * (float(i) / float(steps)))))
+                return false;
+        return true;
+    }
+
+private:
+    const PlayerClient& m_player;
+    int m_level;
+    int m_w;
+    int m_h;
+    std::vector<char> m_blocked;
+};
+
+bool WalkAroundWalls(PlayerClient* player, const WorldPos2& goal, const char* what)
+{
+    if (!player || !g_world || !g_gameData || goal.cell != player->position.cell)
+        return false;
+    const WorldPos2 start = player->position;
+    const int w = int(g_gameData->LevelWidth / kRouteCell);
+    const int h = int(g_gameData->LevelHeight / kRouteCell);
+    if (w <= 0 || h <= 0 || w * h > kRouteMaxCells)
+        return false;
+    const RouteGround ground(*player, start.cell, w, h);
+    const float distance = WorldPos2::Distance(start, goal);
+    if (distance <= kRouteNear || (distance <= kRouteReach && ground.IsStraightWalkClear(start, goal)))
+        return false;
+    // Breadth first from the goal, so that each cell's parent leads on toward it.
+    const int goalCell = ground.CellOf(goal);
+    const int from = ground.CellOf(start);
+    std::vector<int> parent(std::size_t(w * h), -2);
+    std::vector<int> open{goalCell};
+    parent[std::size_t(goalCell)] = -1;
+    for (std::size_t next = 0; next < open.size() && parent[std::size_t(from)] == -2; ++next)
+    {
+        const int c = open[next];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const int x = c % w + dx, y = c / w + dy;
+                if ((dx == 0 && dy == 0) || x < 0 || y < 0 || x >= w || y >= h)
+                    continue;
+                const int n = y * w + x;
+                // The start's own cell is taken as it stands: the player may stand by a wall.
+                if (parent[std::size_t(n)] != -2 || (n != from && ground.IsBlocked(ground.Centre(n))))
+                    continue;
+                parent[std::size_t(n)] = c;
+                open.push_back(n);
+            }
+    }
+    if (parent[std::size_t(from)] == -2)
+    {
+        LogPrint(FormatString("No way over the ground to %s known\n", what));
+        return false;
+    }
+    // At least the first step of the way, then as far along it as a straight walk goes. A walk that
+    // got nowhere since the last one (the straight line grazes what the coarse grid cannot see) takes
+    // half the way, and half again, until the player moves.
+    static WorldPos2 lastStart(-1, 0.0f, 0.0f);
+    static float reach = kRouteReach;
+    const bool stuck = lastStart.cell == start.cell && WorldPos2::Distance(lastStart, start) < kRouteCell;
+    reach = stuck ? std::max(kRouteCell, reach * 0.5f) : kRouteReach;
+    lastStart = start;
+    const auto at = [&](int c) { return c == goalCell ? goal : ground.Centre(c); };
+    WorldPos2 to = at(parent[std::size_t(from)] >= 0 ? parent[std::size_t(from)] : from);
+    for (int c = parent[std::size_t(from)]; c >= 0; c = parent[std::size_t(c)])
+    {
+        const WorldPos2 p = at(c);
+        if (WorldPos2::Distance(start, p) > reach || !ground.IsStraightWalkClear(start, p))
+            break;
+        to = p;
+    }
+    player->MoveTo(to);
+    LogPrint(FormatString("Walking around the walls toward %s, by %.0f %.0f\n", what, to.x, to.y));
+    return true;
+}
+
 // The quest whose monster "walkToQuestMonster" asked the server for, out of sight: its answer walks there.
 int g_walkToSearchedQuest = -1;
 // Where "walkToQuestGiverOf" last found its giver.
@@ -107,7 +245,8 @@ void EnemySearchAnswer(const CommandArguments& a)
     {
         g_walkToSearchedQuest = -1;
         const WorldPos2 seen(CommandInt(a, 1), CommandFloat(a, 2), CommandFloat(a, 3));
-        player->MoveTo(seen);
+        if (!WalkAroundWalls(player, seen, "the quest's monster"))
+            player->MoveTo(seen);
         LogPrint(FormatString("Walking toward the quest's monster, seen at %.0f %.0f, from %.0f %.0f\n", seen.x, seen.y,
                               player->position.x, player->position.y));
         return;
@@ -294,17 +433,21 @@ bool HeldQuestWhere(const PlayerClient& player, Test test)
     return false;
 }
 
-void WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
+// True when the player walks straight up to the entity (false: none, or the way goes around walls).
+bool WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
 {
     if (!player || !entity)
     {
         LogPrint(FormatString("Nothing to walk to: no %s known\n", what));
-        return;
+        return false;
     }
     player->SetSelectedTarget(entity, true);
-    player->ApproachEntity(entity);
     LogPrint(FormatString("Walking to %s %d, %.0f away\n", what, entity->entityId,
                           EntityBase::DistanceTo(player, entity, false)));
+    if (WalkAroundWalls(player, entity->position, what))
+        return false;
+    player->ApproachEntity(entity);
+    return true;
 }
 
 } // namespace
@@ -375,7 +518,10 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         })
                                        : nullptr;
         if (monster || !player)
-            return WalkTo(player, monster, "the quest's monster");
+        {
+            WalkTo(player, monster, "the quest's monster");
+            return;
+        }
         // Out of sight: the server says where it was seen, and the answer walks the player there.
         for (int slot = 0; g_gameClient && slot < PlayerClient::kQuestSlots; ++slot)
             if (const QuestClient* q = g_gameClient->GetQuest(player->GetQuestSlotId(slot));
@@ -401,14 +547,14 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         // Out of sight: back to where the quest was taken, where its giver comes into sight again.
         if (!giver && player && g_lastGiverPosition.cell >= 0)
         {
-            player->MoveTo(g_lastGiverPosition);
+            if (!WalkAroundWalls(player, g_lastGiverPosition, "where the giver was"))
+                player->MoveTo(g_lastGiverPosition);
             LogPrint(FormatString("Walking back toward the quest giver, last seen at %.0f %.0f\n",
                                   g_lastGiverPosition.x, g_lastGiverPosition.y));
             return;
         }
-        WalkTo(player, giver, "the quest giver to turn in");
         // As a click on the giver: come within reach, its list of quests done opens.
-        if (player && giver)
+        if (WalkTo(player, giver, "the quest giver to turn in"))
         {
             player->StartInteraction(giver, false);
             LogPrint(FormatString("The giver's click mode is %d, the player's %d\n", giver->GetInteractionCursor(true, false),

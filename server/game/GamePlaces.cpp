@@ -91,23 +91,6 @@ bool Game::IsNight() const
     return g_gameData && (hourOfDay < double(g_gameData->SunriseStart) || hourOfDay > double(g_gameData->SunsetEnd));
 }
 
-bool Game::IsGateWithin(const WorldPos2& position, float radius)
-{
-    // Asked of every place a spawn tries: the kind goes first, so that only gates cost a distance.
-    std::vector<int>& ids = BorrowQueryScratch().ids;
-    QueryLevelIndex(position, radius, false, ids, true);
-    bool found = false;
-    for (int id : ids)
-        if (const Entity* e = GetEntity(id);
-            e && e->GetReplicatedKind() == ReplicatedKind::Gate && radius >= SameLevelDistance(position, e->position))
-        {
-            found = true;
-            break;
-        }
-    ReturnQueryScratch();
-    return found;
-}
-
 bool Game::IsRecruitWithin(const WorldPos2& position, float radius)
 {
     std::vector<Entity*> near;

@@ -505,9 +505,8 @@ void Game::TurnInWorldQuest(int id, Player* player)
     ++questsSolved;
     quest->solved = true;
     quest->closed = true;
-    // The rewards of a turn-in come with the quest rewards; the other covenants see who got the help.
-    NotifyQuestRewardJealousy(quest, player);
-    // The world hears of it, and the quest's own reactions to being solved run.
+    // The world hears of it, and the quest's own reactions to being solved run (the other covenants
+    // see who got the help among them).
     OnQuestSolved(id, player);
     for (Player* holder : players)
         if (holder)

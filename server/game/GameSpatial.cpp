@@ -122,6 +122,13 @@ void Game::MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const W
         return;
     LevelState* oldState = GetLevelState(from.cell);
     LevelState* newState = GetLevelState(to.cell);
+    if (oldState != newState && entity->GetReplicatedKind() == ReplicatedKind::Gate)
+    {
+        if (oldState)
+            oldState->RemoveGate(entity->entityId);
+        if (newState)
+            newState->gateIds.push_back(entity->entityId);
+    }
     if (!oldState)
     {
         if (newState)
@@ -139,7 +146,10 @@ void Game::RemoveEntityFromLevelIndex(Entity* entity)
     if (!entity || entity->entityId < 0)
         return;
     if (LevelState* state = GetLevelState(entity->position.cell))
+    {
         state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId);
+        state->RemoveGate(entity->entityId);
+    }
 }
 
 void Game::QueryLevelIndex(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
@@ -159,6 +169,30 @@ void Game::QueryLevelIndex(const WorldPos2& position, float radius, bool edge, s
         if (const LevelState* state = GetLevelState(neighbour))
             state->QueryQuadTree(position, radius, out, insideOnly);
     }
+}
+
+bool Game::IsGateWithin(const WorldPos2& position, float radius)
+{
+    // Asked of every place a spawn tries: the levels' gate lists hold the few gates the tree would
+    // have to sift from every entity within the radius.
+    const auto near = [&](int level) {
+        const LevelState* state = GetLevelState(level);
+        if (!state)
+            return false;
+        for (int id : state->gateIds)
+            if (const Entity* e = GetEntity(id);
+                e && e->GetReplicatedKind() == ReplicatedKind::Gate && radius >= SameLevelDistance(position, e->position))
+                return true;
+        return false;
+    };
+    if (!GetLevelState(position.cell))
+        return false;
+    if (near(position.cell))
+        return true;
+    for (int direction = 0; direction < kLevelDirections; ++direction)
+        if (g_worldLayout && near(g_worldLayout->GetLevelNeighbor(position.cell, direction)))
+            return true;
+    return false;
 }
 
 void Game::CollectLevelEntityIds(int level, std::vector<int>& out) const

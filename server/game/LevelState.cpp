@@ -13,6 +13,7 @@
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -199,6 +200,13 @@ void LevelState::AddToQuadTree(const Entity* entity)
     if (!entity)
         return;
     quadTree.Insert(QuadTreeEntry{entity->entityId, entity->position.x, entity->position.y});
+    if (entity->GetReplicatedKind() == ReplicatedKind::Gate)
+        gateIds.push_back(entity->entityId);
+}
+
+void LevelState::RemoveGate(int entityId)
+{
+    gateIds.erase(std::remove(gateIds.begin(), gateIds.end(), entityId), gateIds.end());
 }
 
 void LevelState::QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out, bool insideOnly) const

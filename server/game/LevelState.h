@@ -53,6 +53,7 @@ public:
     void AddRespawn(const WorldPos2& position, float delay, bool countKill);
     void RemoveRespawnNear(const WorldPos2& position);
     void AddToQuadTree(const Entity* entity);
+    void RemoveGate(int entityId);
     void QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out, bool insideOnly = false) const;
 
     // Older versions leave out the fields they did not have.
@@ -71,6 +72,9 @@ public:
     std::vector<bool> burned;
     std::vector<DatabaseEntry*> blockEntries; // not owned
     QuadTreeNode quadTree;
+    // The gates among the tree's entities: every spawn place asks whether one stands near, and a
+    // level holds a handful of gates among hundreds of others.
+    std::vector<int> gateIds;
     GameTime lastVisit;
     int killCounter = 0;
     bool savedFlag = false; // kept in the world file only

@@ -178,7 +178,9 @@ void Quest::Answer(Player* player, Actor* npc, int answerIndex)
         if (answer == 1)
             if (auto* fighter = dynamic_cast<Actor*>(hostage))
             {
+                // Refused, the hostage breaks free of its hold and turns on its kidnapper.
                 fighter->Reveal(false);
+                fighter->heldByQuest = false;
                 if (Entity* kidnapper = GetGiver())
                 {
                     DamageList damage;
@@ -186,7 +188,8 @@ void Quest::Answer(Player* player, Actor* npc, int answerIndex)
                     int low = 0, high = 0;
                     damage.GetTotals(low, high);
                     fighter->AddHate(kidnapper, std::fabs(float(high)) * d.HateMult, 0);
-                    fighter->SetTarget(kidnapper);
+                    if (fighter->FindHateEntry(kidnapper))
+                        fighter->SetTarget(kidnapper);
                 }
             }
     }

@@ -178,6 +178,9 @@ void Quest::OnSolved(Player* player)
     const QuestDefinition& d = *definition;
     auto* giverActor = dynamic_cast<Actor*>(GetGiver());
     const std::string title = GetTitle(false, -1, false, false, false, false);
+    // The other covenants see who got the help: an auto-solved hunt as much as one turned in.
+    if (player)
+        g_game->NotifyQuestRewardJealousy(this, player);
     if (questType != QuestType::Recruit && g_gameData && g_gameData->InformAboutSolvingQuests && !OnlyChat())
         ToEveryone(kWorldNotice, LIFESTONE_TEXT_KEY("QuestSolved", "%s", title.c_str()));
     switch (questType)

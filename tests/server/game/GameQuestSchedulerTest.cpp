@@ -492,31 +492,41 @@ TEST(GameQuestSchedulerTest, AnUnusedCovenantKindIsOfTheWorldsDifficultyAndNever
     EXPECT_EQ(w.game.PickUnusedCovenantDefinition(), nullptr);
 }
 
-TEST(GameQuestSchedulerTest, ATurnedInQuestMakesTheOtherAiCovenantsJealousOfTheHelpedOne)
+TEST(GameQuestSchedulerTest, AQuestSolvedByAPlayerMakesTheOtherAiCovenantsJealousOfTheHelpedOneOnce)
 {
-    CovenantKindsWorld w;
-    ActorCovenant* watcher = w.Add("TestKindFree");
-    ActorCovenant* helped = w.Add("TestKindFree");
-    ActorCovenant* destroyed = w.Add("TestKindFree");
-    destroyed->destroyed = true;
-    for (ActorCovenant* c : {watcher, helped, destroyed})
-        c->multipliers.assign(64, 1.0f);
-    for (ActorCovenant* c : {watcher, destroyed})
+    // Turned in at the giver, or solved at once by the player's kill: the same single reaction; a
+    // quest completed without a player leaves the relations as they were.
+    enum class Way { TurnedIn, AutoSolved, NoPlayer };
+    for (const auto& [way, expected] : {std::pair{Way::TurnedIn, 50.0f}, std::pair{Way::AutoSolved, 50.0f},
+                                        std::pair{Way::NoPlayer, 60.0f}})
     {
-        c->SetRelationState(helped->index, CovenantTreaty::Peace); // met
-        c->SetRelation(helped->index, 60.0f);
+        CovenantKindsWorld w;
+        ActorCovenant* watcher = w.Add("TestKindFree");
+        ActorCovenant* helped = w.Add("TestKindFree");
+        ActorCovenant* destroyed = w.Add("TestKindFree");
+        destroyed->destroyed = true;
+        for (ActorCovenant* c : {watcher, helped, destroyed})
+            c->multipliers.assign(64, 1.0f);
+        for (ActorCovenant* c : {watcher, destroyed})
+        {
+            c->SetRelationState(helped->index, CovenantTreaty::Peace); // met
+            c->SetRelation(helped->index, 60.0f);
+        }
+        helped->SetRelation(watcher->index, 60.0f);
+        Player solver;
+        w.game.players = {&solver};
+        auto* quest = new Quest;
+        quest->level = 1;
+        quest->definition = g_gameData->FindQuestDefinitionByEntry(g_database->FindEntry("QuestWar"));
+        quest->giverCovenant = helped->index;
+        w.game.AddQuest(quest, nullptr);
+        if (way == Way::TurnedIn)
+            w.game.TurnInWorldQuest(quest->index, &solver);
+        else
+            w.game.CompleteWorldQuest(quest->index, way == Way::AutoSolved ? &solver : nullptr);
+        EXPECT_NEAR(watcher->GetRelation(helped->index), expected, 1e-4f) << int(way);
+        EXPECT_NEAR(destroyed->GetRelation(helped->index), 60.0f, 1e-4f); // out of the game: no reaction
+        EXPECT_NEAR(helped->GetRelation(watcher->index), 60.0f, 1e-4f);   // the helped one is not jealous of itself
+        w.game.players.clear();
     }
-    helped->SetRelation(watcher->index, 60.0f);
-    Player solver;
-    w.game.players = {&solver};
-    auto* quest = new Quest;
-    quest->level = 1;
-    quest->definition = g_gameData->FindQuestDefinitionByEntry(g_database->FindEntry("QuestWar"));
-    quest->giverCovenant = helped->index;
-    w.game.AddQuest(quest, nullptr);
-    w.game.TurnInWorldQuest(quest->index, &solver);
-    EXPECT_NEAR(watcher->GetRelation(helped->index), 50.0f, 1e-4f);
-    EXPECT_NEAR(destroyed->GetRelation(helped->index), 60.0f, 1e-4f); // out of the game: no reaction
-    EXPECT_NEAR(helped->GetRelation(watcher->index), 60.0f, 1e-4f);   // the helped one is not jealous of itself
-    w.game.players.clear();
 }

@@ -695,6 +695,30 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
     kidnap->Answer(player, npc, 2); // two answers: index 2 is out of range
     EXPECT_TRUE(kidnap->questionPending);
 
+    // Refused, the hostage breaks free and turns on its kidnapper.
+    auto* kidnapper = new Actor;
+    auto* hostage = new Actor;
+    for (Actor* a : {kidnapper, hostage})
+    {
+        a->maxHealth = a->health = 50;
+        a->SetStat(CharacterStat::MaxHealth, 50);
+        w.server.game->AddEntity(a, 0, true);
+    }
+    hostage->heldByQuest = true;
+    const QuestDefinition* kidnapDefinition = kidnap->definition;
+    QuestDefinition asksInPerson = *kidnapDefinition; // the kidnapper itself hears the answer
+    asksInPerson.PickRandomNpc = true;
+    kidnap->definition = &asksInPerson;
+    kidnap->solved = true;
+    kidnap->giver = kidnapper;
+    kidnap->target = hostage;
+    kidnap->Answer(player, kidnapper, 1);
+    ASSERT_FALSE(kidnap->questionPending);
+    EXPECT_FALSE(hostage->heldByQuest);
+    EXPECT_NE(hostage->FindHateEntry(kidnapper), nullptr);
+    EXPECT_EQ(hostage->GetTarget(), kidnapper);
+    kidnap->definition = kidnapDefinition;
+
     EXPECT_EQ(QuestMinLevelByName("TestMinA"), 7); // a circle of look-ups ends
     EXPECT_EQ(QuestMinLevelByName("NoSuchQuest"), 0);
 }
