@@ -29,9 +29,12 @@
 // With --take the player takes each world quest as it appears, as accepting it from the quest menu ("TOOK
 // QUEST <index>"), while it has a free quest slot, so that the world tells it what becomes of them.
 //
+// With --talk the player talks to every town character now and then and hears the gossip each has
+// stored for it ("GOSSIP <text key>").
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack]
+//                       [--covenant-attack] [--talk]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -88,6 +91,7 @@ constexpr const char* kOwnerName = "Hero"; // whose world file --save and --load
 constexpr int kAttackEveryTicks = 40;       // two seconds between the scripted attacker's blows
 constexpr float kAttackShare = 0.25f;       // of the boss's health before armour: a few blows cross every band
 constexpr int kQuestRetryTicks = 600;       // half a minute between tries of a quest not yet made
+constexpr int kTalkEveryTicks = 600;        // half a minute between rounds of talk: stored lines last minutes
 
 struct Options
 {
@@ -104,6 +108,7 @@ struct Options
     bool roam = false;               // the player counts as out of the town: the world makes its quests
     bool take = false;               // the player takes the world quests
     bool covenantAttack = false;     // an AI covenant's member hurts the open bosses now and then
+    bool talk = false;               // the player hears the town's gossip now and then
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -139,6 +144,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--take" || arg == "--covenant-attack")
         {
             (arg == "--take" ? options.take : options.covenantAttack) = true;
+            continue;
+        }
+        if (arg == "--talk")
+        {
+            options.talk = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -182,6 +192,21 @@ void PrintSent(ServerClient& recorder)
     for (const std::string& line : recorder.QueuedLines())
         std::printf("SENT %s\n", OneLine(line).c_str());
     recorder.AckCommands(recorder.sequence);
+}
+
+// Each town character tells the player the line it has stored for it, as a talk would begin.
+void HearGossip(Game& game, const Player* player)
+{
+    for (const SafePointer& pointer : game.townNpcs)
+    {
+        const auto* npc = pointer.GetAs<Actor>();
+        if (!npc || !game.HasPendingNpcChat(player, npc->GetCovenant(), npc->GetNpcType(), npc))
+            continue;
+        std::string text;
+        game.TakePendingNpcChat(player, npc->GetCovenant(), npc->GetNpcType(), npc, text);
+        if (!text.empty())
+            std::printf("GOSSIP %s\n", OneLine(text).c_str());
+    }
 }
 
 // The recording player leads a covenant of its own that every AI covenant has met.
@@ -634,7 +659,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack]\n"
+                             "       [--take] [--covenant-attack] [--talk]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -794,6 +819,8 @@ int main(int argc, char** argv)
                 PrintCredits(*game, strikes);
                 if (options.take)
                     TakeQuests(*game, player);
+                if (options.talk && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
+                    HearGossip(*game, player);
             }
             PrintVendors(*game);
             if (options.attack || options.covenantAttack)

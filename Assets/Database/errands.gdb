@@ -96,6 +96,9 @@ ArchetypePlanet
 	NoLoot 1
 	BehaviorStack StackWeather
 	KnowledgeTime 15
+	NpcChat ChatPlanetDestroyedByRace
+	NpcChat ChatPlanetDestroyedByNormalMonster
+	NpcChat ChatPlanetDestroyedByUniqueMonster
 }
 
 // A pair of the same size, so that a destroyed garden world degrades into a rocky one.

@@ -243,6 +243,21 @@ ArchetypeTownsfolk
 	NpcChat ChatPlayerDefendedRaid
 	NpcChat ChatWeakestOurs
 	NpcChat ChatWeakestOther
+	NpcChat ChatNeighbourKilledByUnique
+	NpcChat ChatStartedPeaceOtherLikeOne
+	NpcChat ChatStartedPeaceOtherLikeNeither
+	NpcChat ChatStartedTreatyOtherLikeOne
+	NpcChat ChatStartedTreatyOtherLikeBoth
+	NpcChat ChatStartedTreatyOtherLikeNeither
+	NpcChat ChatCovenantDefendedRaid
+	NpcChat ChatCovenantDefendedPlayerRaid
+	NpcChat ChatTurnedZombie
+	NpcChat ChatHateMonster
+	NpcChat ChatFearMonster
+	NpcChat ChatBragKillNormalMonster
+	NpcChat ChatBragKillUniqueMonster
+	NpcChat ChatRanAway
+	NpcChat ChatSpecialLevel
 	IntroText $$IntroTownsfolk$$
 	PersonalityName PersonalityBrave
 	PersonalityName PersonalityCautious
@@ -1832,6 +1847,300 @@ ChatPlayerDefendedRaid
 	DynamicTimeLimit 600
 	ChatText "$$ChatPlayerDefendedRaid1$$"
 	ChatText "$$ChatPlayerDefendedRaid2$$"
+}
+
+// A member slain by a named monster.
+ChatNeighbourKilledByUnique
+{
+	Type NpcChat
+	DialogType NpcKilledByUniqueMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 300
+	ChatText "$$ChatNeighbourKilledByUnique1$$"
+	ChatText "$$ChatNeighbourKilledByUnique2$$"
+}
+
+// What the clan says of other covenants' peace, treaties and raids.
+ChatStartedPeaceOtherLikeOne
+{
+	Type NpcChat
+	DialogType StartedPeaceOtherLikeOne
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedPeaceOtherLikeOne1$$"
+	ChatText "$$ChatStartedPeaceOtherLikeOne2$$"
+}
+
+ChatStartedPeaceOtherLikeNeither
+{
+	Type NpcChat
+	DialogType StartedPeaceOtherLikeNeither
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedPeaceOtherLikeNeither1$$"
+	ChatText "$$ChatStartedPeaceOtherLikeNeither2$$"
+}
+
+ChatStartedTreatyOtherLikeOne
+{
+	Type NpcChat
+	DialogType StartedTreatyOtherLikeOne
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedTreatyOtherLikeOne1$$"
+	ChatText "$$ChatStartedTreatyOtherLikeOne2$$"
+}
+
+ChatStartedTreatyOtherLikeBoth
+{
+	Type NpcChat
+	DialogType StartedTreatyOtherLikeBoth
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedTreatyOtherLikeBoth1$$"
+	ChatText "$$ChatStartedTreatyOtherLikeBoth2$$"
+}
+
+ChatStartedTreatyOtherLikeNeither
+{
+	Type NpcChat
+	DialogType StartedTreatyOtherLikeNeither
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedTreatyOtherLikeNeither1$$"
+	ChatText "$$ChatStartedTreatyOtherLikeNeither2$$"
+}
+
+ChatCovenantDefendedRaid
+{
+	Type NpcChat
+	DialogType CovenantDefendedRaid
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatCovenantDefendedRaid1$$"
+	ChatText "$$ChatCovenantDefendedRaid2$$"
+}
+
+ChatCovenantDefendedPlayerRaid
+{
+	Type NpcChat
+	DialogType CovenantDefendedPlayerRaid
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatCovenantDefendedPlayerRaid1$$"
+	ChatText "$$ChatCovenantDefendedPlayerRaid2$$"
+}
+
+// A member risen among the dead.
+ChatTurnedZombie
+{
+	Type NpcChat
+	DialogType NpcTurnedZombie
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatTurnedZombie1$$"
+	ChatText "$$ChatTurnedZombie2$$"
+}
+
+// A member's own kills: frequent, so said now and then and soon forgotten.
+ChatHateMonster
+{
+	Type NpcChat
+	DialogType HateMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 300
+	ChatText "$$ChatHateMonster1$$"
+	ChatText "$$ChatHateMonster2$$"
+}
+
+ChatFearMonster
+{
+	Type NpcChat
+	DialogType FearMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 300
+	ChatText "$$ChatFearMonster1$$"
+	ChatText "$$ChatFearMonster2$$"
+}
+
+ChatBragKillNormalMonster
+{
+	Type NpcChat
+	DialogType BragKillNormalMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.25
+	DynamicTimeLimit 120
+	ChatText "$$ChatBragKillNormalMonster1$$"
+	ChatText "$$ChatBragKillNormalMonster2$$"
+}
+
+ChatBragKillUniqueMonster
+{
+	Type NpcChat
+	DialogType BragKillUniqueMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatBragKillUniqueMonster1$$"
+	ChatText "$$ChatBragKillUniqueMonster2$$"
+}
+
+ChatRanAway
+{
+	Type NpcChat
+	DialogType RanAway
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 300
+	ChatText "$$ChatRanAway1$$"
+	ChatText "$$ChatRanAway2$$"
+}
+
+// A member world lost.
+ChatPlanetDestroyedByRace
+{
+	Type NpcChat
+	DialogType PlanetDestroyedByRace
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatPlanetDestroyedByRace1$$"
+	ChatText "$$ChatPlanetDestroyedByRace2$$"
+}
+
+ChatPlanetDestroyedByNormalMonster
+{
+	Type NpcChat
+	DialogType PlanetDestroyedByNormalMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatPlanetDestroyedByNormalMonster1$$"
+	ChatText "$$ChatPlanetDestroyedByNormalMonster2$$"
+}
+
+ChatPlanetDestroyedByUniqueMonster
+{
+	Type NpcChat
+	DialogType PlanetDestroyedByUniqueMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatPlanetDestroyedByUniqueMonster1$$"
+	ChatText "$$ChatPlanetDestroyedByUniqueMonster2$$"
+}
+
+// A rumour of a strange place below.
+ChatSpecialLevel
+{
+	Type NpcChat
+	DialogType SpecialLevel
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatSpecialLevel1$$"
+	ChatText "$$ChatSpecialLevel2$$"
 }
 
 // The town's plain places: townsfolk who come only to them (each type once, by its name), so that

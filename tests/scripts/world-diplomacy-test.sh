@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # AI covenants deal with the players' covenant: with covenants on, one seed runs the same game hour
 # in two processes, at least two covenants speak to the recording player, a relation moves and the
-# recording player is made an offer.
+# recording player is made an offer; the town's gossip reaches the recording player.
 #   world-diplomacy-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
-"$runner" --seed 7 --ticks 72000 --covenants > "$scratch/first.txt"
-"$runner" --seed 7 --ticks 72000 --covenants > "$scratch/second.txt"
+"$runner" --seed 7 --ticks 72000 --covenants --talk > "$scratch/first.txt"
+"$runner" --seed 7 --ticks 72000 --covenants --talk > "$scratch/second.txt"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   echo "two runs of seed 7 differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
@@ -35,3 +35,8 @@ if ! grep -q '^SENT offerToPlayer ' "$scratch/first.txt"; then
   exit 1
 fi
 grep '^SENT offerToPlayer ' "$scratch/first.txt" | head -3
+if ! grep -q '^GOSSIP ' "$scratch/first.txt"; then
+  echo "no town character told the recording player any gossip in an hour"
+  exit 1
+fi
+grep '^GOSSIP ' "$scratch/first.txt" | head -3

@@ -1,6 +1,10 @@
 #include "server/game/StarterWorldGame.h"
 
+#include "core/Strings.h"
 #include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/NpcChat.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/creatures/Actor.h"
@@ -72,6 +76,50 @@ TEST_F(GameGossipTest, EveryWorldEventOfTheTownHasALineATownCharacterTells)
         const std::vector<std::string> chats = w.TakeChats();
         EXPECT_TRUE(AnyStartsWith(chats, std::string("$$Chat") + event)) << event;
     }
+}
+
+// The events that covenants, members and the world's levels send: a town character (as every
+// recruit once was) has a line for each, one that can be stored, and member worlds have theirs.
+TEST_F(GameGossipTest, EveryEventTheWorldSendsHasALineItsSpeakerCanSay)
+{
+    GossipWorld w;
+    ASSERT_TRUE(w.started);
+    Game& game = *w.server.game;
+    Actor* speaker = game.GetRandomLivingTownNpc();
+    ASSERT_NE(speaker, nullptr);
+    const auto says = [](const auto& lines, const char* event)
+    {
+        for (const NpcChat* line : lines)
+            if (line && line->Matches(event, false, StringHashNoCase(event), 1, 0))
+                return line->DynamicChance > 0.0f && line->DynamicTimeLimit > 0.0f;
+        return false;
+    };
+    const char* const townEvents[] = {
+        "NpcKilledByNormalMonster",   "NpcKilledByUniqueMonster",      "TownSaved",
+        "MonstersDestroyedCovenant",  "PlayerDestroyedCovenant",       "CovenantDestroyedCovenant",
+        "StartedWarUs",               "StartedWarThem",                "StartedWarOtherLikeNeither",
+        "StartedWarOtherLikeBoth",    "StartedPeaceUs",                "StartedPeaceOtherLikeOne",
+        "StartedPeaceOtherLikeBoth",  "StartedPeaceOtherLikeNeither",  "StartedTreatyUs",
+        "StartedTreatyOtherLikeOne",  "StartedTreatyOtherLikeBoth",    "StartedTreatyOtherLikeNeither",
+        "CovenantDefendedRaid",       "CovenantDefendedPlayerRaid",    "PlayerDefendedRaid",
+        "NpcTurnedZombie",            "HateMonster",                   "FearMonster",
+        "BragKillNormalMonster",      "BragKillUniqueMonster",         "RanAway",
+        "SpecialLevel",               "NpcBanished",                   "NpcWentInsane",
+    };
+    for (const char* event : townEvents)
+    {
+        EXPECT_TRUE(says(speaker->chatNames, event)) << event;
+        std::string text;
+        const NpcChat* line = game.PickNpcChatLine(speaker, w.player, false, event, StringHashNoCase(event), text);
+        ASSERT_NE(line, nullptr) << event;
+        EXPECT_EQ(line->DialogType, event);
+        EXPECT_EQ(text.rfind("$$Chat", 0), 0u) << event << ": " << text;
+    }
+    const MonsterArchetype* planet = g_gameData->FindMonsterArchetype("ArchetypePlanet");
+    ASSERT_NE(planet, nullptr);
+    for (const char* event :
+         {"PlanetDestroyedByRace", "PlanetDestroyedByNormalMonster", "PlanetDestroyedByUniqueMonster"})
+        EXPECT_TRUE(says(planet->NpcChats, event)) << event;
 }
 
 TEST_F(GameGossipTest, ADeliveryWhoseRecipientDiesFailsAndTheTownTalksOfIt)
