@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Covenants and quests in two game hours of seed 11 with covenants on and a town attack made, run twice
+# Covenants and quests in two game hours of seed 3 with covenants on and a town attack made, run twice
 # with the same output: the attack's waves are announced one after another, each "n of N" in order; a
 # member of an AI covenant fells a boss the player took, so that covenant solves the quest, the player is
 # told ("QuestCov..."), and the giver's covenant's relation toward the solver moves.
@@ -8,18 +8,18 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Seed 11: whether a solve moves the giver's covenant's relation depends on where that relation stands
+# Seed 3: whether a solve moves the giver's covenant's relation depends on where that relation stands
 # (one held at 95 moves no further), a matter of the run's draws, which every starter chat line or
-# creature shifts. With today's content seeds 3, 5, 9, 11, 13, 14 and 15 show moved relations (11 shows
-# four) and seed 7 none.
-args=(--seed 11 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
+# creature shifts. With today's content seeds 3, 5, 9, 11, 13, 14 and 15 show moved relations and seed
+# 7 none; of those, seed 3's two hours are among the quickest to play (a third of seed 11's).
+args=(--seed 3 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
 # Side by side: each run is minutes of work under the sanitizers.
 "$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log" &
 first=$!
 "$runner" "${args[@]}" > "$scratch/second.txt" 2> /dev/null
 wait "$first"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 11 differ:"
+  echo "two runs of seed 3 differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
   exit 1
 fi
