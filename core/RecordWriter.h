@@ -418,16 +418,9 @@ private:
     // into the record.
     [[gnu::flatten]] static void AddToRecord(DeltaRecord* record, DeltaFieldType type, uint32_t raw, int bits,
                                              bool isSigned, bool reliable);
-    // A single value that the bit cursor does not take: in delta mode into the record (which takes the
-    // cursor for the next fields), else through the buffer's own writers. A failed Put looked at the
-    // buffer's mode (m_delta is then the record, or none).
-    //
-    // The value and its kind (Describe) travel as one word, worked out here once, so that the field's
-    // own code computes none of it (its reliable flag included) on the bit fields' path.
-    //
-    // A single value while the delta cursor is held: the usual case, an unreliable field with room
-    // left, is the entry built in place right here, compared with the baseline's entry at the same
-    // position, three word stores; the rest goes to Other.
+    // A single value while the delta cursor is held: with room left (the usual case) the entry is built
+    // in place right here, compared with the baseline's entry at the same position (a reliable one with
+    // its change stamp), three word stores; the rest goes to Other.
     [[gnu::always_inline]] void Single(DeltaFieldType type, uint32_t raw, int bits, bool isSigned, bool reliable)
     {
         if (m_c.fill < m_d.end) [[likely]]
@@ -461,6 +454,12 @@ private:
     // The entry at, just recorded in place, differs from its baseline's: so flagged, and its bit among
     // the record's settled flags set.
     [[gnu::noinline]] static void NoteChanged(DeltaRecord* record, DeltaField* at);
+    // A single value that the bit cursor does not take: in delta mode into the record (which takes the
+    // cursor for the next fields), else through the buffer's own writers. A failed Put looked at the
+    // buffer's mode (m_delta is then the record, or none).
+    //
+    // The value and its kind (Describe) travel as one word, worked out here once, so that the field's
+    // own code computes none of it (its reliable flag included) on the bit fields' path.
     [[gnu::noinline]] void Other(DeltaFieldType type, uint32_t raw, int bits, bool isSigned, bool reliable)
     {
         const uint64_t rawAndKind = raw | uint64_t(Describe(type, bits, isSigned, reliable)) << 32;
@@ -471,8 +470,7 @@ private:
         }
         if (DeltaHeld())
         {
-            // A reliable field (its change stamp), or at the end of its room: the record takes the value,
-            // and the next field a new cursor.
+            // At the end of its room: the record takes the value, and the next field a new cursor.
             m_c.fill = PutEntry(m_c.fill, m_d.end, m_d.toBaseline, m_delta, rawAndKind);
             return;
         }
