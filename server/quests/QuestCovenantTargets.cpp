@@ -92,26 +92,6 @@ bool Quest::ChooseCovenantTarget(Quest* parent)
                 return false;
         return true;
     }
-    case PlanetKnowledge:
-    {
-        // The giver and the place come from the quest's creator (a discovery hands both).
-        Sentient* about = GetTarget();
-        if (!about && d.OnlyEnemies && giverSide)
-            about = EnemyRecruitOf(giverSide);
-        if (!about && g_game && GetTargetLevel() >= 0)
-            about = g_game->PickRandomPlanetInLevel(GetTargetLevel());
-        target = about;
-        if (!giverEntity || !about || !HasRecruitData(giverEntity) || !about->HasRecruitData() ||
-            (!d.WantLatestData && CovenantOf(about)) || (giverSide && CovenantOf(about) == giverSide))
-            return false;
-        giverCovenant = IndexOf(giverSide);
-        if (npcNameSeeds[1] != NameSeedOf(about))
-            SetNpcNameSeed(1, NameSeedOf(about));
-        if (!RollForTargetLevel(about->position.cell))
-            return false;
-        DropIfUnwanted(true);
-        return !setupFailed;
-    }
     case TechnologyKnowledge:
     {
         auto* ai = dynamic_cast<ActorCovenant*>(giverSide);

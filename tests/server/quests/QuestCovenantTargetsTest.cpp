@@ -135,8 +135,6 @@ struct PoliticsWorld
         return planet;
     }
     Actor* Giver() const { return ai[0]->GetFirstRecruitMember(); }
-    // The place a discovery hands to a knowledge quest, on level 1.
-    void AddPlace(Covenant* owner) { place = AddPlanet(owner, 1); }
     void SetState(Covenant* a, Covenant* b, int state)
     {
         a->SetRelationState(b->index, state);
@@ -162,7 +160,6 @@ struct PoliticsWorld
     PlanetType planetKind;
     std::vector<ActorCovenant*> ai;
     Player* ann = nullptr;
-    Actor* place = nullptr;
 };
 
 struct Choice
@@ -244,19 +241,6 @@ TEST(QuestCovenantTargetTest, EachCovenantQuestFindsItsSubjectWhereOneExistsAndR
              own->SetRelationState(w.ai[1]->index, CovenantTreaty::Peace);
          },
          nullptr, nullptr},
-        {"PlanetKnowledge: a free place handed by its discovery",
-         QuestType::PlanetKnowledge,
-         [](PoliticsWorld& w) { w.AddPlace(nullptr); },
-         [](PoliticsWorld& w) { w.AddPlace(w.ai[1]); }, // somebody's already
-         [](PoliticsWorld& w, QuestDefinition&, Quest& q) {
-             q.target = w.place;
-             q.targetLevel = 1;
-         },
-         [](PoliticsWorld& w, const Quest& q) {
-             EXPECT_EQ(q.GetTarget(), w.place);
-             EXPECT_EQ(q.giverCovenant, w.ai[0]->index);
-             EXPECT_EQ(q.npcNameSeeds[1], w.place->nameSeed);
-         }},
         {"TechnologyKnowledge: a known covenant with a technology the giver's lacks",
          QuestType::TechnologyKnowledge,
          [](PoliticsWorld& w) {
