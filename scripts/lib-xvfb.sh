@@ -75,8 +75,9 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 # walks short. The gate's other spawns (lights, traps, the magpie, the summoner...) stay: its list is
 # taken from the starter content as it stands and written again without the outlaws (an overriding
 # list hides the whole of its namesake's). quiet_town_entries prints the entries, for a check that
-# plays them in a mod of its own with more.
-quiet_town_entries() {
+# plays them in a mod of its own with more; names given to it are left out of the gate's list too.
+quiet_town_entries() { # [SPAWN...]
+  local out="MonsterOutlaw $*"
   cat <<'EOM'
 // A quiet first town: no outlaws in its streets.
 QuietTown overrides AreaHomeTown
@@ -90,10 +91,10 @@ QuietTown overrides AreaHomeTown
 QuietGate overrides ObjectGateMain
 {
 EOM
-  awk '/^ObjectGateMain[ \t]*$/ {inside = 1; next}
+  awk -v out=" $out " '/^ObjectGateMain[ \t]*$/ {inside = 1; next}
     inside && /^}/ {exit}
     inside && $1 == "AdditionalSpawn" {spawn = $2; next}
-    inside && $1 == "AdditionalSpawnOffset" && spawn != "MonsterOutlaw" {
+    inside && $1 == "AdditionalSpawnOffset" && index(out, " " spawn " ") == 0 {
       printf "\tAdditionalSpawn %s\n%s\n", spawn, $0}' "$root/Assets/Database/objects.gdb"
   echo "}"
 }
