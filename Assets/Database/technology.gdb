@@ -335,6 +335,9 @@ QuestPlanetKnowledge
 	MinLevel 1
 	MinTime 1200
 	MaxTime 2400
+	// The place's own level is the quest's: its roll is drawn again until it lands there. Twenty
+	// draws miss a level with two others of its monster level about once in three thousand.
+	MaxSyncTries 20
 	TitleText "$$QuestPlanetKnowledgeTitle$$"
 	Text "$$QuestPlanetKnowledgeText$$"
 }
