@@ -17,7 +17,6 @@
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
-#include "world/WorldQuestAdapter.h"
 #include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
 
@@ -475,10 +474,8 @@ TEST(QuestCovenantTargetTest, KnowledgeQuestTakesAPlaceTheGiversCovenantCanStill
         PoliticsWorld w;
         for (int i = 0; i < w.levels.world.LevelCount(); ++i)
             w.levels.world.GetLevel(i)->area->MonsterChancePerBlock = 1.0f; // monsters may be sent there
-        InstallWorldQuestAdapter(&w.levels.world);
         c.world(w);
         const Choice choice = Choose(w, QuestType::PlanetKnowledge, c.prepare);
-        RemoveWorldQuestAdapter(&w.levels.world);
         EXPECT_EQ(choice.passes, c.taken ? kTries : 0) << c.name;
         for (const auto& quest : choice.chosen)
         {
