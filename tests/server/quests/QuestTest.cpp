@@ -630,6 +630,4 @@ TEST(QuestUpdateTest, AKnowledgeQuestIsSolvedOnceAPlayerSeesThePlaceAndFailsWhen
     giver->covenantIndex = -1;
     game.GetQuest(id)->Update(0.05f, nullptr);
     EXPECT_EQ(game.GetQuest(id), nullptr); // failed, and nobody holds it
-    for (Entity* e : std::initializer_list<Entity*>{giver, place, player})
-        game.RemoveEntity(e);
 }
