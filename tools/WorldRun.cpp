@@ -32,9 +32,13 @@
 // With --talk the player talks to every town character now and then and hears the gossip each has
 // stored for it ("GOSSIP <text key>").
 //
+// With --explore the player explores an unexplored place on the nearest level out of town when it
+// arrives ("EXPLORED <place> level <level>"), so that the AI covenants that have not sighted it ask for
+// news of it.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk]
+//                       [--covenant-attack] [--talk] [--explore]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -69,6 +73,8 @@
 #include "server/quests/Quest.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +115,7 @@ struct Options
     bool take = false;               // the player takes the world quests
     bool covenantAttack = false;     // an AI covenant's member hurts the open bosses now and then
     bool talk = false;               // the player hears the town's gossip now and then
+    bool explore = false;            // the player explores a place on the nearest level out of town
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -144,6 +151,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--take" || arg == "--covenant-attack")
         {
             (arg == "--take" ? options.take : options.covenantAttack) = true;
+            continue;
+        }
+        if (arg == "--explore")
+        {
+            options.explore = true;
             continue;
         }
         if (arg == "--talk")
@@ -207,6 +219,48 @@ void HearGossip(Game& game, const Player* player)
         if (!text.empty())
             std::printf("GOSSIP %s\n", OneLine(text).c_str());
     }
+}
+
+// The starter world's maps hold no unexplored place outside a star map: an unexplored garden world
+// is set out at the centre of the nearest level out of town (the lowest index among the nearest), as a
+// star system sets out its planets, and the player explores it, as using it would. The AI covenants
+// that have not sighted it are given its knowledge quests. "EXPLORED <place> level <level>", or
+// "NOTHING TO EXPLORE" without such a level.
+void Explore(Game& game, World& world, Player* player)
+{
+    int nearest = -1, best = 0;
+    for (int level = 0; level < world.LevelCount(); ++level)
+    {
+        const Level* where = world.GetLevel(level);
+        if (!where || !where->area || where->area->TownLevel || where->area->MonsterChancePerBlock <= 0.0f)
+            continue;
+        const int steps = world.GetLevelDistance(player->position.cell, level);
+        if (steps >= 0 && (nearest < 0 || steps < best))
+        {
+            nearest = level;
+            best = steps;
+        }
+    }
+    MonsterType* type = g_gameData->FindMonsterType("MonsterPlanetGarden");
+    if (nearest < 0 || !type)
+    {
+        std::printf("NOTHING TO EXPLORE\n");
+        return;
+    }
+    auto* place = new Actor;
+    place->SetArchetype(type, 1);
+    const WorldPos2 at(nearest, g_gameData->LevelWidth * 0.5f, g_gameData->LevelHeight * 0.5f);
+    place->position = at;
+    place->SetGridPosition(at);
+    place->flags |= Actor::kUnexploredFlag;
+    if (game.AddEntity(place, 0, false) < 0)
+    {
+        delete place;
+        std::printf("NOTHING TO EXPLORE\n");
+        return;
+    }
+    std::printf("EXPLORED %d level %d\n", place->entityId, nearest);
+    place->Use(player, player);
 }
 
 // The recording player leads a covenant of its own that every AI covenant has met.
@@ -659,7 +713,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack] [--talk]\n"
+                             "       [--take] [--covenant-attack] [--talk] [--explore]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -789,6 +843,8 @@ int main(int argc, char** argv)
             const std::vector<ErrandShip> errandShips =
                 options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
             makeQuests();
+            if (options.explore)
+                Explore(*game, world, player);
             PrintSent(host.clients.front());
             PrintVendors(*game);
             if (options.roam)

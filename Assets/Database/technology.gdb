@@ -335,6 +335,11 @@ QuestPlanetKnowledge
 	MinLevel 1
 	MinTime 1200
 	MaxTime 2400
+	// The place's own level is the quest's: its roll is drawn again until it lands there. Twenty
+	// draws miss a level with two others of its monster level about once in three thousand.
+	MaxSyncTries 20
+	// Every covenant without the news asks for it itself: one place or technology, a quest each.
+	NoDuplicatesOfSameType 0
 	TitleText "$$QuestPlanetKnowledgeTitle$$"
 	Text "$$QuestPlanetKnowledgeText$$"
 }
@@ -347,6 +352,7 @@ QuestTechnologyKnowledge
 	MinLevel 1
 	MinTime 1800
 	MaxTime 3600
+	NoDuplicatesOfSameType 0
 	TitleText "$$QuestTechnologyKnowledgeTitle$$"
 	Text "$$QuestTechnologyKnowledgeText$$"
 }

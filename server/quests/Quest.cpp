@@ -1114,6 +1114,23 @@ bool Quest::TickType(float dt, Player* player)
         return TickInvasion(dt);
     case QuestType::Meeting:
         return TickMeeting();
+    case QuestType::PlanetKnowledge:
+    {
+        if (isPlayerCopy)
+            return true;
+        const Entity* place = GetTarget();
+        if (!GetGiver() || !place || !GetGiver()->GetCovenant())
+        {
+            Finish(false, false, failReason);
+            return true;
+        }
+        // A player who comes near enough to see the place knows it and can tell the giver.
+        constexpr float kPlaceSeenDistance = 200.0f;
+        const Player* seer = g_game ? g_game->GetClosestPlayer(place->position, false) : nullptr;
+        if (seer && !(solved && !ended) && !hidden && EntityBase::DistanceTo(seer, place, false) < kPlaceSeenDistance)
+            g_game->SolveQuest(index);
+        return false;
+    }
     case QuestType::KillCovenantMember:
         if (isPlayerCopy)
             return true;

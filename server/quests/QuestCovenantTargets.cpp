@@ -92,6 +92,27 @@ bool Quest::ChooseCovenantTarget(Quest* parent)
                 return false;
         return true;
     }
+    case PlanetKnowledge:
+    {
+        // The discovery hands the giver and the place; without a place, an enemy's or one of the level.
+        Sentient* about = GetTarget();
+        if (!about && d.OnlyEnemies && giverSide)
+            about = EnemyRecruitOf(giverSide);
+        if (!about && g_game)
+            if (const int where = GetTargetLevel(); where >= 0)
+                about = g_game->PickRandomPlanetInLevel(where);
+        target = about;
+        if (!giverEntity || !about || !HasRecruitData(giverEntity) || !about->HasRecruitData() ||
+            (!d.WantLatestData && CovenantOf(about)) || (giverSide && CovenantOf(about) == giverSide))
+            return false;
+        giverCovenant = IndexOf(giverSide);
+        if (npcNameSeeds[1] != NameSeedOf(about))
+            SetNpcNameSeed(1, NameSeedOf(about));
+        if (!RollForTargetLevel(about->position.cell))
+            return false;
+        DropIfUnwanted(true);
+        return !setupFailed;
+    }
     case TechnologyKnowledge:
     {
         auto* ai = dynamic_cast<ActorCovenant*>(giverSide);

@@ -696,8 +696,8 @@ void Quest::ChooseTarget(Quest* parent)
             return reject();
         break;
     }
-    case LocateAnyRace: case TechnologyKnowledge: case Colonize: case KillCovenantMember: case DestroyPlanet:
-    case GuardPlanet: case DestroyCovenant: case ProtectCovenant: case AllyCovenant:
+    case LocateAnyRace: case PlanetKnowledge: case TechnologyKnowledge: case Colonize: case KillCovenantMember:
+    case DestroyPlanet: case GuardPlanet: case DestroyCovenant: case ProtectCovenant: case AllyCovenant:
     case StartWar: case StartAlliance: case StopWar: case MostPowerfulCovenant: case NotMostPowerfulCovenant:
     case ActivateAllGates:
         if (!ChooseCovenantTarget(parent))

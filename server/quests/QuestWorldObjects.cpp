@@ -2,6 +2,7 @@
 // load. One-off world changes belong to the first setup only, so a load never repeats them.
 #include "server/quests/Quest.h"
 
+#include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
 #include "core/Strings.h"
@@ -60,6 +61,38 @@ void Reveal(Actor* actor)
 {
     if (actor)
         actor->Reveal(true);
+}
+
+// A spotted unique looks as its kind is first described, not as one of its kind's random looks.
+void ResetModelFromType(Actor* actor)
+{
+    if (actor && actor->monsterType && !actor->monsterType->RandomModelName.empty())
+        actor->SetModel(actor->monsterType->RandomModelName.front());
+}
+
+// Near the gate of its level (the middle of the level without one); it guards the giver's spot, or,
+// without a giver, where it now stands.
+void BlockGate(Actor* actor, int levelIndex, const Entity* giver)
+{
+    const Level* where = g_world ? g_world->GetLevel(levelIndex) : nullptr;
+    if (!actor || !where || !g_gameData)
+        return;
+    const WorldPos2 gate = where->hasSpawnGate ? where->spawnGatePosition
+                                               : WorldPos2(levelIndex, g_gameData->LevelWidth * 0.5f,
+                                                           g_gameData->LevelHeight * 0.5f);
+    actor->TeleportNear(gate);
+    actor->SetGuardPosition(giver ? giver->position : actor->position);
+}
+
+// The corner of the level block the position lies in.
+WorldPos2 BlockCornerOf(const WorldPos2& position)
+{
+    const GameData& data = *g_gameData;
+    const float width = float(data.BlockTileWidth) * data.TileSize;
+    const float height = float(data.BlockTileHeight) * data.TileSize;
+    if (width <= 0.0f || height <= 0.0f)
+        return position;
+    return WorldPos2(position.cell, std::floor(position.x / width) * width, std::floor(position.y / height) * height);
 }
 } // namespace
 
@@ -271,16 +304,46 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         MonsterType* type = GetTargetEntry(0);
         if (!restoring)
         {
-            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            // Spotted beside the parent's captive or treasure: it keeps the parent's level and seed.
+            const Entity* beside = nullptr;
+            if (parent && parent->questType == RescueNpc)
+                beside = parent->GetTarget();
+            else if (parent && parent->questType == TreasureMap)
+                beside = parent->questObject.GetAs<Entity>();
+            if (beside && !CopySeedFromParent(parent))
+                return reject();
+            auto* spawned = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            target = spawned;
+            ResetModelFromType(spawned);
             if (!GetTarget() && d.HasWorldLevel)
                 return reject();
+            if (spawned && beside)
+            {
+                spawned->SetPosition(beside->position);
+                spawned->facing = beside->facing;
+            }
+            if (d.BlocksGate)
+                BlockGate(spawned, where, giverEntity);
+            if (d.NeedsGuard)
+            {
+                keptCell = tile;
+                ReleaseKeptCell();
+            }
+            if (spawned && !d.SpecialRoom.empty() && g_spawnSystem && g_database)
+                if (DatabaseEntry* room = g_database->FindEntry(d.SpecialRoom))
+                    g_spawnSystem->SpawnSpecialRoomContents(room, BlockCornerOf(spawned->position),
+                                                            spawned->GetStat(CharacterStat::Level));
             if (d.FallenHero && !PlaceFallenHeroChest())
                 return reject();
         }
         if (!GetTarget() && !ended)
+        {
             target = FindActorOfType(type, -1);
-        if (!GetTarget() && !ended)
-            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            if (!GetTarget())
+                target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            if (d.BlocksGate)
+                BlockGate(target.GetAs<Actor>(), where, giverEntity);
+        }
         if (auto* actor = target.GetAs<Actor>())
         {
             Reveal(actor);

@@ -49,6 +49,10 @@ QuestPlanetKnowledge
 	Type Quest
 	QuestType PlanetKnowledge
 	DuplicatesAllowed 1
+	// The quest's level must become the place's: any level of the two, drawn again until it is.
+	HasWorldLevel 1
+	AnyLevel 1
+	MaxSyncTries 20
 }
 )";
 
@@ -86,6 +90,7 @@ TEST(GameKnowledgeTest, ADiscoveredPlaceMakesQuestsOnlyForCovenantsThatHaveNotSi
     AiCovenantArena k(kKnowledge);
     Game& game = *k.c.server.game;
     g_gameData->LegendChangePlanetDiscovered = 2.0f;
+    g_gameData->PlanetKnowledgeValueBase = 20.0f; // the covenants would settle the place: they want news of it
     Actor* place = k.Member("MonsterPlanet", nullptr, 300.0f, 300.0f);
     for (ActorCovenant* covenant : k.covenants)
         k.Member("MonsterPlanet", covenant, 50.0f + 100.0f * float(covenant->index), 50.0f)->hasRecruitData = true;

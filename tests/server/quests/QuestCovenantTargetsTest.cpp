@@ -17,6 +17,7 @@
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
+#include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,8 @@ struct PoliticsWorld
         return planet;
     }
     Actor* Giver() const { return ai[0]->GetFirstRecruitMember(); }
+    // The place a discovery hands to a knowledge quest.
+    void AddPlace(Covenant* owner, int level = 1) { place = AddPlanet(owner, level); }
     void SetState(Covenant* a, Covenant* b, int state)
     {
         a->SetRelationState(b->index, state);
@@ -160,6 +163,7 @@ struct PoliticsWorld
     PlanetType planetKind;
     std::vector<ActorCovenant*> ai;
     Player* ann = nullptr;
+    Actor* place = nullptr;
 };
 
 struct Choice
@@ -241,6 +245,19 @@ TEST(QuestCovenantTargetTest, EachCovenantQuestFindsItsSubjectWhereOneExistsAndR
              own->SetRelationState(w.ai[1]->index, CovenantTreaty::Peace);
          },
          nullptr, nullptr},
+        {"PlanetKnowledge: a free place handed by its discovery",
+         QuestType::PlanetKnowledge,
+         [](PoliticsWorld& w) { w.AddPlace(nullptr); },
+         [](PoliticsWorld& w) { w.AddPlace(w.ai[1]); }, // somebody's already
+         [](PoliticsWorld& w, QuestDefinition&, Quest& q) {
+             q.target = w.place;
+             q.targetLevel = 1;
+         },
+         [](PoliticsWorld& w, const Quest& q) {
+             EXPECT_EQ(q.GetTarget(), w.place);
+             EXPECT_EQ(q.giverCovenant, w.ai[0]->index);
+             EXPECT_EQ(q.npcNameSeeds[1], w.place->nameSeed);
+         }},
         {"TechnologyKnowledge: a known covenant with a technology the giver's lacks",
          QuestType::TechnologyKnowledge,
          [](PoliticsWorld& w) {
@@ -384,3 +401,87 @@ TEST(QuestCovenantTargetTest, ActivateAllGatesIsOfferedOnlyWhileLessThanHalfTheG
     }
 }
 
+
+// A place's knowledge quest: the place its discovery hands, or one it finds, is taken when the giver's
+// covenant could still want it; its level must become the quest's.
+TEST(QuestCovenantTargetTest, KnowledgeQuestTakesAPlaceTheGiversCovenantCanStillWant)
+{
+    using Prepare = std::function<void(PoliticsWorld&, QuestDefinition&, Quest&)>;
+    const Prepare handed = [](PoliticsWorld& w, QuestDefinition&, Quest& q) {
+        q.target = w.place;
+        q.targetLevel = 1;
+    };
+    const struct Case
+    {
+        const char* name;
+        std::function<void(PoliticsWorld&)> world;
+        Prepare prepare;
+        bool taken;
+    } cases[] = {
+        {"a free place", [](PoliticsWorld& w) { w.AddPlace(nullptr); }, handed, true},
+        {"another covenant's place", [](PoliticsWorld& w) { w.AddPlace(w.ai[1]); }, handed, false},
+        {"another covenant's place, latest news wanted", [](PoliticsWorld& w) { w.AddPlace(w.ai[1]); },
+         [handed](PoliticsWorld& w, QuestDefinition& d, Quest& q) {
+             handed(w, d, q);
+             d.WantLatestData = true;
+         },
+         true},
+        {"the giver's own place, latest news wanted", [](PoliticsWorld& w) { w.AddPlace(w.ai[0]); },
+         [handed](PoliticsWorld& w, QuestDefinition& d, Quest& q) {
+             handed(w, d, q);
+             d.WantLatestData = true;
+         },
+         false},
+        {"a peopled place the covenant would not settle",
+         [](PoliticsWorld& w) {
+             w.AddPlace(nullptr);
+             w.place->SetStat(CharacterStat::Population, 1500);
+         },
+         handed, false},
+        {"a giver without a place of its own", [](PoliticsWorld& w) { w.AddPlace(nullptr); },
+         [handed](PoliticsWorld& w, QuestDefinition& d, Quest& q) {
+             handed(w, d, q);
+             q.giver = w.ann;
+         },
+         false},
+        {"nothing handed: a free place of the quest's level",
+         [](PoliticsWorld& w) { w.AddPlace(nullptr); },
+         [](PoliticsWorld&, QuestDefinition&, Quest& q) { q.targetLevel = 1; }, true},
+        {"nothing handed and no free place there",
+         [](PoliticsWorld& w) { w.AddPlace(nullptr, 2); },
+         [](PoliticsWorld&, QuestDefinition&, Quest& q) { q.targetLevel = 1; }, false},
+        {"a place on another level, no new draws allowed",
+         [](PoliticsWorld& w) { w.AddPlace(nullptr, 2); },
+         [](PoliticsWorld& w, QuestDefinition& d, Quest& q) {
+             q.target = w.place;
+             q.targetLevel = 1;
+             d.HasWorldLevel = true;
+             d.MaxSyncTries = 0;
+         },
+         false},
+        {"a place on another level, new draws allowed",
+         [](PoliticsWorld& w) { w.AddPlace(nullptr, 2); },
+         [](PoliticsWorld& w, QuestDefinition& d, Quest& q) {
+             q.target = w.place;
+             q.targetLevel = 1;
+             d.HasWorldLevel = true;
+             d.MaxSyncTries = 20;
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        PoliticsWorld w;
+        for (int i = 0; i < w.levels.world.LevelCount(); ++i)
+            w.levels.world.GetLevel(i)->area->MonsterChancePerBlock = 1.0f; // monsters may be sent there
+        c.world(w);
+        const Choice choice = Choose(w, QuestType::PlanetKnowledge, c.prepare);
+        EXPECT_EQ(choice.passes, c.taken ? kTries : 0) << c.name;
+        for (const auto& quest : choice.chosen)
+        {
+            EXPECT_EQ(quest->GetTarget(), w.place) << c.name;
+            EXPECT_EQ(quest->targetLevel, w.place->position.cell) << c.name;
+            EXPECT_EQ(quest->giverCovenant, w.ai[0]->index) << c.name;
+        }
+    }
+}

@@ -227,6 +227,16 @@ QuestLostItem
 	Type Quest
 	QuestType LevelQuestItem
 }
+QuestSpottedTest
+{
+	Type Quest
+	QuestType UniqueMonsterSpotted
+}
+QuestRescueParentTest
+{
+	Type Quest
+	QuestType RescueNpc
+}
 )";
     // Sixteen group uniques: four members need four candidates each.
     for (int i = 0; i < 16; ++i)
@@ -463,6 +473,64 @@ TEST(QuestObjectsTest, AMonsterHunterIsUniqueWithUniqueChanceElseRarityThree)
             EXPECT_EQ(hunter->rarity, 3);
         quest->definition = nullptr;
         delete d;
+    }
+}
+
+TEST(QuestObjectsTest, ASpottedUniqueStandsByTheParentsCaptiveOrGuardsTheGateForTheGiver)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    Level* level = levels.world.GetLevel(1);
+    level->hasSpawnGate = true;
+    level->spawnGatePosition = WorldPos2(1, 500.0f, 500.0f);
+    const auto spot = [&](bool blocksGate, Quest* parent, Entity* giver) {
+        Quest* quest = w.Add("QuestSpottedTest", 10, 7);
+        auto* d = new QuestDefinition(*quest->definition);
+        d->BlocksGate = blocksGate;
+        quest->definition = d;
+        quest->targetType = g_gameData->FindMonsterType("WolfQuest");
+        quest->targetLevel = 1;
+        quest->giver = giver;
+        quest->CreateWorldObjects(false, parent);
+        quest->definition = nullptr; // the quest outlives the copy below in the game's list
+        delete d;
+        return quest;
+    };
+
+    // Beside the captive of the rescue it came from, facing as the captive does, on the parent's roll.
+    Quest* rescue = w.Add("QuestRescueParentTest", 17, 4242);
+    auto* captive = new Actor;
+    captive->position = WorldPos2(1, 300.0f, 400.0f);
+    captive->facing = 45.0f;
+    w.server.game->AddEntity(captive, 0, false);
+    rescue->target = captive;
+    const Quest* seen = spot(false, rescue, nullptr);
+    ASSERT_FALSE(seen->setupFailed);
+    const Entity* monster = seen->target.GetAs<Entity>();
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->position.cell, 1);
+    EXPECT_FLOAT_EQ(monster->position.x, 300.0f);
+    EXPECT_FLOAT_EQ(monster->position.y, 400.0f);
+    EXPECT_FLOAT_EQ(monster->facing, 45.0f);
+    EXPECT_EQ(seen->level, 17);
+    EXPECT_EQ(seen->seed, 4242u);
+
+    // At the gate, guarding the giver's spot; without a giver, the spot by the gate.
+    auto* giver = new Actor;
+    giver->position = WorldPos2(0, 40.0f, 60.0f);
+    w.server.game->AddEntity(giver, 0, false);
+    for (Entity* who : {static_cast<Entity*>(giver), static_cast<Entity*>(nullptr)})
+    {
+        const Quest* guard = spot(true, nullptr, who);
+        const auto* blocker = guard->target.GetAs<Actor>();
+        ASSERT_NE(blocker, nullptr);
+        EXPECT_EQ(blocker->position.cell, 1);
+        EXPECT_LT(WorldPos2::Distance(blocker->position, level->spawnGatePosition), 200.0f);
+        const WorldPos2 post = who ? who->position : blocker->position;
+        EXPECT_EQ(blocker->guardPosition.cell, post.cell) << (who != nullptr);
+        EXPECT_FLOAT_EQ(blocker->guardPosition.x, post.x) << (who != nullptr);
     }
 }
 

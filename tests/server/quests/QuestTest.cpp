@@ -134,6 +134,11 @@ TestRecruit
 	Type Quest
 	QuestType Recruit
 }
+TestPlaceKnowledge
+{
+	Type Quest
+	QuestType PlanetKnowledge
+}
 EnhancementRecruitBasic
 {
 	Type StatusEffect
@@ -583,4 +588,46 @@ TEST(QuestSetupTest, OneTownDefenceRewardAtATimeAndCrossingFollowsTheChances)
         EXPECT_EQ(quest->RollCrossRace(c.withParent ? parent : nullptr), c.expected)
             << c.cantCross << " " << c.chance << " " << c.parentChance << " " << c.withParent;
     }
+}
+
+TEST(QuestUpdateTest, AKnowledgeQuestIsSolvedOnceAPlayerSeesThePlaceAndFailsWhenItsGiverLeavesItsCovenant)
+{
+    QuestWorld w;
+    Game& game = *w.server.game;
+    auto* covenant = new ActorCovenant;
+    game.AddCovenant(covenant);
+    auto* giver = new Actor;
+    auto* place = new Actor;
+    auto* player = new Player;
+    for (Entity* e : std::initializer_list<Entity*>{giver, place, player})
+        game.AddEntity(e, 0, true);
+    giver->covenantIndex = covenant->index;
+    giver->position = WorldPos2(0, 100.0f, 100.0f);
+    place->position = WorldPos2(0, 1000.0f, 1000.0f);
+    const auto add = [&]() {
+        NoticeQuest* quest = w.Add("TestPlaceKnowledge");
+        quest->giver = giver;
+        quest->target = place;
+        return quest;
+    };
+
+    NoticeQuest* quest = add();
+    const struct
+    {
+        float x;
+        bool hidden, solved;
+    } steps[] = {{1250.0f, false, false}, {1150.0f, true, false}, {1150.0f, false, true}};
+    for (const auto& step : steps)
+    {
+        player->position = WorldPos2(0, step.x, 1000.0f);
+        quest->hidden = step.hidden;
+        quest->Update(0.05f, nullptr);
+        EXPECT_EQ(quest->solved, step.solved) << step.x << " " << step.hidden;
+        EXPECT_FALSE(quest->ended);
+    }
+
+    const int id = add()->index;
+    giver->covenantIndex = -1;
+    game.GetQuest(id)->Update(0.05f, nullptr);
+    EXPECT_EQ(game.GetQuest(id), nullptr); // failed, and nobody holds it
 }
