@@ -2,6 +2,7 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/Prefetch.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/EntityBase.h"
 #include "gamedata/SkillBase.h"
@@ -26,6 +27,7 @@ bool SkillListBase::Update(const CharacterClass* characterClass, EntityBase* own
     }
     if (owner && !owner->IsAwake())
         return rebuilt;
+    prefetch::Each(skills);
     for (const std::unique_ptr<SkillBase>& skill : skills)
         skill->Update(elapsed);
     return rebuilt;
