@@ -2,7 +2,6 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
-#include "core/Prefetch.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/EntityBase.h"
 #include "gamedata/SkillBase.h"
@@ -27,7 +26,6 @@ bool SkillListBase::Update(const CharacterClass* characterClass, EntityBase* own
     }
     if (owner && !owner->IsAwake())
         return rebuilt;
-    prefetch::Each(skills);
     for (const std::unique_ptr<SkillBase>& skill : skills)
         skill->Update(elapsed);
     return rebuilt;
