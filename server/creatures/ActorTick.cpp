@@ -8,6 +8,7 @@
 #include "core/Event.h"
 #include "core/EventSystem.h"
 #include "core/LogSystem.h"
+#include "core/Prefetch.h"
 #include "core/Random.h"
 #include "core/ScratchVector.h"
 #include "core/Strings.h"
@@ -29,6 +30,19 @@
 
 namespace
 {
+// Asks the cache for the actor's object and the lists its tick reads first (a hint only).
+void PrefetchTickData(const Actor& a)
+{
+    // The whole object at once, and then the lists its tick walks first: the tick reads all of it,
+    // and among thousands of actors its lines and lists would otherwise come one miss at a time.
+    prefetch::Bytes(&a, sizeof(Actor));
+    prefetch::Line(a.timers.data());
+    prefetch::Line(a.statusEffects.data());
+    prefetch::Line(a.behaviors.data());
+    prefetch::Line(a.skills.get());
+    prefetch::Bytes(a.stats.values.data(), a.stats.values.size() * sizeof(int));
+}
+
 constexpr uint32_t kFlagDead = 0x10u;
 constexpr uint32_t kFlagQuestHeld = 0x200u;
 constexpr uint32_t kFlagStealthed = 0x1000u;
@@ -107,6 +121,7 @@ void Actor::RearmTimer(RandomTimer& timer, float seconds)
 
 void Actor::Update(float dt)
 {
+    PrefetchTickData(*this);
     Sentient::Update(dt);
     // A dead actor runs only its death sequence.
     if (IsDead())
@@ -396,6 +411,8 @@ void Actor::GatherFollowers()
 
 void Actor::TickBehaviorTimers(float dt)
 {
+    // The timer lists of all behaviours asked for before the first is ticked.
+    prefetch::EachPart(behaviors, [](const BehaviorBase& b) { return b.timers.data(); });
     for (BehaviorBase* behavior : behaviors)
         if (behavior)
             RandomTimer::TickAll(behavior->timers, dt);

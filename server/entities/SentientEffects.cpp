@@ -5,6 +5,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
+#include "core/Prefetch.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
@@ -203,6 +204,10 @@ void Sentient::ApplyStatusEffect(StatusEffect* effect, Entity* inflicter, int ta
 void Sentient::UpdateStatusEffects(float dt)
 {
     bool changed = false;
+    // Each effect's timers (the first thing its tick reads) and its states (read by the state update
+    // next) asked for together.
+    prefetch::EachPart(statusEffects, [](const StatusEffect& e) { return &e.TickTimer; });
+    prefetch::EachPart(statusEffects, [](const StatusEffect& e) { return &e.EntityStates; });
     // Index walk: an effect's tick may add effects to the list (a heal or damage that sets one off).
     for (std::size_t i = 0; i < statusEffects.size();)
     {

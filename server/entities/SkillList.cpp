@@ -1,5 +1,6 @@
 #include "server/entities/SkillList.h"
 
+#include "core/Prefetch.h"
 #include "gamedata/EntityBase.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/entities/Skill.h"
@@ -74,6 +75,10 @@ void SkillList::UpdateSkills(Entity* owner)
 
 void SkillList::Tick(const CharacterClass* characterClass, EntityBase* owner, float dt)
 {
+    // Every skill whole, asked for at once: the tick and the priorities read all of each, and among
+    // thousands of actors their lines would otherwise come one miss at a time.
+    for (const std::unique_ptr<SkillBase>& skill : skills)
+        prefetch::Bytes(skill.get(), sizeof(Skill));
     if (characterClass)
     {
         Update(characterClass, owner, dt);
