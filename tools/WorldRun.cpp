@@ -338,6 +338,73 @@ void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
     }
 }
 
+// The ships each AI covenant has had over the run, by task and kind, as they are first seen among its
+// members after a tick.
+struct FleetKind
+{
+    std::string key; // "task:kind"
+    int count = 0;
+    int firstTick = 0;
+};
+
+struct FleetSeen
+{
+    std::vector<int> ids; // every ship already counted
+    std::vector<FleetKind> kinds;
+};
+
+void NoteFleets(const Game& game, int tick, std::vector<FleetSeen>& fleets)
+{
+    fleets.resize(std::size_t(game.GetCovenantCount()));
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+        if (!c)
+            continue;
+        FleetSeen& seen = fleets[std::size_t(i)];
+        for (const SafePointer& cell : c->members)
+        {
+            const auto* a = cell.GetAs<Actor>();
+            if (!a || a->HasRecruitData() || a->covenantTask <= 0 ||
+                std::find(seen.ids.begin(), seen.ids.end(), a->entityId) != seen.ids.end())
+                continue;
+            seen.ids.push_back(a->entityId);
+            const std::string key = std::to_string(a->covenantTask) + ":" +
+                                    (a->monsterType && a->monsterType->Entry ? a->monsterType->Entry->Name() : std::string("-"));
+            auto it = std::find_if(seen.kinds.begin(), seen.kinds.end(),
+                                   [&](const FleetKind& kind) { return kind.key == key; });
+            if (it == seen.kinds.end())
+                seen.kinds.push_back({key, 1, tick});
+            else
+                ++it->count;
+        }
+    }
+}
+
+// One "FLEET" line per AI covenant: its money, its first planet's minerals, the worth of the last ship of
+// each price class, and every ship it had over the run ("task:kind:count:first tick", by task; tick -1
+// for the ships it started with).
+void PrintFleets(const Game& game, std::vector<FleetSeen> fleets)
+{
+    for (int i = 0; i < game.GetCovenantCount() && i < int(fleets.size()); ++i)
+    {
+        const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+        if (!c || c->eliminated)
+            continue;
+        auto& built = fleets[std::size_t(i)].kinds;
+        std::sort(built.begin(), built.end(), [](const FleetKind& a, const FleetKind& b) { return a.key < b.key; });
+        std::string kinds;
+        for (const FleetKind& kind : built)
+            kinds += (kinds.empty() ? "" : ",") + kind.key + ":" + std::to_string(kind.count) + ":" +
+                     std::to_string(kind.firstTick);
+        const Actor* base = c->GetFirstRecruitMember();
+        std::printf("FLEET %d money %d minerals %d worth %d elite %d colony %d civilian %d built %s\n", i,
+                    Covenant::GetMoney(c), base ? base->GetStat(CharacterStat::Minerals) : 0, c->lastShipValue,
+                    c->lastEliteShipValue, c->lastColonyShipValue, c->lastCivilianShipValue,
+                    kinds.empty() ? "-" : kinds.c_str());
+    }
+}
+
 // One "MOODS" line over the characters of the town level: how many, their happiness, hunger and morale in sum,
 // and a digest of each one's values in entity order.
 void PrintMoods(const Game& game)
@@ -800,6 +867,8 @@ int main(int argc, char** argv)
             std::vector<int> raids;
             std::vector<Strike> strikes;
             const std::vector<int> startMoney = MoneyOf(*game);
+            std::vector<FleetSeen> fleets;
+            NoteFleets(*game, -1, fleets);
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
                 startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
@@ -821,6 +890,7 @@ int main(int argc, char** argv)
                     TakeQuests(*game, player);
                 if (options.talk && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     HearGossip(*game, player);
+                NoteFleets(*game, tick, fleets);
             }
             PrintVendors(*game);
             if (options.attack || options.covenantAttack)
@@ -829,6 +899,7 @@ int main(int argc, char** argv)
                 std::printf("NO QUEST %s\n", name.c_str());
             PrintCovenants(*game, startMoney);
             PrintKnowledge(*game, startLevels);
+            PrintFleets(*game, fleets);
             PrintMoods(*game);
             PrintQuests(*game);
             PrintErrands(errandShips);
