@@ -17,6 +17,9 @@
 // With --errands the first two AI covenants go to war, each gets a planet beside the player, free
 // planets lie around, and the first sends one ship on each errand; at the end an "ERRAND" line per ship
 // tells its task, whether it is on its errand, done with it or gone, and its ticks without moving.
+// Every run ends with a "FLEET" line per AI covenant: its money and first planet's minerals, the worth
+// of its last ship of each price class, and the ships it had over the run by task and kind, with the
+// tick each kind was first seen (-1 for those it started with).
 //
 // With --roam the player counts as gone out of the town, as the world's quest timers wait for; each
 // world quest gets a "QUEST ... state new" line when it is made, besides the list at the end.
