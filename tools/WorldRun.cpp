@@ -17,6 +17,9 @@
 // With --errands the first two AI covenants go to war, each gets a planet beside the player, free
 // planets lie around, and the first sends one ship on each errand; at the end an "ERRAND" line per ship
 // tells its task, whether it is on its errand, done with it or gone, and its ticks without moving.
+// Every run ends with a "FLEET" line per AI covenant: its money and first planet's minerals, the worth
+// of its last ship of each price class, and the ships it had over the run by task and kind, with the
+// tick each kind was first seen (-1 for those it started with).
 //
 // With --roam the player counts as gone out of the town, as the world's quest timers wait for; each
 // world quest gets a "QUEST ... state new" line when it is made, besides the list at the end.
@@ -389,6 +392,73 @@ void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
                     "tasked %d ships %d town %d kinds %s\n",
                     i, c->GetLevel(), startLevel, c->stats.Get(CovenantStat::Technology), researched, blocks, known,
                     int(c->sightings.size()), tasked, ships, inFirstTown, kinds.empty() ? "-" : kinds.c_str());
+    }
+}
+
+// The ships each AI covenant has had over the run, by task and kind, as they are first seen among its
+// members after a tick.
+struct FleetKind
+{
+    std::string key; // "task:kind"
+    int count = 0;
+    int firstTick = 0;
+};
+
+struct FleetSeen
+{
+    std::vector<int> ids; // every ship already counted
+    std::vector<FleetKind> kinds;
+};
+
+void NoteFleets(const Game& game, int tick, std::vector<FleetSeen>& fleets)
+{
+    fleets.resize(std::size_t(game.GetCovenantCount()));
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+        if (!c)
+            continue;
+        FleetSeen& seen = fleets[std::size_t(i)];
+        for (const SafePointer& cell : c->members)
+        {
+            const auto* a = cell.GetAs<Actor>();
+            if (!a || a->HasRecruitData() || a->covenantTask <= 0 ||
+                std::find(seen.ids.begin(), seen.ids.end(), a->entityId) != seen.ids.end())
+                continue;
+            seen.ids.push_back(a->entityId);
+            const std::string key = std::to_string(a->covenantTask) + ":" +
+                                    (a->monsterType && a->monsterType->Entry ? a->monsterType->Entry->Name() : std::string("-"));
+            auto it = std::find_if(seen.kinds.begin(), seen.kinds.end(),
+                                   [&](const FleetKind& kind) { return kind.key == key; });
+            if (it == seen.kinds.end())
+                seen.kinds.push_back({key, 1, tick});
+            else
+                ++it->count;
+        }
+    }
+}
+
+// One "FLEET" line per AI covenant: its money, its first planet's minerals, the worth of the last ship of
+// each price class, and every ship it had over the run ("task:kind:count:first tick", by task; tick -1
+// for the ships it started with).
+void PrintFleets(const Game& game, std::vector<FleetSeen> fleets)
+{
+    for (int i = 0; i < game.GetCovenantCount() && i < int(fleets.size()); ++i)
+    {
+        const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+        if (!c || c->eliminated)
+            continue;
+        auto& built = fleets[std::size_t(i)].kinds;
+        std::sort(built.begin(), built.end(), [](const FleetKind& a, const FleetKind& b) { return a.key < b.key; });
+        std::string kinds;
+        for (const FleetKind& kind : built)
+            kinds += (kinds.empty() ? "" : ",") + kind.key + ":" + std::to_string(kind.count) + ":" +
+                     std::to_string(kind.firstTick);
+        const Actor* base = c->GetFirstRecruitMember();
+        std::printf("FLEET %d money %d minerals %d worth %d elite %d colony %d civilian %d built %s\n", i,
+                    Covenant::GetMoney(c), base ? base->GetStat(CharacterStat::Minerals) : 0, c->lastShipValue,
+                    c->lastEliteShipValue, c->lastColonyShipValue, c->lastCivilianShipValue,
+                    kinds.empty() ? "-" : kinds.c_str());
     }
 }
 
@@ -856,6 +926,8 @@ int main(int argc, char** argv)
             std::vector<int> raids;
             std::vector<Strike> strikes;
             const std::vector<int> startMoney = MoneyOf(*game);
+            std::vector<FleetSeen> fleets;
+            NoteFleets(*game, -1, fleets);
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
                 startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
@@ -877,6 +949,7 @@ int main(int argc, char** argv)
                     TakeQuests(*game, player);
                 if (options.talk && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     HearGossip(*game, player);
+                NoteFleets(*game, tick, fleets);
             }
             PrintVendors(*game);
             if (options.attack || options.covenantAttack)
@@ -885,6 +958,7 @@ int main(int argc, char** argv)
                 std::printf("NO QUEST %s\n", name.c_str());
             PrintCovenants(*game, startMoney);
             PrintKnowledge(*game, startLevels);
+            PrintFleets(*game, fleets);
             PrintMoods(*game);
             PrintQuests(*game);
             PrintErrands(errandShips);

@@ -1420,9 +1420,11 @@ GameSystem
 	ShipRollMult 0.5
 	ShipRollSpeed 60
 	RaceSpecificSlotPowerLoadMult 0.75
-	// Races, research, fleets and guards.
-	RaceShipMineralCostMult 1
-	RaceShipCreditsCostMult 1
+	// Races, research, fleets and guards. A ship costs this share of its worth (25 a level) in minerals
+	// and in money: a starter planet earns a few minerals a minute, so a covenant of the first world can
+	// buy a ship of each kind in its first half hour. Equal shares keep refits and repairs at their value.
+	RaceShipMineralCostMult 0.05
+	RaceShipCreditsCostMult 0.05
 	ResearchCreditsToTechMult 0.01
 	ResearchSuccessChance 0.5
 	ResearchFailureLossMult 0.5

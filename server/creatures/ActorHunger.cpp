@@ -485,7 +485,8 @@ void Actor::UpdateResources()
         SetStat(CharacterStat::Food, GetStat(CharacterStat::Food) + RoundAtRandom(GetFoodIncome(p, this) - eaten));
         SetStat(CharacterStat::Minerals, GetStat(CharacterStat::Minerals) + RoundAtRandom(GetMineralsIncome(p, this, true)));
         covenant->stats.Add(CovenantStat::Technology, RoundAtRandom(ComputeTechnologyIncome(p, this, true)));
-        covenant->stats.Add(CovenantStat::Money, RoundAtRandom(ComputeMoneyIncome(p, this, true)));
+        // Money lives where the covenant keeps it (its own stat or its leader's gold), capped as any deposit.
+        Covenant::AddMoney(nullptr, covenant, RoundAtRandom(ComputeMoneyIncome(p, this, true)));
         GrowPopulation();
     }
     // A member without a planet has no people to feed or grow: its health is its own, not its population's.

@@ -9,10 +9,8 @@ runner=$1
 expected=${2:-3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Seed 12: the starter covenants begin without income, so only their loot and trade move their money,
-# which one seed's hour brings to some covenant only by its draws. Seed 12 moves two or three
-# covenants' money with the content with and without the start's poison needle, and with a second one
-# (each trap draws at its making, which shifts every later draw of the world).
+# Seed 12: the starter covenants begin without tax income; their planets' money, loot and trade move
+# their money (every covenant's, now that the planets' money reaches it), less what their ships cost.
 seed=12
 "$runner" --seed $seed --ticks 72000 --roam > "$scratch/first.txt"
 "$runner" --seed $seed --ticks 72000 --roam > "$scratch/second.txt"
@@ -32,9 +30,8 @@ if grep '^COVENANT ' "$scratch/first.txt" | grep -qv ' money -\?[0-9]* income -\
   grep '^COVENANT ' "$scratch/first.txt"
   exit 1
 fi
-# The living AI covenants' money moved over the hour: each one's with an income, which its upkeep
-# follows, and some covenant's in any case (the starter covenants begin with no income, and then only
-# their loot and trade move it, which a quiet hour may not bring to every one).
+# The living AI covenants' money moved over the hour: each one's with a tax income, which its upkeep
+# follows, and some covenant's in any case (the starter covenants begin with no tax income).
 if grep '^COVENANT ' "$scratch/first.txt" | grep ' ai 1 ' | grep ' live 1' |
    awk '{ for (i = 1; i < NF; ++i) { if ($i == "money") m = $(i + 1); if ($i == "start") s = $(i + 1)
                                      if ($i == "income") n = $(i + 1) }

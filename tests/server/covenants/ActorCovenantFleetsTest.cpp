@@ -6,6 +6,7 @@
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/covenants/AiCovenantArena.h"
+#include "server/covenants/Recruit.h"
 #include "content/Database.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Vendor.h"
@@ -180,4 +181,71 @@ TEST(ActorCovenantFleetsTest, AVendorBaseMendsItsHurtShipsWhileItsMineralsLast)
             EXPECT_EQ(ships[std::size_t(i)]->health, expected[i]) << "ship " << i << " vendor " << vendor;
         EXPECT_EQ(base->GetStat(CharacterStat::Minerals), vendor ? price - 1 : 3 * price - 1);
     }
+}
+
+// A planet's money income is its covenant's money wherever that lives (its own stat, or its leader's
+// gold), so the fleet step of the same resources step can pay a ship with it; deposits stop at the cap.
+TEST(ActorCovenantFleetsTest, APlanetsMoneyIncomePaysItsCovenantsShipsInEitherMoneyMode)
+{
+    const std::string mint = R"(
+PlanetTypeMint
+{
+	Type PlanetType
+	Name Mint
+	MaxPopulationMult 2
+	BaseMoneyProduced 7
+}
+MonsterMintPlanet
+{
+	Type MonsterType
+	Name Mint
+	Archetype ArchetypeTest
+	PlanetType PlanetTypeMint
+	PlanetSize 2
+}
+)";
+    for (const bool crystals : {false, true})
+        for (const bool capped : {false, true})
+        {
+            AiCovenantArena k(mint);
+            ActorCovenant* own = k.covenants[0];
+            GameData& g = *g_gameData;
+            g.UseCrystalsAsGold = crystals;
+            g.ActorResourcesTime = 60.0f;
+            g.MaxMoney = capped ? 5 : 1000000;
+            g.PersonWorthPerLevel = capped ? 1000.0f : 7.0f; // a level-1 ship costs one step's income
+            g.RaceShipCreditsCostMult = 1.0f;
+            g.RaceShipMineralCostMult = 0.0f;
+            g.MaxPlanetGuards = 4;
+            g.ReduceFleetSizeAfterTotalShips = 100;
+            g.PlanetHealthMult = 100.0f; // the planet's health follows its people: it must not fall to 0
+            g.DifficultyPlanetHealthMult.fill(1.0f);
+            own->multipliers[20] = own->multipliers[23] = 0.0f; // no guards wanted: the attack ship is next
+            Actor* hero = k.Member("MonsterShip", own, 100.0f, 100.0f);
+            auto* record = new Recruit;
+            record->hero = true;
+            own->recruitSlots.push_back(record);
+            record->AttachActor(hero, true);
+            Actor* planet = k.Member("MonsterMintPlanet", own, 200.0f, 200.0f);
+            planet->hasRecruitData = true;
+            planet->SetStat(CharacterStat::Population, 1000);
+            ASSERT_EQ(Covenant::GetMoney(own), 0);
+            planet->resourcesTimer.armed = true;
+            planet->resourcesTimer.remaining = 0.0f;
+            planet->UpdateResources();
+            const char* what = crystals ? (capped ? "own money, capped" : "own money") : (capped ? "gold, capped" : "gold");
+            // The other place is never touched.
+            EXPECT_EQ(crystals ? hero->GetStat(CharacterStat::Money) : own->stats.Get(CovenantStat::Money), 0) << what;
+            if (capped)
+            {
+                EXPECT_EQ(Covenant::GetMoney(own), 5) << what;
+                EXPECT_EQ(Game::CountFollowersWithTask(planet, 4), 0) << what;
+            }
+            else
+            {
+                EXPECT_EQ(Game::CountFollowersWithTask(planet, 4), 1) << what;
+                EXPECT_EQ(own->lastShipValue, 7) << what;
+                EXPECT_EQ(Covenant::GetMoney(own), 0) << what; // all of it went on the ship
+            }
+        }
 }
