@@ -91,10 +91,10 @@ namespace
 // before that are taken then.
 void RegisterLevelSoundHooks()
 {
-    static World* registered = nullptr;
-    if (!g_world || g_world == registered)
+    static std::uint64_t registered = 0;
+    if (!g_world || g_world->serial == registered)
         return;
-    registered = g_world;
+    registered = g_world->serial;
     g_world->AddLevelCallbacks(
         [](int level) {
             if (g_gameClient)

@@ -14,6 +14,7 @@
 #include "gamedata/GameEnums.h"
 #include "world/WorldSize.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -330,7 +331,11 @@ public:
     std::vector<WorldSize> worldSizes;
     int worldSizeIndex = -1;
     int requestedWorldSizeId = -1;
+    static inline std::atomic<std::uint64_t> s_worldsMade{0};
     bool alive = true;
+    // This world's own number in the process: a new world can be made where a freed one stood, so
+    // whoever keeps a world in mind keeps its number, not its address.
+    const std::uint64_t serial = ++s_worldsMade;
     int secretLevelsBegin = 0;
     int numSecretLevels = 0;
     int specialSecretLevelsBegin = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 class GameClientMusicTest : public ClientSoundTest
@@ -163,6 +165,24 @@ TEST_F(GameClientLevelSoundTest, ABankStillLoadingIsLeftAlone)
     game.m_levelSoundBanks[2].Get();
     game.UpdateLevelSoundBank(0.1f);
     EXPECT_EQ(Loops(), 1);
+}
+
+// Every world gets the client's level hooks once, a world made where a freed one stood too (the
+// opening screen's world is freed before the game's is made).
+TEST_F(GameClientLevelSoundTest, ANewWorldInAFreedOnesPlaceGetsTheLevelHooks)
+{
+    std::optional<World> world;
+    for (int made = 0; made < 2; ++made)
+    {
+        world.emplace();
+        g_world = &*world;
+        const size_t before = world->onLevelLoaded.size();
+        game.UpdateLevelSoundBank(0.1f);
+        game.UpdateLevelSoundBank(0.1f);
+        EXPECT_EQ(world->onLevelLoaded.size(), before + 1) << "world " << made;
+        EXPECT_EQ(world->onLevelUnloaded.size(), before + 1) << "world " << made;
+    }
+    g_world = nullptr;
 }
 
 TEST_F(GameClientLevelSoundTest, LevelsWithTheSameLoopKeepOneChannel)
