@@ -276,8 +276,8 @@ public:
     // The behaviour stack of every archetype that names one (server/creatures/BehaviorStack.cpp).
     void CreateBehaviorStacks();
     // Appends copies of the archetype's stack to the actor's list; nothing without a stack.
-    void CloneBehaviorStackFor(const MonsterArchetype* archetype, Actor* actor,
-                               std::vector<BehaviorBase*>& list) const;
+    void ApplyBehaviorStack(const MonsterArchetype* archetype, Actor* actor,
+                            std::vector<BehaviorBase*>& list) const;
 
     // Players. The list keeps its length: a player who leaves leaves a null entry.
     int GetNumPlayers() const { return int(players.size()); }
@@ -324,6 +324,7 @@ public:
     bool RespawnMayComeAt(const WorldPos2& position, float minimumDistance);
     void ExploreBlock(int level, int block, bool minimal);
     int ExploreAround(const WorldPos2& position, bool minimal);
+    void ActivateAreasAround(const WorldPos2& position, bool wide) { ExploreAround(position, !wide); }
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
     bool IsLevelQuestTarget(int level) const;
@@ -333,7 +334,7 @@ public:
     // The level entity index: each level state keeps a tree of its entities. Ids and levels of -1 are
     // ignored.
     void AddEntityToLevelIndex(Entity* entity);
-    void MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
+    void MoveEntityCell(Entity* entity, const WorldPos2& from, const WorldPos2& to);
     void RemoveEntityFromLevelIndex(Entity* entity);
     // Candidate ids of the position's level and its eight neighbours (radius + 64 with the edge flag);
     // with insideOnly only entries whose point lies in the searched square.
@@ -346,6 +347,8 @@ public:
     // with the destination flag), in candidate order. Appends to out.
     void QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
                                std::vector<Entity*>& out);
+    // The nearest object (no sentient) within the radius that can be attacked now, or null.
+    Entity* FindNearestAttackableObject(const WorldPos2& position, float radius);
     // Calls visit with each entity QueryEntitiesInRadius finds, listed in a borrowed scratch list (so
     // steady play allocates nothing); visit may query again.
     template <class Visit> void VisitEntitiesInRadius(const WorldPos2& position, float radius, Visit&& visit)
@@ -1092,6 +1095,7 @@ public:
     float victoryHoldTime = 0.0f;
     std::vector<BehaviorStack*> behaviorStacks; // owned
     bool groupHide = false; // the last monster spawned hid: the next of its group hides more often
+    WorldPos2 gatheringPosition{-1, 0.0f, 0.0f}; // what idle town folk face; the town centre while unset
 
 #define LIFESTONE_GAME_MEMBER(kind, key) gamekind::kind key{};
     LIFESTONE_GAME_SYSTEM_KEYS(LIFESTONE_GAME_MEMBER)

@@ -134,7 +134,7 @@ void ActorCovenant::CheckLevelFullyExplored(int level)
         MarkLevelFullyExplored(level);
 }
 
-void ActorCovenant::RecordVisit(const WorldPos2& position, Entity* visitor)
+void ActorCovenant::ReportKnowledge(const WorldPos2& position, Entity* visitor)
 {
     const int level = position.cell;
     const int blocks = BlocksPerLevel();

@@ -237,7 +237,7 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
     if (ck == this)
     {
         if (killer)
-            RecordVisit(killer->position, killer);
+            ReportKnowledge(killer->position, killer);
         if (recruit)
             RecordSighting(victim, killer, true);
         if (!ce)

@@ -37,6 +37,7 @@ constexpr int kUsedObjectHate = 2; // the hate kind of an object turned on becau
 constexpr float kBusyExposureShare = 0.5f; // half the weather exposure on top, while using an object
 constexpr float kHatedRelationMult = 1.25f; // a hated faction is watched for farther
 constexpr float kFighterBayGoneDelay = 1.0f; // seconds a fighter outlives its bay
+constexpr float kObjectInWayRange = 400.0f;  // how far a blocked monster looks for something to break
 
 void OnEnemyHealed(Listener* listener, Event* event)
 {
@@ -118,16 +119,15 @@ void Actor::Update(float dt)
     if (Covenant* covenant = GetCovenant())
     {
         UpdateResources();
-        UpdateKnowledge();
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.
-            if (covenant->ShouldScrapShip(this))
-                return covenant->ScrapShip(this);
-            if (covenant->ShouldDestroyMember(this))
-                return covenant->DestroyMember(this);
-            if (covenant->IsOrphanStation(this))
-                return covenant->RemoveOrphanStation(this);
+            if (covenant->IsLostShip(this))
+                return covenant->RecycleLostShip(this);
+            if (covenant->IsOrphanedMember(this))
+                return covenant->DestroyOrphanedMember(this);
+            if (covenant->IsCutOffStarbase(this))
+                return covenant->RemoveCutOffStarbase(this);
             if (g_game && covenant->IsPlayerCovenant())
                 orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
                                                          covenant, kOrderActAsTold, this);
@@ -139,27 +139,23 @@ void Actor::Update(float dt)
     UpdateActivation();
     if (!active)
         return;
-    UpdateSenses();
+    const bool sensed = UpdateSenses();
     SelectTarget(dt);
+    if (!GetTarget() && sensed)
+        AttackObjectInWay();
     // A foe busy at one of the world's objects may see the object turned on instead.
     if (Entity* foe = GetTarget(); foe && ShouldAttackObjectUser(foe))
         ForceTarget(foe->GetInteractionTarget(), kUsedObjectHate);
+    UpdateKnowledge();
     skills->UpdateSkills(this);
     UpdateBehaviors(dt);
     if (!currentBehavior)
         return;
     if (g_world && g_world->IsLevelGenerated(position.cell))
         UpdateMovement();
-    // Quest givers face the player who talks to them.
-    if (IsNpc() && archetype && archetype->GivesQuests && CanTurn() && g_game)
-    {
-        const int type = currentBehavior->GetType();
-        Player* player = g_game->GetClosestPlayer(position, false);
-        if (player && player->GetInteractionTarget() == this &&
-            WorldPos2::Distance(position, player->position) < archetype->MaxLookAtDistance &&
-            (type == ActorBehavior::Sleep || type == ActorBehavior::Idle))
-            TurnTowardsEntity(player, this, false);
-    }
+    else if (g_world && entityId >= 0 && IsOnCovenantDuty())
+        g_world->SetEntityLevel(entityId, position); // its level stays loaded for it
+    UpdateFacing();
     PickIdleAnimation(false);
     UpdateOpacity();
     UpdateMorale(dt);
@@ -167,6 +163,47 @@ void Actor::Update(float dt)
     // A fighter whose bay is gone goes with it.
     if (archetype && archetype->ComesFromFighterBay && !HasFighterBay())
         ScheduleDelete(kFighterBayGoneDelay);
+}
+
+void Actor::AttackObjectInWay()
+{
+    // Only a monster that cannot reach an enemy it has seen breaks through what stands between.
+    if (IsPet() || !archetype || !archetype->AttackObjectsInWay || !g_game || !HasUnreachableEnemy())
+        return;
+    Entity* object = g_game->FindNearestAttackableObject(position, kObjectInWayRange);
+    if (object && (GetCovenantIndex() == -1 || object->GetCovenantIndex() != GetCovenantIndex()))
+        AddToHateList(object);
+}
+
+void Actor::UpdateFacing()
+{
+    const int type = currentBehavior->GetType();
+    const bool idleOrAsleep = type == ActorBehavior::Sleep || type == ActorBehavior::Idle;
+    if (IsNpc() && archetype && archetype->GivesQuests && CanTurn() && idleOrAsleep)
+        if (Player* player = FindTalkingPlayer())
+        {
+            // Quest givers face the player who talks to them.
+            TurnTowardsEntity(player, this, false);
+            return;
+        }
+    if (movedThisTick)
+        return;
+    if (DefendsCovenant() && !GetTarget() && idleOrAsleep)
+        if (const Covenant* covenant = GetCovenant())
+        {
+            if (const Entity* gathering = covenant->lifestone.GetAs<Entity>())
+                TurnTowardsEntity(gathering, this, true);
+            return;
+        }
+    if (IsNpc() && position.cell == 0 && type == ActorBehavior::Idle && CanTurn() && g_gameData &&
+        g_gameData->CanEverChangeDirectionInstantly)
+    {
+        const WorldPos2 townCentre = g_world ? g_world->townCenterPosition : WorldPos2(-1, 0.0f, 0.0f);
+        const WorldPos2 point =
+            g_game && g_game->gatheringPosition.cell == 0 ? g_game->gatheringPosition : townCentre;
+        if (point.cell != -1)
+            FaceTowards(point, false);
+    }
 }
 
 float Actor::DistanceToClosestPlayer() const
@@ -465,10 +502,18 @@ void Actor::SetPosition(const WorldPos2& p)
     const WorldPos2 from = position;
     Sentient::SetPosition(p);
     if (g_game && entityId >= 0)
-        g_game->MoveEntityInLevelIndex(this, from, position);
+        g_game->MoveEntityCell(this, from, position);
     if (!hasGuardPost)
         SetGuardPosition(position);
-    // Covenant members on duty wake the world where they go, with the covenant system.
+    // Members on duty now and then wake the world where they go, so that it lives around them too.
+    if (IsOnCovenantDuty() && g_gameData && g_random &&
+        g_random->Chance(g_gameData->AIActivatesWorldChance, 0))
+    {
+        if (g_world && entityId >= 0)
+            g_world->SetEntityLevel(entityId, position);
+        if (g_game)
+            g_game->ActivateAreasAround(position, true);
+    }
 }
 
 void Actor::SetGuardPosition(const WorldPos2& p)

@@ -436,7 +436,7 @@ void BehaviorScout::CheckArrival()
     if (!Arrive())
         return;
     if (Covenant* covenant = owner->GetCovenant())
-        covenant->RecordVisit(goal, owner);
+        covenant->ReportKnowledge(goal, owner);
 }
 
 void BehaviorScout::Update(float dt)

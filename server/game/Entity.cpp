@@ -238,6 +238,12 @@ float Entity::DirectionFacing(int direction)
     return direction >= 0 && direction < 8 ? kDirectionAngles[direction] : 0.0f;
 }
 
+void Entity::SetCollisionMask(const std::string& name, Entity* entity)
+{
+    if (entity)
+        ReadCollisionMask(name, entity->collisionMask);
+}
+
 void Entity::ReadCollisionMask(const std::string& name, int& mask)
 {
     if (name.empty())
@@ -330,7 +336,7 @@ void Entity::ReadHazards(DatabaseEntry* entry)
 void Entity::SetPosition(const WorldPos2& p)
 {
     if (g_game)
-        g_game->MoveEntityInLevelIndex(this, position, p);
+        g_game->MoveEntityCell(this, position, p);
     EntityBase::SetPosition(p);
 }
 
@@ -533,7 +539,7 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
 void Entity::ShowDeathEffect()
 {
     if (g_game)
-        g_game->SpawnDeathEffect(this, HasFancyDeath());
+        g_game->SpawnDeathEffect(this, UsesFancyDeathEffect());
 }
 
 int Entity::Heal(int amount, Entity* source, bool showText)
@@ -565,6 +571,13 @@ void Entity::OnDamaged(Entity* attacker, int amount, int kind)
 bool Entity::IsDamageable() const
 {
     return !((flags & kFlagTakeNoDamage) && maxHealth == 1);
+}
+
+bool Entity::IsAttackable() const
+{
+    constexpr uint32_t kFlagDead = 0x10u;
+    return maxHealth > 0 && health > 0 && !(flags & (kFlagDead | kFlagTakeNoDamage)) && !IsDeletePending() &&
+           IsDamageable() && CanBeHurt();
 }
 
 Covenant* Entity::GetCovenant() const
@@ -1002,7 +1015,7 @@ int Entity::GetEffectCount(const DatabaseEntry* entry) const
     return 0;
 }
 
-bool Entity::HasFancyDeath() const
+bool Entity::UsesFancyDeathEffect() const
 {
     return false;
 }
