@@ -77,7 +77,7 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
         for (ActorCovenant* covenant : covenants)
             for (const SafePointer& cell : covenant->members)
                 if (Actor* member = cell.GetAs<Actor>())
-                    covenant->ReportKnowledge(member->position, member);
+                    covenant->RecordVisit(member->position, member);
         const auto scanned = std::chrono::steady_clock::now();
         for (Actor* base : bases)
             if (auto* covenant = dynamic_cast<ActorCovenant*>(base->GetCovenant()))

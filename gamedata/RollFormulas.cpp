@@ -51,7 +51,7 @@ float RollFormulas::GetExpectedMoney(int level) const
     return d.MoneyChance * mean;
 }
 
-int RollFormulas::RollMoneyAmount(int level) const
+int RollFormulas::RollMoney(int level) const
 {
     const GameData& d = Data();
     const float base = Uniform(d.MinMoneyBase, d.MaxMoneyBase);

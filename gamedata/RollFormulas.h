@@ -16,7 +16,7 @@ public:
     float GetExpectedMoney(int level) const;
 
     // One draw, and a second above level 1.
-    int RollMoneyAmount(int level) const;
+    int RollMoney(int level) const;
     // Around the expected money; in debt (negative) with "NpcStartingMoneyDebtChance", which costs a
     // draw of its own, unless noDebt is set or the chance is 0.
     float RollNpcStartingMoney(int level, bool noDebt) const;

@@ -276,8 +276,8 @@ public:
     // The behaviour stack of every archetype that names one (server/creatures/BehaviorStack.cpp).
     void CreateBehaviorStacks();
     // Appends copies of the archetype's stack to the actor's list; nothing without a stack.
-    void ApplyBehaviorStack(const MonsterArchetype* archetype, Actor* actor,
-                            std::vector<BehaviorBase*>& list) const;
+    void CloneBehaviorStackFor(const MonsterArchetype* archetype, Actor* actor,
+                               std::vector<BehaviorBase*>& list) const;
 
     // Players. The list keeps its length: a player who leaves leaves a null entry.
     int GetNumPlayers() const { return int(players.size()); }
@@ -324,7 +324,6 @@ public:
     bool RespawnMayComeAt(const WorldPos2& position, float minimumDistance);
     void ExploreBlock(int level, int block, bool minimal);
     int ExploreAround(const WorldPos2& position, bool minimal);
-    void ActivateAreasAround(const WorldPos2& position, bool wide) { ExploreAround(position, !wide); }
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
     bool IsLevelQuestTarget(int level) const;
@@ -334,7 +333,7 @@ public:
     // The level entity index: each level state keeps a tree of its entities. Ids and levels of -1 are
     // ignored.
     void AddEntityToLevelIndex(Entity* entity);
-    void MoveEntityCell(Entity* entity, const WorldPos2& from, const WorldPos2& to);
+    void MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
     void RemoveEntityFromLevelIndex(Entity* entity);
     // Candidate ids of the position's level and its eight neighbours (radius + 64 with the edge flag);
     // with insideOnly only entries whose point lies in the searched square.

@@ -85,8 +85,6 @@ public:
     void ReleaseLevel(int index, int key, bool followGates);
     void UpdateLevelUser(int key, const WorldPos2& position, int* outLevel);
     void SetActorLevel(int key, int level);
-    // The level of the position is the one the entity is in; nothing for cell -1.
-    void SetEntityLevel(int entityId, const WorldPos2& position) { SetActorLevel(entityId, position.cell); }
     void MoveLocalObserver(int level);
     const LevelUser* FindLevelUser(int key) const;
     void AddLevelCallbacks(LevelCallback loaded, LevelCallback unloaded, bool activeOnly);

@@ -298,7 +298,7 @@ public:
     // The sighting alone, without the look over the level; true when a settled place was recorded.
     bool NoteSighting(Entity* sentient, Entity* observer, bool unowned);
     void CheckLevelFullyExplored(int level);
-    void ReportKnowledge(const WorldPos2& position, Entity* visitor) override;
+    void RecordVisit(const WorldPos2& position, Entity* visitor) override;
     void RemoveSighting(const WorldPos2& position) override;
     bool HasSighting(const Entity* entity) const override;
     const Sighting* FindSighting(const Entity* entity) const;
@@ -409,12 +409,12 @@ public:
     MonsterType* GetCruiseLinerEntry() const;
     MonsterType* GetColonyShipEntry() const;
     MonsterType* GetDiplomatEntry() const;
-    bool IsLostShip(const Actor* member) const override;
-    void RecycleLostShip(Actor* member) override;
-    bool IsOrphanedMember(const Actor* member) const override;
-    void DestroyOrphanedMember(Actor* member) override;
-    bool IsCutOffStarbase(const Actor* member) const override;
-    void RemoveCutOffStarbase(Actor* member) override;
+    bool ShouldScrapShip(const Actor* member) const override;
+    void ScrapShip(Actor* member) override;
+    bool ShouldDestroyMember(const Actor* member) const override;
+    void DestroyMember(Actor* member) override;
+    bool IsOrphanStation(const Actor* member) const override;
+    void RemoveOrphanStation(Actor* member) override;
     void GrantFreeFreighter() override { ++freeFreighters; }
     float GetGuardWaitTime(Actor* base);
     Actor* BuildShip(Actor* builder, Actor* base, int task, bool pay, bool atBase, bool skipMoney, bool elite);

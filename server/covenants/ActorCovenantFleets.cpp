@@ -829,7 +829,7 @@ bool ActorCovenant::TryBuildStation(Actor* base)
 
 // ---- Lost and orphaned members --------------------------------------------------------------------
 
-bool ActorCovenant::IsLostShip(const Actor* member) const
+bool ActorCovenant::ShouldScrapShip(const Actor* member) const
 {
     const CovenantDefinition* d = GetDefinition();
     if (!d || !d->CheckLostShip || !member || member->HasRecruitData() || member->IsDeletePending())
@@ -843,7 +843,7 @@ bool ActorCovenant::IsLostShip(const Actor* member) const
     return !(g_game && g_game->HasHostileActorNear(member, kLostShipEnemyRange));
 }
 
-void ActorCovenant::RecycleLostShip(Actor* member)
+void ActorCovenant::ScrapShip(Actor* member)
 {
     if (!member || !g_game)
         return;
@@ -857,18 +857,18 @@ void ActorCovenant::RecycleLostShip(Actor* member)
     g_game->DeleteEntity(member, false);
 }
 
-bool ActorCovenant::IsOrphanedMember(const Actor* member) const
+bool ActorCovenant::ShouldDestroyMember(const Actor* member) const
 {
     return member && member->HasRecruitData() && destroyed;
 }
 
-void ActorCovenant::DestroyOrphanedMember(Actor* member)
+void ActorCovenant::DestroyMember(Actor* member)
 {
     if (member)
         member->DestroyMember();
 }
 
-bool ActorCovenant::IsCutOffStarbase(const Actor* member) const
+bool ActorCovenant::IsOrphanStation(const Actor* member) const
 {
     if (!member || !member->IsStarbase() || member->IsDeletePending())
         return false;
@@ -876,7 +876,7 @@ bool ActorCovenant::IsCutOffStarbase(const Actor* member) const
     return destroyed || !leader || leader->GetCovenant() != this;
 }
 
-void ActorCovenant::RemoveCutOffStarbase(Actor* member)
+void ActorCovenant::RemoveOrphanStation(Actor* member)
 {
     if (member && g_game)
         g_game->DeleteEntity(member, false);

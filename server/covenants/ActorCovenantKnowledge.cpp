@@ -161,7 +161,7 @@ void ActorCovenant::CheckLevelFullyExplored(int level)
         MarkLevelFullyExplored(level);
 }
 
-void ActorCovenant::ReportKnowledge(const WorldPos2& position, Entity* visitor)
+void ActorCovenant::RecordVisit(const WorldPos2& position, Entity* visitor)
 {
     const int level = position.cell;
     const int blocks = BlocksPerLevel();

@@ -57,7 +57,7 @@ void ActorCovenant::DismissBeaconFleet()
         if (auto* a = m.GetAs<Actor>(); a && !a->HasRecruitData() && a->covenantTask == kBeaconTask)
             fleet.push_back(a);
     for (Actor* ship : fleet)
-        RecycleLostShip(ship);
+        ScrapShip(ship);
 }
 
 void ActorCovenant::UpdateBeacon(float dt)

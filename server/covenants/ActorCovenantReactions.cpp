@@ -237,7 +237,7 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
     if (ck == this)
     {
         if (killer)
-            ReportKnowledge(killer->position, killer);
+            RecordVisit(killer->position, killer);
         if (recruit)
             RecordSighting(victim, killer, true);
         if (!ce)

@@ -207,12 +207,12 @@ public:
     // A member's duties the covenant takes over in its tick, each test with its action: a lost ship
     // recycled, a member of a destroyed covenant destroyed, a starbase cut off removed. Only an AI
     // covenant answers true.
-    virtual bool IsLostShip(const Actor* member) const { return (void)member, false; }
-    virtual void RecycleLostShip(Actor* member) { (void)member; }
-    virtual bool IsOrphanedMember(const Actor* member) const { return (void)member, false; }
-    virtual void DestroyOrphanedMember(Actor* member) { (void)member; }
-    virtual bool IsCutOffStarbase(const Actor* member) const { return (void)member, false; }
-    virtual void RemoveCutOffStarbase(Actor* member) { (void)member; }
+    virtual bool ShouldScrapShip(const Actor* member) const { return (void)member, false; }
+    virtual void ScrapShip(Actor* member) { (void)member; }
+    virtual bool ShouldDestroyMember(const Actor* member) const { return (void)member, false; }
+    virtual void DestroyMember(Actor* member) { (void)member; }
+    virtual bool IsOrphanStation(const Actor* member) const { return (void)member, false; }
+    virtual void RemoveOrphanStation(Actor* member) { (void)member; }
     // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
     // told and its recruit slot freed.
     virtual void OnMemberDied(Entity* victim, Entity* killer);
@@ -250,10 +250,7 @@ public:
     // World knowledge and task targets: a plain covenant knows nothing and gives no target (level -1);
     // an AI covenant answers from what its members have seen (server/covenants/ActorCovenantKnowledge.cpp).
     virtual void RecordSighting(Entity* sentient, Entity* observer, bool unowned) { (void)sentient, (void)observer, (void)unowned; }
-    virtual void ReportKnowledge(const WorldPos2& position, Entity* visitor)
-    {
-        (void)position, (void)visitor;
-    }
+    virtual void RecordVisit(const WorldPos2& position, Entity* visitor) { (void)position, (void)visitor; }
     virtual void RemoveSighting(const WorldPos2& position) { (void)position; }
     virtual WorldPos2 GetScoutTarget(Actor* visitor, const WorldPos2& position) { return (void)visitor, (void)position, WorldPos2(-1, 0.0f, 0.0f); }
     virtual WorldPos2 GetColonizeTarget(Actor* visitor, const WorldPos2& position) { return (void)visitor, (void)position, WorldPos2(-1, 0.0f, 0.0f); }
@@ -412,7 +409,7 @@ public:
     virtual bool GetPlayerFlag() const { return false; }
     virtual bool HasAnyPlayerFlag() const { return false; }
     virtual float GetPenaltyMult() const { return 1.0f; }
-    virtual float GetMemberHealthFactor(const Entity* entity) const { return (void)entity, 1.0f; }
+    virtual float GetEntityMult(const Entity* entity) const { return (void)entity, 1.0f; }
     virtual bool IsPlayerFree() const { return false; }
     // Where a member belongs at home: its guard post there, else a free town post, else a valid spot
     // near the home position.

@@ -120,7 +120,7 @@ public:
     bool HasAwayMember() const;
     bool HasAnyPlayerFlag() const override { return huntingExpedition || foragingExpedition || adventureExpedition; }
     float GetPenaltyMult() const override;
-    float GetMemberHealthFactor(const Entity* entity) const override;
+    float GetEntityMult(const Entity* entity) const override;
     int GetFoodEstimate() const;
     void UpdateActivities(float dt);
     bool IsOnAdventureExpedition() const { return adventureExpedition; }

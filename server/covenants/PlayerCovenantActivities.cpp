@@ -425,7 +425,7 @@ float ListAt(const std::vector<float>& list, int k)
 }
 } // namespace
 
-float PlayerCovenant::GetMemberHealthFactor(const Entity* entity) const
+float PlayerCovenant::GetEntityMult(const Entity* entity) const
 {
     const auto* a = dynamic_cast<const Actor*>(entity);
     if (!a || !a->IsGuard() || (a->archetype && a->archetype->Inanimate) || !g_gameData)

@@ -249,7 +249,7 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
         ApplyEnhancement(enhancement, true);
 
     if (g_game)
-        g_game->ApplyBehaviorStack(archetype, this, behaviors);
+        g_game->CloneBehaviorStackFor(archetype, this, behaviors);
 
     skills->MarkChanged();
     for (const std::string& skill : a.Skill)
@@ -377,7 +377,7 @@ void Actor::SetUpResources(bool keepStored)
         if (a.StartingMoneyMult > 0.0f)
             SetStat(CharacterStat::Money,
                     GetStat(CharacterStat::Money) +
-                        int(std::ceil(float(g_gameData->RollMoneyAmount(level)) * a.StartingMoneyMult)));
+                        int(std::ceil(float(g_gameData->RollMoney(level)) * a.StartingMoneyMult)));
         if (a.MaxStartingFood > 0 && g_random)
         {
             int food = 0;
@@ -525,7 +525,7 @@ int Actor::GetMaxHealthValue() const
     if (archetype && g_gameData)
         h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
     if (const Covenant* covenant = GetCovenant())
-        h = Round(float(h) * covenant->GetMemberHealthFactor(this));
+        h = Round(float(h) * covenant->GetEntityMult(this));
     const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;
     // Under construction: part of its health.
     if (stages > 0 && buildStage >= 0 && buildStage < stages)

@@ -419,7 +419,7 @@ public:
     // Risen by the undead's own raising: it carries "EnhancementNewUndead".
     bool IsNewUndead() const;
     // Uniques and archetypes with "UseFancyExplosion" die with a "FancyDeathEffect".
-    bool UsesFancyDeathEffect() const override;
+    bool HasFancyDeath() const override;
     void PrepareRise();
     bool CanBeRaised(bool anyState) const;
     void Revive();

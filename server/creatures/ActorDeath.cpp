@@ -248,7 +248,7 @@ bool Actor::IsNewUndead() const
     return HasStatusEffect(kNewUndead) || (covenant && covenant->HasUndeadInfection());
 }
 
-bool Actor::UsesFancyDeathEffect() const
+bool Actor::HasFancyDeath() const
 {
     // Special adventurers that never idle die fancy too.
     return rarity >= MonsterRarity::Unique || (archetype && archetype->UseFancyExplosion) ||

@@ -141,7 +141,7 @@ void Actor::UpdateKnowledge()
     if (!covenant || (knowledgeTimer.armed && knowledgeTimer.remaining > 0.0f))
         return;
     RearmTimer(knowledgeTimer, archetype ? archetype->KnowledgeTime : 0.0f);
-    covenant->ReportKnowledge(position, this);
+    covenant->RecordVisit(position, this);
 }
 
 void Actor::DestroyMember()

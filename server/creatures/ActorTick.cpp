@@ -122,12 +122,12 @@ void Actor::Update(float dt)
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.
-            if (covenant->IsLostShip(this))
-                return covenant->RecycleLostShip(this);
-            if (covenant->IsOrphanedMember(this))
-                return covenant->DestroyOrphanedMember(this);
-            if (covenant->IsCutOffStarbase(this))
-                return covenant->RemoveCutOffStarbase(this);
+            if (covenant->ShouldScrapShip(this))
+                return covenant->ScrapShip(this);
+            if (covenant->ShouldDestroyMember(this))
+                return covenant->DestroyMember(this);
+            if (covenant->IsOrphanStation(this))
+                return covenant->RemoveOrphanStation(this);
             if (g_game && covenant->IsPlayerCovenant())
                 orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
                                                          covenant, kOrderActAsTold, this);
@@ -154,7 +154,7 @@ void Actor::Update(float dt)
     if (g_world && g_world->IsLevelGenerated(position.cell))
         UpdateMovement();
     else if (g_world && entityId >= 0 && IsOnCovenantDuty())
-        g_world->SetEntityLevel(entityId, position); // its level stays loaded for it
+        g_world->SetActorLevel(entityId, position.cell); // its level stays loaded for it
     UpdateFacing();
     PickIdleAnimation(false);
     UpdateOpacity();
@@ -502,7 +502,7 @@ void Actor::SetPosition(const WorldPos2& p)
     const WorldPos2 from = position;
     Sentient::SetPosition(p);
     if (g_game && entityId >= 0)
-        g_game->MoveEntityCell(this, from, position);
+        g_game->MoveEntityInLevelIndex(this, from, position);
     if (!hasGuardPost)
         SetGuardPosition(position);
     // Members on duty now and then wake the world where they go, so that it lives around them too.
@@ -510,9 +510,9 @@ void Actor::SetPosition(const WorldPos2& p)
         g_random->Chance(g_gameData->AIActivatesWorldChance, 0))
     {
         if (g_world && entityId >= 0)
-            g_world->SetEntityLevel(entityId, position);
+            g_world->SetActorLevel(entityId, position.cell);
         if (g_game)
-            g_game->ActivateAreasAround(position, true);
+            g_game->ExploreAround(position, false);
     }
 }
 

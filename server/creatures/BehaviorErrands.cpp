@@ -436,7 +436,7 @@ void BehaviorScout::CheckArrival()
     if (!Arrive())
         return;
     if (Covenant* covenant = owner->GetCovenant())
-        covenant->ReportKnowledge(goal, owner);
+        covenant->RecordVisit(goal, owner);
 }
 
 void BehaviorScout::Update(float dt)

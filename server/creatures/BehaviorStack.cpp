@@ -70,8 +70,8 @@ void Game::CreateBehaviorStacks()
     }
 }
 
-void Game::ApplyBehaviorStack(const MonsterArchetype* archetype, Actor* actor,
-                              std::vector<BehaviorBase*>& list) const
+void Game::CloneBehaviorStackFor(const MonsterArchetype* archetype, Actor* actor,
+                                 std::vector<BehaviorBase*>& list) const
 {
     for (const BehaviorStack* stack : behaviorStacks)
         if (stack && stack->owner == archetype)

@@ -318,7 +318,7 @@ Item* SpawnSystem::CreateMoney(int level, int moneyBonus)
 {
     if (!g_gameData || !moneyEntry)
         return nullptr;
-    int amount = g_gameData->RollMoneyAmount(level);
+    int amount = g_gameData->RollMoney(level);
     if (amount <= 0)
         return nullptr;
     if (moneyBonus != 0)

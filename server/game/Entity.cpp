@@ -336,7 +336,7 @@ void Entity::ReadHazards(DatabaseEntry* entry)
 void Entity::SetPosition(const WorldPos2& p)
 {
     if (g_game)
-        g_game->MoveEntityCell(this, position, p);
+        g_game->MoveEntityInLevelIndex(this, position, p);
     EntityBase::SetPosition(p);
 }
 
@@ -539,7 +539,7 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
 void Entity::ShowDeathEffect()
 {
     if (g_game)
-        g_game->SpawnDeathEffect(this, UsesFancyDeathEffect());
+        g_game->SpawnDeathEffect(this, HasFancyDeath());
 }
 
 int Entity::Heal(int amount, Entity* source, bool showText)
@@ -1015,7 +1015,7 @@ int Entity::GetEffectCount(const DatabaseEntry* entry) const
     return 0;
 }
 
-bool Entity::UsesFancyDeathEffect() const
+bool Entity::HasFancyDeath() const
 {
     return false;
 }

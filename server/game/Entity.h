@@ -242,7 +242,7 @@ public:
     virtual void OnJoinCovenant(Covenant* covenant, bool flag);
     virtual bool HasCovenantDuty() const;
     virtual void OnItemEffect(int effect, int value);
-    virtual bool UsesFancyDeathEffect() const;
+    virtual bool HasFancyDeath() const;
     // How many of the effect's instances the entity carries; only a sentient carries effects.
     virtual int GetEffectCount(const DatabaseEntry* entry) const;
     virtual void ReportToCovenant(int a, int b);

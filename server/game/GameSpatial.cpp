@@ -136,7 +136,7 @@ Entity* Game::FindNearestAttackableObject(const WorldPos2& position, float radiu
     return nearest;
 }
 
-void Game::MoveEntityCell(Entity* entity, const WorldPos2& from, const WorldPos2& to)
+void Game::MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to)
 {
     if (!entity || entity->entityId < 0)
         return;

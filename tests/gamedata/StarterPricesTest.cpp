@@ -87,7 +87,7 @@ TEST_F(StarterPricesTest, RollsStayInTheirRanges)
     for (uint32_t seed = 0; seed < 50; ++seed)
     {
         random.Seed(0, seed);
-        EXPECT_GE(d.RollMoneyAmount(10), 0) << seed;
+        EXPECT_GE(d.RollMoney(10), 0) << seed;
         EXPECT_GE(d.RollNpcStartingMoney(10, true), 0.0f) << seed;
         EXPECT_GT(d.RollCraftingItemAmount(5), 0.0f) << seed;
         const int durability = d.RollInitialDurability(100);

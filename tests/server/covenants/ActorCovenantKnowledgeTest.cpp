@@ -24,19 +24,19 @@ TEST(ActorCovenantKnowledgeTest, AVisitRecordsSightingsAndKnownLevelsEvenOnAFull
     Actor* planet = k.Member("MonsterPlanet", nullptr, 150.0f, 150.0f);
     own->MarkLevelFullyExplored(0);
     g_world->GetLevel(0)->AddGate(WorldPos2(0, 120.0f, 120.0f), 1, 0, false, 0);
-    own->ReportKnowledge(WorldPos2(0, 110.0f, 110.0f), nullptr);
+    own->RecordVisit(WorldPos2(0, 110.0f, 110.0f), nullptr);
     EXPECT_TRUE(own->HasSighting(planet));
     EXPECT_EQ(own->FindSighting(planet)->covenantIndex, -1);
     EXPECT_TRUE(own->IsLevelFullyExplored(0));
     EXPECT_TRUE(own->IsLevelKnown(1)); // the gate beside the visit leads there
 
     // On a level still being explored the block is marked and the level known.
-    own->ReportKnowledge(WorldPos2(1, 250.0f, 50.0f), nullptr);
+    own->RecordVisit(WorldPos2(1, 250.0f, 50.0f), nullptr);
     EXPECT_TRUE(own->IsBlockExplored(1, 2));
     EXPECT_FALSE(own->IsBlockExplored(1, 3));
     // Out of range: nothing, no crash.
-    own->ReportKnowledge(WorldPos2(7, 10.0f, 10.0f), nullptr);
-    own->ReportKnowledge(WorldPos2(0, 900.0f, 10.0f), nullptr);
+    own->RecordVisit(WorldPos2(7, 10.0f, 10.0f), nullptr);
+    own->RecordVisit(WorldPos2(0, 900.0f, 10.0f), nullptr);
     own->RemoveSighting(planet->position);
     EXPECT_FALSE(own->HasSighting(planet));
 }
@@ -146,7 +146,7 @@ TEST(ActorCovenantKnowledgeTest, KnowledgeSurvivesTheRecordAndACutRecordIsRefuse
 {
     AiCovenantArena k;
     ActorCovenant* own = k.covenants[0];
-    own->ReportKnowledge(WorldPos2(1, 250.0f, 50.0f), nullptr);
+    own->RecordVisit(WorldPos2(1, 250.0f, 50.0f), nullptr);
     own->MarkLevelFullyExplored(0);
     ActorCovenant::Sighting s;
     s.position = WorldPos2(0, 10.0f, 20.0f);

@@ -427,12 +427,12 @@ TEST(ActorTickTest, ATakenCovenantDutyEndsTheTick)
 {
     struct DutyCovenant : Covenant
     {
-        bool IsLostShip(const Actor*) const override { return lost; }
-        void RecycleLostShip(Actor*) override { taken.push_back("recycle"); }
-        bool IsOrphanedMember(const Actor*) const override { return orphaned; }
-        void DestroyOrphanedMember(Actor*) override { taken.push_back("destroy"); }
-        bool IsCutOffStarbase(const Actor*) const override { return true; }
-        void RemoveCutOffStarbase(Actor*) override { taken.push_back("remove"); }
+        bool ShouldScrapShip(const Actor*) const override { return lost; }
+        void ScrapShip(Actor*) override { taken.push_back("recycle"); }
+        bool ShouldDestroyMember(const Actor*) const override { return orphaned; }
+        void DestroyMember(Actor*) override { taken.push_back("destroy"); }
+        bool IsOrphanStation(const Actor*) const override { return true; }
+        void RemoveOrphanStation(Actor*) override { taken.push_back("remove"); }
         bool lost = false;
         bool orphaned = false;
         std::vector<std::string> taken;
