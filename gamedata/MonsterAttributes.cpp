@@ -43,7 +43,10 @@ int MonsterAttributes::GetAttribute(int index, int level) const
 
 int MonsterAttributes::GetArmor(int level) const
 {
-    if (level <= 1)
-        return int(BaseArmor);
-    return int(BaseArmor + float(level - 1) * ArmorPerLevel);
+    return GetValueAtLevel(BaseArmor, ArmorPerLevel, level);
+}
+
+int MonsterAttributes::GetValueAtLevel(float base, float perLevel, int level)
+{
+    return level < 2 ? int(base) : int(base + float(level - 1) * perLevel);
 }

@@ -21,6 +21,8 @@ public:
     int GetAttribute(int index, int level) const;
     // trunc("BaseArmor" + (level - 1) x "ArmorPerLevel"), the base alone up to level 1.
     int GetArmor(int level) const;
+    // Any per-level value: the base up to level 1, then base + (level - 1) x perLevel, truncated.
+    static int GetValueAtLevel(float base, float perLevel, int level);
 
     DatabaseEntry* Entry = nullptr;            // none when neither entry exists
     std::array<int, kAttributes> Base{};       // "Base" + attribute name

@@ -346,6 +346,8 @@ public:
     // with the destination flag), in candidate order. Appends to out.
     void QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
                                std::vector<Entity*>& out);
+    // The nearest object (no sentient) within the radius that can be attacked now, or null.
+    Entity* FindNearestAttackableObject(const WorldPos2& position, float radius);
     // Calls visit with each entity QueryEntitiesInRadius finds, listed in a borrowed scratch list (so
     // steady play allocates nothing); visit may query again.
     template <class Visit> void VisitEntitiesInRadius(const WorldPos2& position, float radius, Visit&& visit)
@@ -1092,6 +1094,7 @@ public:
     float victoryHoldTime = 0.0f;
     std::vector<BehaviorStack*> behaviorStacks; // owned
     bool groupHide = false; // the last monster spawned hid: the next of its group hides more often
+    WorldPos2 gatheringPosition{-1, 0.0f, 0.0f}; // what idle town folk face; the town centre while unset
 
 #define LIFESTONE_GAME_MEMBER(kind, key) gamekind::kind key{};
     LIFESTONE_GAME_SYSTEM_KEYS(LIFESTONE_GAME_MEMBER)

@@ -74,16 +74,10 @@ template <std::size_t N> float DifficultyMult(const std::array<float, N>& table)
     return d >= 0 && d < int(N) ? table[std::size_t(d)] : 1.0f;
 }
 
-// A single value at a level: the base up to level 1, then base + (level - 1) x per level, truncated.
-int ValueAtLevel(float base, float perLevel, int level)
-{
-    return level < 2 ? int(base) : int(base + float(level - 1) * perLevel);
-}
-
 // r(V(damage) x the difficulty's damage factor); 0 without game data.
 int MonsterDamage(float base, float perLevel, int level)
 {
-    return g_gameData ? Round(float(ValueAtLevel(base, perLevel, level)) *
+    return g_gameData ? Round(float(MonsterAttributes::GetValueAtLevel(base, perLevel, level)) *
                               DifficultyMult(g_gameData->DifficultyDamageMult))
                       : 0;
 }
@@ -278,8 +272,7 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
     AddHazardsFromEntry(a.Entry);
     if (!a.CanBeHurt)
         flags |= kFlagTakeNoDamage;
-    if (!a.CollisionMask.empty())
-        ReadCollisionMask(a.CollisionMask, collisionMask);
+    SetCollisionMask(a.CollisionMask, this);
     SetStat(CharacterStat::Skill1, std::max(level, 1));
     RecalculateStats(true);
     // A saved zombie carries its mutations among its saved effects.
@@ -527,10 +520,12 @@ int Actor::GetAttack() const
 
 int Actor::GetMaxHealthValue() const
 {
-    // Recruits' health from their population and covenant members' health factor come with covenants.
+    // Recruits' health from their population comes with the member economy.
     int h = Sentient::CalculateMaxHealth();
     if (archetype && g_gameData)
         h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
+    if (const Covenant* covenant = GetCovenant())
+        h = Round(float(h) * covenant->GetEntityMult(this));
     const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;
     // Under construction: part of its health.
     if (stages > 0 && buildStage >= 0 && buildStage < stages)
@@ -554,8 +549,9 @@ int Actor::GetResistance(int stat) const
 {
     if (!monsterAttributes || !g_gameData)
         return Sentient::CalculateResistance(stat);
-    int v = ValueAtLevel(monsterAttributes->BaseResistance, monsterAttributes->ResistancePerLevel,
-                         GetStat(CharacterStat::Level));
+    int v = MonsterAttributes::GetValueAtLevel(monsterAttributes->BaseResistance,
+                                               monsterAttributes->ResistancePerLevel,
+                                               GetStat(CharacterStat::Level));
     if (stat == CharacterStat::ResistancePhysical && !monsterAttributes->IncludePhysicalResistance)
         v = 0;
     return Round(float(v) * DifficultyMult(g_gameData->DifficultyResistanceMult));

@@ -284,6 +284,12 @@ public:
     bool UpdateSenses();
     void SenseEnemies();
     void GatherFollowers();
+    // With no target after a scan and an enemy out of reach: the nearest breakable object of another
+    // covenant goes on the hate list.
+    void AttackObjectInWay();
+    // The quest giver's look at its talker, a defender's at its covenant's lifestone, a town NPC's at
+    // the gathering point.
+    void UpdateFacing();
     float GetAggressionRange(const Entity* enemy) const;
     // The same with the actor's own aggression multiplier (its value modifiers of that kind) given:
     // the sight scan works it out once for all the enemies it weighs.

@@ -51,6 +51,7 @@ constexpr int kUsedObjectHate = 2; // the hate kind of an object turned on becau
 constexpr float kBusyExposureShare = 0.5f; // half the weather exposure on top, while using an object
 constexpr float kHatedRelationMult = 1.25f; // a hated faction is watched for farther
 constexpr float kFighterBayGoneDelay = 1.0f; // seconds a fighter outlives its bay
+constexpr float kObjectInWayRange = 400.0f;  // how far a blocked monster looks for something to break
 
 void OnEnemyHealed(Listener* listener, Event* event)
 {
@@ -133,7 +134,6 @@ void Actor::Update(float dt)
     if (Covenant* covenant = GetCovenant())
     {
         UpdateResources();
-        UpdateKnowledge();
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.
@@ -154,27 +154,23 @@ void Actor::Update(float dt)
     UpdateActivation();
     if (!active)
         return;
-    UpdateSenses();
+    const bool sensed = UpdateSenses();
     SelectTarget(dt);
+    if (!GetTarget() && sensed)
+        AttackObjectInWay();
     // A foe busy at one of the world's objects may see the object turned on instead.
     if (Entity* foe = GetTarget(); foe && ShouldAttackObjectUser(foe))
         ForceTarget(foe->GetInteractionTarget(), kUsedObjectHate);
+    UpdateKnowledge();
     skills->UpdateSkills(this);
     UpdateBehaviors(dt);
     if (!currentBehavior)
         return;
     if (g_world && g_world->IsLevelGenerated(position.cell))
         UpdateMovement();
-    // Quest givers face the player who talks to them.
-    if (IsNpc() && archetype && archetype->GivesQuests && CanTurn() && g_game)
-    {
-        const int type = currentBehavior->GetType();
-        Player* player = g_game->GetClosestPlayer(position, false);
-        if (player && player->GetInteractionTarget() == this &&
-            WorldPos2::Distance(position, player->position) < archetype->MaxLookAtDistance &&
-            (type == ActorBehavior::Sleep || type == ActorBehavior::Idle))
-            TurnTowardsEntity(player, this, false);
-    }
+    else if (g_world && entityId >= 0 && IsOnCovenantDuty())
+        g_world->SetActorLevel(entityId, position.cell); // its level stays loaded for it
+    UpdateFacing();
     PickIdleAnimation(false);
     UpdateOpacity();
     UpdateMorale(dt);
@@ -182,6 +178,47 @@ void Actor::Update(float dt)
     // A fighter whose bay is gone goes with it.
     if (archetype && archetype->ComesFromFighterBay && !HasFighterBay())
         ScheduleDelete(kFighterBayGoneDelay);
+}
+
+void Actor::AttackObjectInWay()
+{
+    // Only a monster that cannot reach an enemy it has seen breaks through what stands between.
+    if (IsPet() || !archetype || !archetype->AttackObjectsInWay || !g_game || !HasUnreachableEnemy())
+        return;
+    Entity* object = g_game->FindNearestAttackableObject(position, kObjectInWayRange);
+    if (object && (GetCovenantIndex() == -1 || object->GetCovenantIndex() != GetCovenantIndex()))
+        AddToHateList(object);
+}
+
+void Actor::UpdateFacing()
+{
+    const int type = currentBehavior->GetType();
+    const bool idleOrAsleep = type == ActorBehavior::Sleep || type == ActorBehavior::Idle;
+    if (IsNpc() && archetype && archetype->GivesQuests && CanTurn() && idleOrAsleep)
+        if (Player* player = FindTalkingPlayer())
+        {
+            // Quest givers face the player who talks to them.
+            TurnTowardsEntity(player, this, false);
+            return;
+        }
+    if (movedThisTick)
+        return;
+    if (DefendsCovenant() && !GetTarget() && idleOrAsleep)
+        if (const Covenant* covenant = GetCovenant())
+        {
+            if (const Entity* gathering = covenant->lifestone.GetAs<Entity>())
+                TurnTowardsEntity(gathering, this, true);
+            return;
+        }
+    if (IsNpc() && position.cell == 0 && type == ActorBehavior::Idle && CanTurn() && g_gameData &&
+        g_gameData->CanEverChangeDirectionInstantly)
+    {
+        const WorldPos2 townCentre = g_world ? g_world->townCenterPosition : WorldPos2(-1, 0.0f, 0.0f);
+        const WorldPos2 point =
+            g_game && g_game->gatheringPosition.cell == 0 ? g_game->gatheringPosition : townCentre;
+        if (point.cell != -1)
+            FaceTowards(point, false);
+    }
 }
 
 float Actor::DistanceToClosestPlayer() const
@@ -485,7 +522,15 @@ void Actor::SetPosition(const WorldPos2& p)
         g_game->MoveEntityInLevelIndex(this, from, position);
     if (!hasGuardPost)
         SetGuardPosition(position);
-    // Covenant members on duty wake the world where they go, with the covenant system.
+    // Members on duty now and then wake the world where they go, so that it lives around them too.
+    if (IsOnCovenantDuty() && g_gameData && g_random &&
+        g_random->Chance(g_gameData->AIActivatesWorldChance, 0))
+    {
+        if (g_world && entityId >= 0)
+            g_world->SetActorLevel(entityId, position.cell);
+        if (g_game)
+            g_game->ExploreAround(position, false);
+    }
 }
 
 void Actor::SetGuardPosition(const WorldPos2& p)

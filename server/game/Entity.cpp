@@ -238,6 +238,12 @@ float Entity::DirectionFacing(int direction)
     return direction >= 0 && direction < 8 ? kDirectionAngles[direction] : 0.0f;
 }
 
+void Entity::SetCollisionMask(const std::string& name, Entity* entity)
+{
+    if (entity)
+        ReadCollisionMask(name, entity->collisionMask);
+}
+
 void Entity::ReadCollisionMask(const std::string& name, int& mask)
 {
     if (name.empty())
@@ -565,6 +571,13 @@ void Entity::OnDamaged(Entity* attacker, int amount, int kind)
 bool Entity::IsDamageable() const
 {
     return !((flags & kFlagTakeNoDamage) && maxHealth == 1);
+}
+
+bool Entity::IsAttackable() const
+{
+    constexpr uint32_t kFlagDead = 0x10u;
+    return maxHealth > 0 && health > 0 && !(flags & (kFlagDead | kFlagTakeNoDamage)) && !IsDeletePending() &&
+           IsDamageable() && CanBeHurt();
 }
 
 Covenant* Entity::GetCovenant() const

@@ -157,6 +157,8 @@ public:
     virtual int Heal(int amount, Entity* source, bool showText);
     virtual void OnDamaged(Entity* attacker, int amount, int kind);
     virtual bool IsDamageable() const;
+    // Alive, not on its way out, and it takes damage: something a monster may break through.
+    bool IsAttackable() const;
     virtual Covenant* GetCovenant() const;
     virtual void OnAttackedBy(Entity* attacker);
     virtual bool CanReceiveEffect(DatabaseEntry* effect, Entity* source) const;
@@ -387,6 +389,8 @@ public:
 
     // The collision class of a name; unknown names log an error and leave mask as it was.
     static void ReadCollisionMask(const std::string& name, int& mask);
+    // The same, into the entity's own collision mask.
+    static void SetCollisionMask(const std::string& name, Entity* entity);
 
     // Server-only state.
     int objectLevel = 0;

@@ -116,6 +116,26 @@ void Game::AddEntityToLevelIndex(Entity* entity)
         state->AddToQuadTree(entity);
 }
 
+Entity* Game::FindNearestAttackableObject(const WorldPos2& position, float radius)
+{
+    Entity* nearest = nullptr;
+    float best = 0.0f;
+    VisitEntitiesInRadius(position, radius,
+                          [&](Entity* e)
+                          {
+                              if (!e || e->IsActor() || dynamic_cast<const Sentient*>(e) ||
+                                  !e->IsAttackable())
+                                  return;
+                              const float d = SameLevelDistance(position, e->position);
+                              if (!nearest || d < best)
+                              {
+                                  nearest = e;
+                                  best = d;
+                              }
+                          });
+    return nearest;
+}
+
 void Game::MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to)
 {
     if (!entity || entity->entityId < 0)

@@ -52,7 +52,8 @@ TEST_F(RollFormulasTest, EachRollDrawsAsOftenAsItShould)
         {"money at level 1", kSeed, [](const GameData& d) { return float(d.RollMoney(1)); }, 1, 16.0f},
         {"money at level 0", kSeed, [](const GameData& d) { return float(d.RollMoney(0)); }, 1, 16.0f},
         // 10 + 0.3237 x 20 + 18 + 0.4512 x 36 + 0.5 = 51.22; drawn the other way round it would be 49
-        {"money at level 10", kSeed, [](const GameData& d) { return float(d.RollMoney(10)); }, 2, 51.0f},
+        {"money at level 10", kSeed, [](const GameData& d) { return float(d.RollMoney(10)); }, 2,
+         51.0f},
         {"NPC money, no debt drawn", kSeed,
          [](const GameData& d) { return d.RollNpcStartingMoney(1, false); }, 2, 9.51218724f},
         {"NPC money in debt", kLowSeed, [](const GameData& d) { return d.RollNpcStartingMoney(1, false); }, 2,

@@ -298,3 +298,174 @@ TEST(ActorTickTest, AnErrandOrARaidTargetKeepsAMemberAwakeFarFromPlayers)
         actor.covenantIndex = -1;
     }
 }
+
+// A monster that cannot reach a foe it knows breaks the nearest object within 400 units unless that
+// one is its own covenant's; without "AttackObjectsInWay" it leaves things be.
+TEST(ActorTickTest, ABlockedMonsterTakesTheNearestBreakableObjectOfAnotherCovenant)
+{
+    struct Case
+    {
+        const char* what;
+        bool attacksObjects;
+        int nearOwner; // covenant index of the near barrel; the monster is of covenant 0
+        int expected;  // 0 none, 1 the near barrel, 2 the far one
+    };
+    const Case cases[] = {
+        {"plain", true, -1, 1}, {"own barrel nearest", true, 0, 0}, {"flag off", false, -1, 0}};
+    for (const Case& k : cases)
+    {
+        CreatureServer c;
+        c.server.game->CreateLevelStates(1);
+        c.server.game->AddCovenant(new Covenant);
+        auto* player = new Player;
+        player->position = WorldPos2(0, 300.0f, 10.0f);
+        player->maxHealth = player->health = 10;
+        ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+        Entity* barrels[2] = {};
+        const float at[2] = {60.0f, 200.0f};
+        for (int i = 0; i < 2; ++i)
+        {
+            barrels[i] = new Entity;
+            barrels[i]->position = WorldPos2(0, at[i], 10.0f);
+            barrels[i]->maxHealth = barrels[i]->health = 20;
+            ASSERT_GE(c.server.game->AddEntity(barrels[i], 0, false), 0);
+        }
+        barrels[0]->covenantIndex = k.nearOwner;
+        // Out of range: 400 units and more away.
+        auto* beyond = new Entity;
+        beyond->position = WorldPos2(0, 430.0f, 10.0f);
+        beyond->maxHealth = beyond->health = 20;
+        ASSERT_GE(c.server.game->AddEntity(beyond, 0, false), 0);
+
+        Actor* actor = c.Make("MonsterGrunt", 1);
+        actor->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+        actor->covenantIndex = 0;
+        actor->archetype->AttackObjectsInWay = k.attacksObjects;
+        actor->AddToHateList(player);
+        actor->FindHateEntry(player)->reachable = false;
+        actor->AttackObjectInWay();
+        actor->archetype->AttackObjectsInWay = false;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(actor->FindHateEntry(barrels[i]) != nullptr, k.expected == i + 1) << k.what << " " << i;
+        EXPECT_EQ(actor->FindHateEntry(beyond), nullptr) << k.what;
+        actor->covenantIndex = -1;
+        actor->ClearHateList();
+    }
+}
+
+// Idle town folk on the surface face the game's gathering point, or the town centre while it lies
+// elsewhere; not when they moved this tick, nor asleep. A covenant's defender stands with its back to
+// its lifestone.
+TEST(ActorTickTest, IdleTownFolkFaceTheGatheringPointAndDefendersLookAwayFromTheirLifestone)
+{
+    std::vector<std::string> log;
+    CreatureServer c;
+    servertest::ScopedLevelTable levels(1);
+    c.server.game->CreateLevelStates(1);
+    g_gameData->CanEverChangeDirectionInstantly = true;
+    levels.world.townCenterPosition = WorldPos2(0, 40.0f, 10.0f); // east of the actor
+    Actor* actor = c.Make("MonsterGrunt", 1);
+    ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+    actor->position = WorldPos2(0, 10.0f, 10.0f);
+    actor->archetype->Npc = true;                // the fixture's own archetype, made for this test
+    actor->SetStat(CharacterStat::Movement, 10); // it can turn
+    ASSERT_TRUE(actor->CanTurn());
+    auto* idle = new RecordingBehavior("I", ActorBehavior::Idle, log);
+    auto* sleep = new RecordingBehavior("S", ActorBehavior::Sleep, log);
+    actor->behaviors.push_back(idle);
+    actor->behaviors.push_back(sleep);
+    Entity north, east;
+    north.position = WorldPos2(0, 10.0f, 40.0f);
+    east.position = levels.world.townCenterPosition;
+
+    struct Case
+    {
+        const char* what;
+        BehaviorBase* current;
+        bool moved;
+        int gatheringCell;
+        const Entity* faced; // null: the facing stays as it was
+    };
+    const Case cases[] = {{"idle, gathering point on the surface", idle, false, 0, &north},
+                          {"idle, gathering point underground", idle, false, 1, &east},
+                          {"moved this tick", idle, true, 0, nullptr},
+                          {"asleep", sleep, false, 0, nullptr}};
+    for (const Case& k : cases)
+    {
+        c.server.game->gatheringPosition = WorldPos2(k.gatheringCell, 10.0f, 40.0f);
+        actor->currentBehavior = k.current;
+        actor->movedThisTick = k.moved;
+        actor->facing = -123.0f;
+        actor->UpdateFacing();
+        if (k.faced)
+            EXPECT_TRUE(actor->IsFacing(k.faced)) << k.what;
+        else
+            EXPECT_FLOAT_EQ(actor->facing, -123.0f) << k.what;
+    }
+
+    auto* covenant = new Covenant;
+    c.server.game->AddCovenant(covenant);
+    auto* lifestone = new Entity;
+    lifestone->position = WorldPos2(0, 10.0f, 40.0f);
+    ASSERT_GE(c.server.game->AddEntity(lifestone, 0, false), 0);
+    covenant->lifestone = lifestone;
+    actor->covenantIndex = int(c.server.game->covenants.size()) - 1;
+    actor->isGuard = true;
+    actor->currentBehavior = sleep;
+    actor->movedThisTick = false;
+    actor->UpdateFacing();
+    Entity south;
+    south.position = WorldPos2(0, 10.0f, -20.0f);
+    EXPECT_TRUE(actor->IsFacing(&south));
+    actor->covenantIndex = -1;
+}
+
+// The covenant's duties are asked in order; the first that holds is the member's whole tick: no
+// activation check, no sight scan, no target.
+TEST(ActorTickTest, ATakenCovenantDutyEndsTheTick)
+{
+    struct DutyCovenant : Covenant
+    {
+        bool ShouldScrapShip(const Actor*) const override { return lost; }
+        void ScrapShip(Actor*) override { taken.push_back("recycle"); }
+        bool ShouldDestroyMember(const Actor*) const override { return orphaned; }
+        void DestroyMember(Actor*) override { taken.push_back("destroy"); }
+        bool IsOrphanStation(const Actor*) const override { return true; }
+        void RemoveOrphanStation(Actor*) override { taken.push_back("remove"); }
+        bool lost = false;
+        bool orphaned = false;
+        std::vector<std::string> taken;
+    };
+    struct Case
+    {
+        bool lost;
+        bool orphaned;
+        const char* taken;
+    };
+    for (const Case& k :
+         {Case{true, true, "recycle"}, Case{false, true, "destroy"}, Case{false, false, "remove"}})
+    {
+        CreatureServer c;
+        c.server.game->CreateLevelStates(1);
+        auto* covenant = new DutyCovenant;
+        covenant->lost = k.lost;
+        covenant->orphaned = k.orphaned;
+        c.server.game->AddCovenant(covenant);
+        auto* player = new Player;
+        player->position = WorldPos2(0, 20.0f, 10.0f);
+        player->maxHealth = player->health = 10;
+        ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+        Actor* actor = c.Make("MonsterGrunt", 1);
+        actor->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+        actor->covenantIndex = int(c.server.game->covenants.size()) - 1;
+        actor->activationTimer.remaining = 0.0f;
+        actor->Update(0.05f);
+        EXPECT_EQ(covenant->taken, std::vector<std::string>{k.taken});
+        EXPECT_FALSE(actor->active) << k.taken;
+        EXPECT_EQ(actor->GetTarget(), nullptr) << k.taken;
+        EXPECT_LE(actor->activationTimer.remaining, 0.0f) << k.taken;
+        actor->covenantIndex = -1;
+    }
+}
