@@ -472,6 +472,13 @@ QuietTown overrides AreaHomeTown
 	MaxMonstersPerBlock 0
 }
 
+// The townsfolk leave their torches at home: a white wisp walking into the box round a fight
+// would pass for its floating texts.
+TorchlessTownsfolk overrides ArchetypeTownsfolk
+{
+	NoAttachments 1
+}
+
 // An outlaw that never leaves its place, drawn by no level, quest or covenant.
 ArchetypeSparringOutlaw
 {
