@@ -99,6 +99,18 @@ EOM
 }
 quiet_town_mod() { xvfb_mod_program quiettown < <(quiet_town_entries); }
 
+# The mod of the checks that compare or measure the start town's view: the townsfolk leave their
+# torches at home. Each torch throws a lens flare across the view, drawn with or without the level's
+# tiles, and a crowd of them walking about changes much of the view from one frame to the next.
+torchless_town_mod() {
+  xvfb_mod_program torchless <<'EOM'
+TorchlessTownsfolk overrides ArchetypeTownsfolk
+{
+	NoAttachments 1
+}
+EOM
+}
+
 xvfb_pid=""
 game_pid=""
 xvfb_cleanup() {
