@@ -100,6 +100,18 @@ EOM
 }
 quiet_town_mod() { xvfb_mod_program quiettown < <(quiet_town_entries); }
 
+# The mod of the checks that compare or measure the start town's view: the townsfolk leave their
+# torches at home. Each torch throws a lens flare across the view, drawn with or without the level's
+# tiles, and a crowd of them walking about changes much of the view from one frame to the next.
+torchless_town_mod() {
+  xvfb_mod_program torchless <<'EOM'
+TorchlessTownsfolk overrides ArchetypeTownsfolk
+{
+	NoAttachments 1
+}
+EOM
+}
+
 xvfb_pid=""
 game_pid=""
 xvfb_cleanup() {
@@ -471,6 +483,13 @@ QuietTown overrides AreaHomeTown
 	MonsterChancePerBlock 0
 	MinMonstersPerBlock 0
 	MaxMonstersPerBlock 0
+}
+
+// The townsfolk leave their torches at home: a white wisp walking into the box round a fight
+// would pass for its floating texts.
+TorchlessTownsfolk overrides ArchetypeTownsfolk
+{
+	NoAttachments 1
 }
 
 // An outlaw that never leaves its place, drawn by no level, quest or covenant.

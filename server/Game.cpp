@@ -203,12 +203,19 @@ void Game::ResetWorldRecord()
 
 void Game::DeleteEntities()
 {
+    // The table deletes every entity itself: a parent deleting its children would clear their slots
+    // through g_game, which may be another game by now, and leave this table pointing at them.
+    for (EntitySlot& slot : entities)
+        if (slot.entity)
+        {
+            slot.entity->children.clear();
+            slot.entity->parentEntity = -1;
+        }
     for (EntitySlot& slot : entities)
     {
         Entity* entity = slot.entity;
         slot.entity = nullptr;
         slot.freedAt = GameTime{};
-        // A parent deletes its children; a child deleted first leaves its parent's list by safe pointer.
         delete entity;
     }
     for (EntitySlot& slot : entities)

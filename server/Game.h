@@ -295,6 +295,9 @@ public:
     // Entity table. Ids are slots 0 to 3999, -1 for none.
     // A free preferred slot is taken as it is (a loaded entity keeps the id its file gives it).
     int AddEntity(Entity* entity, int argument, bool force, int preferredSlot = -1);
+    // The highest slot FindFreeSlot could hand out (old enough), else FindFreeSlot's own; for entities
+    // that come with another and should leave the ids of the entities made after it as they were.
+    int FindTopFreeSlot() const;
     void RemoveEntity(Entity* entity);
     void DeleteEntity(Entity* entity, bool now);
     Entity* GetEntity(int id) const;

@@ -221,6 +221,8 @@ public:
     WorldPos2 GetRandomPositionInLevel(int index) const;
     WorldPos2 GetRandomPositionInBlock(int index, int column, int row) const;
     std::string GetLevelName(int index, const GameBase* game) const;
+    // The seed the level's generated name comes from; 0 outside the table.
+    uint32_t GetLevelNameSeed(int index) const;
     MonsterType* PickMonsterTypeForLevel(int index, int& monsterLevelOut) const;
     DatabaseEntry* GetLevelChestEntry(int index) const;
     // The type, or the type it is a variant of, is in one of the level's two monster lists.

@@ -161,6 +161,12 @@ std::string World::GetLevelName(int index, const GameBase* game) const
     return level->GetName(prefix, suffix, false);
 }
 
+uint32_t World::GetLevelNameSeed(int index) const
+{
+    const Level* level = GetLevel(index);
+    return level ? uint32_t(level->seed) : 0u;
+}
+
 MonsterType* World::PickMonsterTypeForLevel(int index, int& monsterLevelOut) const
 {
     Level* level = GetLevel(index);

@@ -453,11 +453,17 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle, bool pl
         if (!family.empty())
             name += " " + family;
     }
+    std::string prefix;
+    std::string suffix;
+    if (withTitle)
+        GetTitleParts(prefix, suffix);
+    if (!prefix.empty())
+        shown += prefix + " ";
+    // Only the generated name is the player's text; the title parts are the game's own.
     const std::string& own = !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
     shown += playerText ? Game::SanitizePlayerText(own) : own;
-    // The title: the type's own title for named characters; titles from effects come with them.
-    if (withTitle && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
-        shown += " " + monsterType->NpcTitle;
+    if (!suffix.empty())
+        shown += " " + suffix;
     if (framed)
         shown += FormatString("%c%c%03d", '^', 'c', 145);
     return shown;

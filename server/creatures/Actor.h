@@ -575,6 +575,10 @@ public:
     // The title of its first active naming effects: a prefix for rarities 1 to 4, a suffix above 2
     // (above 0 without a prefix).
     void GetTitleParts(std::string& prefix, std::string& suffix) const;
+    // Entering the world: its attachments (type's, then archetype's) unless it is being loaded, and
+    // under "NameSeedFromLevel" the name of the level it stands on.
+    void OnAdded(int loading) override;
+    static constexpr int kAttachmentStream = 5; // the random stream attachment variants draw from
     // Where it looks: its target's position, else its own; the target, or none.
     Entity* GetAttentionPosition(WorldPos2& out) const;
     void GetCombatEffect(int combatEvent, std::string& out) const;

@@ -373,16 +373,29 @@ void Actor::GetTitleParts(std::string& prefix, std::string& suffix) const
 {
     prefix.clear();
     suffix.clear();
-    auto first = [&](auto member) {
-        for (const StatusEffect* effect : statusEffects)
-            if (effect && !effect->Removed && !(effect->*member).empty())
-                return effect->*member;
-        return std::string();
-    };
-    if (rarity >= 1 && rarity <= 4)
-        prefix = first(&StatusEffectBase::EntityNamePrefix);
-    if (rarity > 2 || (rarity > 0 && prefix.empty()))
-        suffix = first(&StatusEffectBase::EntityNameSuffix);
+    const StatusEffect* prefixEffect = nullptr;
+    const StatusEffect* suffixEffect = nullptr;
+    GetTitleEffects(prefixEffect, suffixEffect, monsterType && monsterType->Rarity >= MonsterType::kFirstUniqueRarity);
+    if (rarity >= 1 && rarity <= 4 && prefixEffect)
+        prefix = prefixEffect->EntityNamePrefix;
+    if ((rarity > 2 || (rarity > 0 && prefix.empty())) && suffixEffect)
+        suffix = suffixEffect->EntityNameSuffix;
+}
+
+void Actor::OnAdded(int loading)
+{
+    Sentient::OnAdded(loading);
+    if (!loading && archetype && archetype->AttachmentsAllowed)
+    {
+        // The actor's own draw, so that it wears the same variants whenever it is made again.
+        if (g_random)
+            g_random->Seed(kAttachmentStream, nameListIndex);
+        if (monsterType)
+            AddAttachments(monsterType->Attachments, this);
+        AddAttachments(archetype->Attachments, this);
+    }
+    if (archetype && archetype->NameSeedFromLevel)
+        SetNameSeed(g_world ? g_world->GetLevelNameSeed(position.cell) : 0u);
 }
 
 Entity* Actor::GetAttentionPosition(WorldPos2& out) const

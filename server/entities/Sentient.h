@@ -195,6 +195,8 @@ public:
     void ReleaseBoarders();
     const StatusEffect* GetNamePrefixEffect() const;
     const StatusEffect* GetNameSuffixEffect(bool majorOnly) const;
+    // A unique's suffix comes only from its Major enhancement.
+    void GetTitleEffects(const StatusEffect*& prefix, const StatusEffect*& suffix, bool unique) const;
     int CountEnhancements() const;
     const StatusEffect* GetEnhancement(int n) const;
     std::string GetMinorEnhancementName() const;

@@ -611,6 +611,12 @@ const StatusEffect* Sentient::GetNameSuffixEffect(bool majorOnly) const
     return nullptr;
 }
 
+void Sentient::GetTitleEffects(const StatusEffect*& prefix, const StatusEffect*& suffix, bool unique) const
+{
+    prefix = GetNamePrefixEffect();
+    suffix = GetNameSuffixEffect(unique);
+}
+
 int Sentient::CountEnhancements() const
 {
     return int(std::count_if(statusEffects.begin(), statusEffects.end(),

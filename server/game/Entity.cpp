@@ -837,7 +837,7 @@ void Entity::NotifyCovenant(int notice)
 void Entity::OnAdded(int argument)
 {
     (void)argument;
-    UpdateChildParentIds();
+    SetAttachmentOwners();
 }
 
 void Entity::OnRewarded(int reward)
@@ -1198,7 +1198,7 @@ void Entity::DeleteChildren()
     DeleteEntitiesInList(children);
 }
 
-void Entity::UpdateChildParentIds()
+void Entity::SetAttachmentOwners()
 {
     for (SafePointer& cell : children)
         if (Entity* child = cell.GetAs<Entity>(); child && child->parentEntity != entityId)

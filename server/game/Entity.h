@@ -307,19 +307,24 @@ public:
     void AttachTo(Entity* parent, const std::string& attachPointName);
     // Every child leaves the table and is deleted.
     void DeleteChildren();
-    void UpdateChildParentIds();
+    // Every attached entity takes this entity's id as its owner's.
+    void SetAttachmentOwners();
     bool HasChildAt(const std::string& attachPointName) const;
     // The first child of that model at the point (else the first of that model without one) leaves and
     // is deleted through the queue; false when none matches.
     bool RemoveAttachmentsAt(const std::string& modelName, const std::string& attachPointName);
     void RemoveAttachmentsAtPoint(const std::string& attachPointName);
     // A plain entity of the model added to the table and hung at the parent's point; none when refused.
+    // With topSlot the child takes the table's highest free slot (Game::FindTopFreeSlot).
     static Entity* SpawnAttachedEntity(Entity* parent, const std::string& modelName,
-                                       const std::string& attachPointName, float scale, DatabaseEntry* entry);
+                                       const std::string& attachPointName, float scale, DatabaseEntry* entry,
+                                       bool topSlot = false);
     // The same for a while, only where some player may see it.
     static Entity* SpawnTimedAttachment(Entity* sentient, const std::string& modelName,
                                         const std::string& attachPointName, float seconds);
-    static void AddAttachment(const Attachment* definition, Entity* sentient);
+    static void AddAttachment(const Attachment* definition, Entity* sentient, bool topSlot = false);
+    // An actor's own attachments, made as it enters the world: in the top slots, so that the ids of
+    // the entities made after it, and of those a world file still has to place, stay as they were.
     static void AddAttachments(const std::vector<Attachment*>& list, Entity* actor);
     static void AddAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient);
     static void RemoveAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient);

@@ -199,7 +199,7 @@ void Entity::RemoveAttachmentsAtPoint(const std::string& attachPointName)
 }
 
 Entity* Entity::SpawnAttachedEntity(Entity* parent, const std::string& modelName, const std::string& attachPointName,
-                                    float scale, DatabaseEntry* entry)
+                                    float scale, DatabaseEntry* entry, bool topSlot)
 {
     if (!g_game)
         return nullptr;
@@ -210,7 +210,7 @@ Entity* Entity::SpawnAttachedEntity(Entity* parent, const std::string& modelName
         child->SetEntry(entry);
     if (parent)
         child->position = parent->position;
-    if (g_game->AddEntity(child, 0, false) < 0)
+    if (g_game->AddEntity(child, 0, false, topSlot ? g_game->FindTopFreeSlot() : -1) < 0)
     {
         delete child;
         return nullptr;
@@ -240,14 +240,14 @@ Entity* Entity::SpawnTimedAttachment(Entity* sentient, const std::string& modelN
     return child;
 }
 
-void Entity::AddAttachment(const Attachment* definition, Entity* sentient)
+void Entity::AddAttachment(const Attachment* definition, Entity* sentient, bool topSlot)
 {
     definition = Attachment::PickVariant(definition);
     if (!definition || !sentient)
         return;
     if (!definition->ModelName.empty())
         SpawnAttachedEntity(sentient, definition->ModelName, definition->TagName, definition->Scale,
-                            definition->GetEntry());
+                            definition->GetEntry(), topSlot);
     if (!definition->ItemName.empty() && g_database)
         if (DatabaseEntry* item = g_database->FindEntry(definition->ItemName))
             sentient->EquipItemFromEntry(item, 0, 0, 0);
@@ -256,7 +256,7 @@ void Entity::AddAttachment(const Attachment* definition, Entity* sentient)
 void Entity::AddAttachments(const std::vector<Attachment*>& list, Entity* actor)
 {
     for (const Attachment* definition : list)
-        AddAttachment(definition, actor);
+        AddAttachment(definition, actor, true);
 }
 
 void Entity::AddAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient)

@@ -130,6 +130,35 @@ int Game::FindFreeSlot() const
     return oldest;
 }
 
+int Game::FindTopFreeSlot() const
+{
+    const int lowest = FindFreeSlot(); // ripens the waiting runs first
+    if (lowest < 0)
+        return -1;
+    for (int word = kSlotWords - 1; word >= 0; --word)
+        if (const uint64_t bits = m_ripeSlots[std::size_t(word)])
+            return word * 64 + 63 - std::countl_zero(bits);
+    // None is old enough (a world just made has no slot that is): the highest of the oldest run.
+    int top = -1;
+    GameTime topAge;
+    for (const FreedRun& run : m_freedRuns)
+    {
+        int highest = -1;
+        for (const int id : run.slots)
+            if (id > highest && !entities[std::size_t(id)].entity && SameTime(entities[std::size_t(id)].freedAt, run.freedAt))
+                highest = id;
+        if (highest < 0)
+            continue;
+        const GameTime age = GameTime::Subtract(run.freedAt, elapsed);
+        if (top < 0 || topAge < age || (!(age < topAge) && highest > top))
+        {
+            top = highest;
+            topAge = age;
+        }
+    }
+    return top >= 0 ? top : lowest;
+}
+
 int Game::AddEntity(Entity* entity, int argument, bool force, int preferredSlot)
 {
     if (!entity)

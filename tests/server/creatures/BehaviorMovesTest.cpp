@@ -3,6 +3,7 @@
 
 #include "content/Database.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/Attachment.h"
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -109,6 +110,70 @@ EffectBrave
 	Type MonsterEnhancement
 	EntityNamePrefix Brave
 	EntityNameSuffix "the Bold"
+}
+EffectGrim
+{
+	Type MonsterEnhancement
+	EntityNameSuffix "the Grim"
+	EnhancementType Normal
+}
+EffectFierce
+{
+	Type MonsterEnhancement
+	EntityNameSuffix "the Fierce"
+	EnhancementType Major
+}
+AttachmentLamp
+{
+	Type Attachment
+	ModelName lamp.mdl
+	TagName HandSecondary
+}
+AttachmentRed
+{
+	Type Attachment
+	ModelName red.mdl
+}
+AttachmentBlue
+{
+	Type Attachment
+	ModelName blue.mdl
+}
+AttachmentCharm
+{
+	Type Attachment
+	RandomAttachment AttachmentRed
+	RandomAttachment AttachmentBlue
+}
+ArchetypeBearer
+{
+	Type MonsterArchetype
+	Base ArchetypeMover
+	NameSeedFromLevel 1
+}
+ArchetypeBare
+{
+	Type MonsterArchetype
+	Base ArchetypeMover
+	NoAttachments 1
+}
+MonsterBearer
+{
+	Type MonsterType
+	Name Bearer
+	Archetype ArchetypeBearer
+}
+MonsterBare
+{
+	Type MonsterType
+	Name Bare
+	Archetype ArchetypeBare
+}
+MonsterMoverLord
+{
+	Base MonsterMover
+	Name "Mover Lord"
+	Rarity Unique
 }
 ArchetypeImmune
 {
@@ -702,22 +767,32 @@ TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
     EXPECT_TRUE(a->IsImmuneToEffect(g_database->FindEntry("EffectBrave")));
     a->immunities.clear(); // the title below needs the effect on it
 
-    ASSERT_TRUE(a->ApplyEffectAtOwnLevel(g_database->FindEntry("EffectBrave")));
+    // One effect gives a prefix or a suffix, never both; a unique's suffix is its Major enhancement's.
+    Actor* lord = m.Add("MonsterMoverLord", 60.0f, 50.0f);
+    for (Actor* titled : {a, lord})
+        for (const char* effect : {"EffectBrave", "EffectGrim", "EffectFierce"})
+            ASSERT_TRUE(titled->ApplyEffectAtOwnLevel(g_database->FindEntry(effect))) << effect;
     struct Case
     {
+        Actor* actor;
         int rarity;
         const char* prefix;
         const char* suffix;
     };
-    for (const Case& c : {Case{0, "", ""}, Case{1, "Brave", ""}, Case{3, "Brave", "the Bold"}, Case{5, "", "the Bold"}})
+    for (const Case& c : {Case{a, 0, "", ""}, Case{a, 1, "Brave", ""}, Case{a, 3, "Brave", "the Grim"},
+                          Case{a, 5, "", "the Grim"}, Case{lord, 3, "Brave", "the Fierce"},
+                          Case{lord, 5, "", "the Fierce"}})
     {
-        a->rarity = c.rarity;
+        c.actor->rarity = c.rarity;
         std::string prefix;
         std::string suffix;
-        a->GetTitleParts(prefix, suffix);
-        EXPECT_EQ(prefix, c.prefix) << c.rarity;
-        EXPECT_EQ(suffix, c.suffix) << c.rarity;
+        c.actor->GetTitleParts(prefix, suffix);
+        EXPECT_EQ(prefix, c.prefix) << c.actor->monsterType->Name << " " << c.rarity;
+        EXPECT_EQ(suffix, c.suffix) << c.actor->monsterType->Name << " " << c.rarity;
     }
+    a->rarity = 3;
+    EXPECT_EQ(a->GetDisplayName(false, true), "Brave Mover the Grim");
+    EXPECT_EQ(a->GetDisplayName(false, false), "Mover");
 
     // The quest record names as many enhancements as it counts.
     MessageBuffer record;
@@ -726,8 +801,9 @@ TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
     EXPECT_EQ(record.ReadString(), "MonsterMover");
     record.ReadInt();
     record.ReadInt();
-    ASSERT_EQ(record.ReadInt(), 1);
-    EXPECT_EQ(record.ReadString(), "EffectBrave");
+    ASSERT_EQ(record.ReadInt(), 3);
+    for (const char* effect : {"EffectBrave", "EffectGrim", "EffectFierce"})
+        EXPECT_EQ(record.ReadString(), effect);
 
     // A trigger of another name leaves it calm; its own makes it hate the one who set it off.
     Player* p = m.AddPlayer(60.0f, 50.0f);
@@ -738,6 +814,71 @@ TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
     ASSERT_NE(a->FindHateEntry(p), nullptr);
     a->OnEnemyKilled(p);
     EXPECT_EQ(a->FindHateEntry(p), nullptr);
+}
+
+TEST(ActorAnswersTest, AnActorsOwnAttachmentsTakeTheTopSlotsAndTheSameVariantsEachTime)
+{
+    Movers m;
+    Game& game = *m.c.server.game;
+    // The monster lists were read before the attachments: hand the types theirs.
+    g_gameData->LoadAttachments();
+    const Attachment* lamp = g_gameData->FindAttachment("AttachmentLamp");
+    const Attachment* charm = g_gameData->FindAttachment("AttachmentCharm");
+    ASSERT_TRUE(lamp && charm && charm->Variants.size() == 2);
+    g_gameData->FindMonsterType("MonsterBearer")->Attachments = {const_cast<Attachment*>(lamp)};
+    for (const char* archetype : {"ArchetypeBearer", "ArchetypeBare"})
+        g_gameData->FindMonsterArchetype(archetype)->Attachments = {const_cast<Attachment*>(charm)};
+
+    auto add = [&](const char* type, uint32_t nameListIndex, int cell)
+    {
+        Actor* a = m.c.Make(type, 1);
+        a->nameListIndex = nameListIndex;
+        a->position = a->gridPosition = WorldPos2(cell, 50.0f, 50.0f);
+        EXPECT_GE(game.AddEntity(a, 0, false), 0);
+        return a;
+    };
+    auto models = [](const Actor* a)
+    {
+        std::vector<std::string> out;
+        for (const SafePointer& cell : a->children)
+            if (const Entity* child = cell.GetAs<Entity>())
+            {
+                EXPECT_EQ(child->parentEntity, a->entityId);
+                out.push_back(child->modelName + "@" + std::to_string(child->entityId));
+            }
+        return out;
+    };
+    m.levels.world.GetLevel(1)->SetSeed(4321);
+    game.elapsed = GameTime(); // a world just made: no slot has waited out its reuse time yet
+    Actor* before = m.Add("MonsterMover", 10.0f, 10.0f);
+    Actor* bearer = add("MonsterBearer", 7, 1);
+    Actor* after = m.Add("MonsterMover", 20.0f, 10.0f);
+    // The type's list first, then the archetype's, from the top of the table down; the next actor
+    // takes the id it would have had without them.
+    const std::vector<std::string> worn = models(bearer);
+    ASSERT_EQ(worn.size(), 2u);
+    EXPECT_EQ(worn[0], "Models/lamp.mdl@" + std::to_string(Game::kEntitySlots - 1));
+    EXPECT_EQ(after->entityId, bearer->entityId + 1);
+    EXPECT_EQ(before->entityId + 1, bearer->entityId);
+    // The same name index wears the same variant.
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::vector<std::string> again = models(add("MonsterBearer", 7, 1));
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_EQ(again[1].substr(0, again[1].find('@')), worn[1].substr(0, worn[1].find('@')));
+    }
+    // Later, with slots old enough to take, the highest of them.
+    game.elapsed = GameTime::AddSeconds(GameTime(), 10.0f);
+    EXPECT_EQ(models(add("MonsterBearer", 7, 1))[0], "Models/lamp.mdl@" + std::to_string(Game::kEntitySlots - 9));
+    // Loading makes none; the archetype's "NoAttachments" none at all.
+    bearer->OnAdded(1);
+    EXPECT_EQ(models(bearer).size(), 2u);
+    EXPECT_TRUE(models(add("MonsterBare", 7, 1)).empty());
+
+    // "NameSeedFromLevel": the name of the level it stands on; none outside the table.
+    EXPECT_EQ(bearer->nameSeed, 4321u);
+    EXPECT_EQ(m.levels.world.GetLevelNameSeed(-1), 0u);
+    EXPECT_EQ(m.levels.world.GetLevelNameSeed(2), 0u);
 }
 
 TEST(ActorAnswersTest, TheLearnedSkillsBlockIsReadFromVersion159On)

@@ -352,7 +352,8 @@ TEST(GamePromotionTest, NewsReachesThePlayersOfTheLevelOnlyWhenSomebodySawIt)
     game.PromoteMonster(wolf, den.player, false, true);
     std::vector<std::string> lines = den.folk.Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("msg 4 \"$$MonsterUpgradeFromKill~<Wolf@@", 0), 0u) << lines[0];
+    // Both names carry the titles of the wolf's enhancements, before and after.
+    EXPECT_EQ(lines[0].rfind("msg 4 \"$$MonsterUpgradeFromKill~<Keen Wolf@@Keener Wolf@@", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("$$MonsterRarityName4$$"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("\" 1 6 -1 -1"), std::string::npos) << lines[0];
 

@@ -105,7 +105,7 @@ TEST(GameQueriesTest, TheTextFormMakesOnlyTheNamesSafeAndKeepsTheGamesKeys)
     vendor.monsterType = &peddler;
     vendor.npcType = NpcType::Gambler;
     vendor.position = WorldPos2(3, 1.0f, 1.0f);
-    EXPECT_EQ(game.GetSentientTextName(&vendor, true, false, true), "Dee $$Peddler$$ ($$Peddler$$)");
+    EXPECT_EQ(game.GetSentientTextName(&vendor, true, false, true), "Dee ($$Peddler$$)");
     EXPECT_EQ(game.GetSentientTextName(nullptr, true, false, false), "");
     Player player;
     player.name = "A$$nn";
