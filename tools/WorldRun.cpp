@@ -32,9 +32,13 @@
 // With --talk the player talks to every town character now and then and hears the gossip each has
 // stored for it ("GOSSIP <text key>").
 //
+// With --donate the player, given the price, makes the town's shrine keeper a donation when it arrives, as the
+// "npcDonation" command does: the money goes into the town's lottery pot ("DONATED <amount>", or "NO DONATION"
+// without a shrine keeper).
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk]
+//                       [--covenant-attack] [--talk] [--donate]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -109,6 +113,7 @@ struct Options
     bool take = false;               // the player takes the world quests
     bool covenantAttack = false;     // an AI covenant's member hurts the open bosses now and then
     bool talk = false;               // the player hears the town's gossip now and then
+    bool donate = false;             // the player puts money into the town's lottery pot
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -146,9 +151,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             (arg == "--take" ? options.take : options.covenantAttack) = true;
             continue;
         }
-        if (arg == "--talk")
+        if (arg == "--talk" || arg == "--donate")
         {
-            options.talk = true;
+            (arg == "--talk" ? options.talk : options.donate) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -207,6 +212,25 @@ void HearGossip(Game& game, const Player* player)
         if (!text.empty())
             std::printf("GOSSIP %s\n", OneLine(text).c_str());
     }
+}
+
+// The player makes the town's Avatar, whose purse is the lottery pot, one donation of the price the game asks.
+void DonateToShrine(Game& game, Player* player)
+{
+    Actor* keeper = nullptr;
+    for (const SafePointer& pointer : game.townNpcs)
+        if (auto* npc = pointer.GetAs<Actor>(); npc && !keeper && npc->GetNpcType() == NpcType::Avatar)
+            keeper = npc;
+    if (!keeper || !g_gameData)
+    {
+        std::printf("NO DONATION\n");
+        return;
+    }
+    const int price = g_gameData->GetDonationValue(keeper->GetStat(CharacterStat::Level));
+    player->GiveMoneyCapped(price);
+    const int before = keeper->GetStat(CharacterStat::Money);
+    player->DonateToNpc(keeper);
+    std::printf("DONATED %d\n", keeper->GetStat(CharacterStat::Money) - before);
 }
 
 // The recording player leads a covenant of its own that every AI covenant has met.
@@ -659,7 +683,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack] [--talk]\n"
+                             "       [--take] [--covenant-attack] [--talk] [--donate]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -789,6 +813,8 @@ int main(int argc, char** argv)
             const std::vector<ErrandShip> errandShips =
                 options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
             makeQuests();
+            if (options.donate)
+                DonateToShrine(*game, player);
             PrintSent(host.clients.front());
             PrintVendors(*game);
             if (options.roam)

@@ -192,8 +192,8 @@ std::string RecordedRun()
 // the zombie outbreaks, the town's plain townsfolk, the summoner by the start and the start's poison
 // needle, and when the AI covenants moved to the rival towns, each at a settlement of its own, and when
 // they began rating free places by what the places could hold, and when the work of many branches
-// came together in one tree): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 17972300037738681123ull;
+// came together in one tree, and when the town got its shrine keeper): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 16634077233456922445ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
