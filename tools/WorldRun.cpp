@@ -34,7 +34,8 @@
 //
 // With --donate the player, given the price, makes the town's shrine keeper a donation when it arrives, as the
 // "npcDonation" command does: the money goes into the town's lottery pot ("DONATED <amount>", or "NO DONATION"
-// without a shrine keeper).
+// without a shrine keeper); now and then it takes every debt quest of a town character and pays the debt off in
+// donations ("PAID DEBT ...").
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
@@ -231,6 +232,35 @@ void DonateToShrine(Game& game, Player* player)
     const int before = keeper->GetStat(CharacterStat::Money);
     player->DonateToNpc(keeper);
     std::printf("DONATED %d\n", keeper->GetStat(CharacterStat::Money) - before);
+}
+
+// The player takes every open debt quest of a town character and pays the debt off in donations of the price
+// the game asks, as "npcDonation" gives them: "PAID DEBT <quest> <character> <donations> state <solved|open>".
+void PayDebts(Game& game, Player* player)
+{
+    constexpr int kMostDonations = 100; // a debt is a few times a character's expected money
+    for (std::size_t i = 0; i < game.worldQuests.size(); ++i)
+    {
+        Quest* quest = game.worldQuests[i];
+        auto* npc = quest ? quest->GetGiver() : nullptr;
+        auto* debtor = dynamic_cast<Actor*>(npc);
+        if (!quest || !quest->IsValid() || quest->questType != QuestType::Debt || quest->solved || quest->ended ||
+            quest->failed || !debtor || !g_gameData)
+            continue;
+        if (player->FindQuestSlot(quest->index) < 0 && !player->TakeQuestCopy(quest))
+            continue;
+        const int id = quest->index;
+        int donations = 0;
+        while (donations < kMostDonations && debtor->GetStat(CharacterStat::Money) < 0 && game.GetQuest(id) == quest)
+        {
+            player->GiveMoneyCapped(g_gameData->GetDonationValue(debtor->GetStat(CharacterStat::Level)));
+            player->DonateToNpc(debtor);
+            ++donations;
+        }
+        const int slot = player->FindQuestSlot(id);
+        const bool solved = slot >= 0 && player->GetQuestSlot(slot)->solved;
+        std::printf("PAID DEBT %d %d %d state %s\n", id, debtor->entityId, donations, solved ? "solved" : "open");
+    }
 }
 
 // The recording player leads a covenant of its own that every AI covenant has met.
@@ -847,6 +877,8 @@ int main(int argc, char** argv)
                     TakeQuests(*game, player);
                 if (options.talk && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     HearGossip(*game, player);
+                if (options.donate && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
+                    PayDebts(*game, player);
             }
             PrintVendors(*game);
             if (options.attack || options.covenantAttack)

@@ -487,6 +487,8 @@ void Game::BeginQuest(int id)
     {
         if (!player || GetQuest(id) != quest)
             continue;
+        if (definition->AutoGiveToPlayerWhenCompleted)
+            player->AcceptQuest(id, 0);
         const int slot = player->FindQuestSlot(id);
         if (slot < 0)
             continue;
