@@ -39,9 +39,14 @@
 // arrives ("EXPLORED <place> level <level>"), so that the AI covenants that have not sighted it ask for
 // news of it.
 //
+// With --donate the player, given the price, makes the town's shrine keeper a donation when it arrives, as the
+// "npcDonation" command does: the money goes into the town's lottery pot ("DONATED <amount>", or "NO DONATION"
+// without a shrine keeper); now and then it takes every debt quest of a town character and pays the debt off in
+// donations ("PAID DEBT ...").
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk] [--explore]
+//                       [--covenant-attack] [--talk] [--explore] [--donate]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -119,6 +124,7 @@ struct Options
     bool covenantAttack = false;     // an AI covenant's member hurts the open bosses now and then
     bool talk = false;               // the player hears the town's gossip now and then
     bool explore = false;            // the player explores a place on the nearest level out of town
+    bool donate = false;             // the player puts money into the town's lottery pot
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -161,9 +167,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.explore = true;
             continue;
         }
-        if (arg == "--talk")
+        if (arg == "--talk" || arg == "--donate")
         {
-            options.talk = true;
+            (arg == "--talk" ? options.talk : options.donate) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -264,6 +270,54 @@ void Explore(Game& game, World& world, Player* player)
     }
     std::printf("EXPLORED %d level %d\n", place->entityId, nearest);
     place->Use(player, player);
+}
+
+// The player makes the town's Avatar, whose purse is the lottery pot, one donation of the price the game asks.
+void DonateToShrine(Game& game, Player* player)
+{
+    Actor* keeper = nullptr;
+    for (const SafePointer& pointer : game.townNpcs)
+        if (auto* npc = pointer.GetAs<Actor>(); npc && !keeper && npc->GetNpcType() == NpcType::Avatar)
+            keeper = npc;
+    if (!keeper || !g_gameData)
+    {
+        std::printf("NO DONATION\n");
+        return;
+    }
+    const int price = g_gameData->GetDonationValue(keeper->GetStat(CharacterStat::Level));
+    player->GiveMoneyCapped(price);
+    const int before = keeper->GetStat(CharacterStat::Money);
+    player->DonateToNpc(keeper);
+    std::printf("DONATED %d\n", keeper->GetStat(CharacterStat::Money) - before);
+}
+
+// The player takes every open debt quest of a town character and pays the debt off in donations of the price
+// the game asks, as "npcDonation" gives them: "PAID DEBT <quest> <character> <donations> state <solved|open>".
+void PayDebts(Game& game, Player* player)
+{
+    constexpr int kMostDonations = 100; // a debt is a few times a character's expected money
+    for (std::size_t i = 0; i < game.worldQuests.size(); ++i)
+    {
+        Quest* quest = game.worldQuests[i];
+        auto* npc = quest ? quest->GetGiver() : nullptr;
+        auto* debtor = dynamic_cast<Actor*>(npc);
+        if (!quest || !quest->IsValid() || quest->questType != QuestType::Debt || quest->solved || quest->ended ||
+            quest->failed || !debtor || !g_gameData)
+            continue;
+        if (player->FindQuestSlot(quest->index) < 0 && !player->TakeQuestCopy(quest))
+            continue;
+        const int id = quest->index;
+        int donations = 0;
+        while (donations < kMostDonations && debtor->GetStat(CharacterStat::Money) < 0 && game.GetQuest(id) == quest)
+        {
+            player->GiveMoneyCapped(g_gameData->GetDonationValue(debtor->GetStat(CharacterStat::Level)));
+            player->DonateToNpc(debtor);
+            ++donations;
+        }
+        const int slot = player->FindQuestSlot(id);
+        const bool solved = slot >= 0 && player->GetQuestSlot(slot)->solved;
+        std::printf("PAID DEBT %d %d %d state %s\n", id, debtor->entityId, donations, solved ? "solved" : "open");
+    }
 }
 
 // The recording player leads a covenant of its own that every AI covenant has met.
@@ -783,7 +837,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack] [--talk] [--explore]\n"
+                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -915,6 +969,8 @@ int main(int argc, char** argv)
             makeQuests();
             if (options.explore)
                 Explore(*game, world, player);
+            if (options.donate)
+                DonateToShrine(*game, player);
             PrintSent(host.clients.front());
             PrintVendors(*game);
             if (options.roam)
@@ -950,6 +1006,8 @@ int main(int argc, char** argv)
                 if (options.talk && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     HearGossip(*game, player);
                 NoteFleets(*game, tick, fleets);
+                if (options.donate && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
+                    PayDebts(*game, player);
             }
             PrintVendors(*game);
             if (options.attack || options.covenantAttack)

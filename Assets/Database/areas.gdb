@@ -338,6 +338,8 @@ AreaTownBase
 	NpcPosition "1060 1440"
 	NpcPosition "1500 1440"
 	NpcPosition "1280 1120"
+	// The shrine keeper, whose pot is the town's lottery.
+	NpcPosition "1120 1120"
 	FaceNpcsTowardsTownCenter 1
 	HuntingMult 0
 	ForagingMult 0.5

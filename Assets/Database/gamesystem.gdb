@@ -1280,7 +1280,9 @@ GameSystem
 	NegativeReputationMult 1
 	PositiveHappinessMult 1
 	NegativeHappinessMult 1
-	LotteryChance 0.01
+	// Tried each time the world-quest timer fires (every two to five minutes): the town draws its lottery
+	// about every quarter hour.
+	LotteryChance 0.2
 	LotteryHappinessChange 20
 	DonationMult 2
 	TownAlwaysActive 0
@@ -1921,6 +1923,7 @@ GameSystem
 	NpcType Normal
 	NpcType Normal
 	NpcType Normal
+	NpcType Avatar
 	NpcChance 1
 	NpcChance 1
 	NpcChance 1
@@ -1933,12 +1936,14 @@ GameSystem
 	NpcChance 1
 	NpcChance 1
 	NpcChance 1
+	NpcChance 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
+	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	NpcNeedsHouse 0

@@ -316,6 +316,34 @@ MonsterTownTutor
 	NpcTitle "$$NpcTitleTutor$$"
 }
 
+// The town's shrine keeper speaks for the gods: donations and what nobody wants in town go into the pot
+// she keeps, and now and then the pot goes to a townsperson.
+ArchetypeTownAvatar
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName "Shrine Keeper"
+	NpcType Avatar
+	GivesQuests 0
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
+}
+
+MonsterTownAvatar
+{
+	Type MonsterType
+	Name "Mother Hesk"
+	Archetype ArchetypeTownAvatar
+	SkinName Models/Humanoid/elder.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleAvatar$$"
+}
+
 // Avatars visit for a minute when a world's balance tips; they are never ordinary monsters.
 ArchetypeAvatarGood
 {

@@ -28,7 +28,7 @@ int PairedListLength(std::initializer_list<std::pair<const char*, std::size_t>> 
             names += FormatString("%s (%d)", list.first, int(list.second));
             ++i;
         }
-        PrintWarning(FormatString("%s differ in length; only the first %d pair up", names.c_str(), int(shortest)));
+        PrintWarning(FormatString("%s differ in length; only the first %d pair up\n", names.c_str(), int(shortest)));
     }
     return int(shortest);
 }

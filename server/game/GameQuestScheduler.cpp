@@ -465,6 +465,8 @@ void Game::AddQuest(Quest* quest, Quest* previous)
     // Handing the quest to every player waits for the players' accepting of quests.
     if (const DatabaseEntry* entry = quest->definition ? quest->definition->GetEntry() : nullptr)
         ++questsAddedByEntry[entry];
+    // The players hear of it once it has its place in the list.
+    Quest::AnnounceStart(previous, quest, false);
 }
 
 bool Game::IsAlreadySolved(const Quest* quest) const
@@ -485,6 +487,8 @@ void Game::BeginQuest(int id)
     {
         if (!player || GetQuest(id) != quest)
             continue;
+        if (definition->AutoGiveToPlayerWhenCompleted)
+            player->AcceptQuest(id, 0);
         const int slot = player->FindQuestSlot(id);
         if (slot < 0)
             continue;

@@ -269,7 +269,7 @@ void WorldModifier::ScaleLevelSpawns(bool undo)
             if (mult == 0.0f || !object)
                 continue;
             for (SpawnTable* table : {&level->chestSpawn, &level->trapSpawn, &level->objectSpawn})
-                ScaleSpawnChance(*table, object, undo ? 1.0f / mult : mult);
+                table->ScaleEntry(object, undo ? 1.0f / mult : mult);
         }
     }
 }

@@ -1204,6 +1204,12 @@ bool Quest::TickInvasion(float dt)
     return false;
 }
 
+void Quest::Begin()
+{
+    if (g_game && !isPlayerCopy && index >= 0 && g_game->GetQuest(index) == this)
+        g_game->BeginQuest(index);
+}
+
 // --- Queries ---
 
 bool Quest::IsTurnInNpc(int npcType, const Entity* sentient, const Player* player) const

@@ -266,8 +266,9 @@ public:
     }
     // The definition's extra condition, met when it asks for none.
     virtual bool MeetsExtraCondition() const { return true; }
-    // Hands the quest in or starts its next step, as its definition asks.
-    virtual void Begin() {}
+    // Hands the quest in or starts its next step, as its definition asks: a world quest is completed as
+    // the Game completes one, its players' copies with it.
+    virtual void Begin();
     // Whether the quest keeps the user from passing the gate (a world gate leads to the surface).
     virtual bool BlocksGate(const Entity* gate, const Entity* user) const;
     // Whether the player holds the quest.

@@ -61,14 +61,14 @@ void ReadTable(const DatabaseEntry* areaEntry, const char* key, int monsterLevel
 }
 } // namespace
 
-void ScaleSpawnChance(SpawnTable& table, const DatabaseEntry* entry, float factor)
+void SpawnTable::ScaleEntry(const DatabaseEntry* entry, float factor)
 {
     if (!entry)
         return;
-    for (SpawnTable::Row& row : table.rows)
+    for (Row& row : rows)
         if (row.entry == entry)
         {
-            table.total += row.chance * factor - row.chance;
+            total += row.chance * factor - row.chance;
             row.chance *= factor;
         }
 }

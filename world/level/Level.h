@@ -53,6 +53,9 @@ struct SpawnTable
         rows.clear();
         total = 0.0f;
     }
+    // Multiplies the weight of every row of the entry (a world modifier's object chance) and keeps the
+    // total in step.
+    void ScaleEntry(const DatabaseEntry* entry, float factor);
 };
 
 // An extra monster spawn that world modifiers and quests add to a level; a free slot has no type.
@@ -352,6 +355,3 @@ void LogAddedClosedBlock(const int requirements[4], const AreaResource* area);
 
 // The index of the row drawn from the table (stream s), -1 for none.
 int PickFromSpawnTable(int stream, const SpawnTable& table);
-// Multiplies the weight of every row of the entry (a world modifier's object chance) and keeps the
-// total in step.
-void ScaleSpawnChance(SpawnTable& table, const DatabaseEntry* entry, float factor);

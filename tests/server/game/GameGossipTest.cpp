@@ -140,3 +140,57 @@ TEST_F(GameGossipTest, ADeliveryWhoseRecipientDiesFailsAndTheTownTalksOfIt)
     EXPECT_TRUE(quest->ended || quest->failed);
     EXPECT_TRUE(AnyStartsWith(w.TakeChats(), "$$ChatDeliveryNpcDied"));
 }
+
+// The kills and losses that end a world quest: each makes a town character store its line for the
+// player who was there (or for everyone).
+TEST_F(GameGossipTest, EachQuestKillMakesTheTownTalkOfIt)
+{
+    GossipWorld w;
+    ASSERT_TRUE(w.started);
+    Game& game = *w.server.game;
+    Actor* victim = game.GetRandomLivingTownNpc();
+    ASSERT_NE(victim, nullptr);
+    struct Case
+    {
+        int type;
+        const char* event;
+        int rarity; // of the victim
+    };
+    const Case cases[] = {
+        {QuestType::Boss, "BossKilled", 0},
+        {QuestType::UniqueMonsterSpotted, "UniqueMonsterKilled", 5},
+        {QuestType::MonsterScout, "ScoutKilled", 0},
+        {QuestType::MonsterHunter, "HunterKilled", 0},
+        {QuestType::Renegade, "RenegadeKilled", 0},
+        {QuestType::Thief, "ThiefKilled", 0},
+        {QuestType::Delivery, "DeliveryNpcDied", 0},
+        {QuestType::RescueNpc, "RescueNpcDied", 0},
+        {QuestType::Escort, "EscortNpcDied", 0},
+        {QuestType::TownAttack, "TownAttackRepelled", 0},
+    };
+    const int rarity = victim->rarity;
+    for (const Case& c : cases)
+    {
+        QuestDefinition definition;
+        auto* quest = new Quest;
+        quest->questType = c.type;
+        quest->definition = &definition;
+        quest->level = 1;
+        quest->target = victim;
+        quest->index = int(game.worldQuests.size());
+        game.worldQuests.push_back(quest);
+        victim->rarity = c.rarity;
+        w.TakeChats();
+        quest->OnKill(w.player, victim);
+        EXPECT_TRUE(AnyStartsWith(w.TakeChats(), std::string("$$Chat") + c.event)) << c.event;
+        // The quest may have left the list; the next case gets a slot of its own.
+        for (Quest*& slot : game.worldQuests)
+            if (slot == quest)
+            {
+                slot->Cleanup();
+                delete slot;
+                slot = nullptr;
+            }
+    }
+    victim->rarity = rarity;
+}

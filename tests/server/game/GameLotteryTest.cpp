@@ -1,11 +1,16 @@
 #include "server/game/StarterWorldGame.h"
 
 #include "content/Database.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/ItemDefinitionRules.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/game/TownFolk.h"
+#include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +317,42 @@ TEST_F(GameLotteryStarterTest, TheStarterContentHasEveryHandedOutPiece)
     const DatabaseEntry* minor = g_database->FindEntry("EnhancementMighty1");
     EXPECT_EQ(DatabaseEntry::GetString(minor, "UpgradeEnhancement1"), "EnhancementMighty2");
     EXPECT_EQ(DatabaseEntry::GetTypeId(minor), g_database->TypeIndex("MonsterEnhancement"));
+}
+
+// The started starter town has a shrine keeper whose purse is the pot: a player's donation feeds it and
+// a draw hands all of it to another townsperson.
+TEST_F(GameLotteryStarterTest, TheStarterTownsShrineKeeperHoldsThePotADrawEmpties)
+{
+    servertest::StartedStarterWorld w;
+    ASSERT_TRUE(w.started);
+    Game& game = *w.server.game;
+    Actor* keeper = game.GetTownNpcOfType(NpcType::Avatar);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_GT(keeper->GetHealth(), 0);
+    EXPECT_FALSE(keeper->archetype->GivesQuests) << "the keeper hands out no quests";
+    auto* player = new Player;
+    player->SetPosition(keeper->position);
+    game.AddEntity(player, 0, true);
+    keeper->SetStat(CharacterStat::Money, 0);
+    const int price = g_gameData->GetDonationValue(keeper->GetStat(CharacterStat::Level));
+    player->GiveMoneyCapped(price);
+    player->DonateToNpc(keeper);
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(keeper->GetStat(CharacterStat::Money), price);
+
+    std::vector<int> before;
+    for (const SafePointer& cell : game.townNpcs)
+        before.push_back(cell.GetAs<Actor>() ? cell.GetAs<Actor>()->GetStat(CharacterStat::Money) : 0);
+    const float chance = g_gameData->LotteryChance;
+    g_gameData->LotteryChance = 1.0f;
+    // A draw that picks the keeper itself ends without a winner; a few draws find one.
+    for (int i = 0; i < 20 && keeper->GetStat(CharacterStat::Money) > 0; ++i)
+        game.DrawLottery();
+    g_gameData->LotteryChance = chance;
+    EXPECT_EQ(keeper->GetStat(CharacterStat::Money), 0);
+    int won = 0;
+    for (std::size_t i = 0; i < game.townNpcs.size(); ++i)
+        if (const auto* npc = game.townNpcs[i].GetAs<Actor>(); npc && npc != keeper)
+            won += npc->GetStat(CharacterStat::Money) - before[i];
+    EXPECT_EQ(won, price);
 }

@@ -117,6 +117,34 @@ TEST(GameWorldQuestsTest, HooksBeginOnlyTheQuestsTheEventConcerns)
     EXPECT_EQ(propaganda->begun, 1);
 }
 
+TEST(GameWorldQuestsTest, PayingOffATownsmansDebtCompletesHisQuestAndTheCopyOfThePlayerWhoHoldsIt)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition definition;
+    Actor npc;
+    Player player;
+    game.players = {&player};
+    auto* debt = new Quest;
+    debt->questType = QuestType::Debt;
+    debt->level = 1;
+    debt->definition = &definition;
+    debt->giver = &npc;
+    game.AddQuest(debt, nullptr);
+    ASSERT_NE(player.TakeQuestCopy(debt), nullptr);
+    Quest* copy = player.GetQuestSlot(player.FindQuestSlot(debt->index));
+
+    npc.SetStat(CharacterStat::Money, -5); // still owing: nothing happens
+    game.OnNpcDonation(&npc, &player);
+    EXPECT_FALSE(debt->solved);
+    EXPECT_FALSE(copy->solved);
+    npc.SetStat(CharacterStat::Money, 0);
+    game.OnNpcDonation(&npc, &player);
+    EXPECT_TRUE(debt->solved);
+    EXPECT_TRUE(copy->solved);
+    game.players.clear();
+}
+
 TEST(GameWorldQuestsTest, AQuestThatBlocksTheGateGivesItsReason)
 {
     ScopedServer server;

@@ -141,12 +141,12 @@ TEST(LevelTest, ScalingAnEntrysSpawnChanceScalesEachOfItsRowsAndTheTotal)
     SpawnTable table;
     table.rows = {{1.0f, cave}, {2.0f, &other}, {3.0f, cave}};
     table.total = 6.0f;
-    ScaleSpawnChance(table, cave, 0.5f);
+    table.ScaleEntry(cave, 0.5f);
     EXPECT_FLOAT_EQ(table.rows[0].chance, 0.5f);
     EXPECT_FLOAT_EQ(table.rows[1].chance, 2.0f);
     EXPECT_FLOAT_EQ(table.rows[2].chance, 1.5f);
     EXPECT_FLOAT_EQ(table.total, 4.0f);
-    ScaleSpawnChance(table, nullptr, 4.0f);
+    table.ScaleEntry(nullptr, 4.0f);
     EXPECT_FLOAT_EQ(table.total, 4.0f) << "no entry scales nothing";
 }
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A world-quest hook reaches the player: in seed 4 a townsman in debt gives a debt quest; the recording
+# player takes it and pays the debt off in donations, and its copy of the quest is solved, the same in two
+# processes.
+#   world-debt-test.sh <lifestone-world-run>
+set -euo pipefail
+runner=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+args=(--seed 4 --ticks 2400 --covenants --roam --donate --quest QuestDebt)
+"$runner" "${args[@]}" > "$scratch/first.txt" &
+first=$!
+"$runner" "${args[@]}" > "$scratch/second.txt"
+wait "$first"
+if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
+  echo "two runs of seed 4 differ:"
+  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
+  exit 1
+fi
+if ! grep -q '^PAID DEBT .* state solved$' "$scratch/first.txt"; then
+  echo "no debt quest of the player was solved by its donations:"
+  grep -e '^MADE QUEST' -e '^NO QUEST' -e '^PAID DEBT' "$scratch/first.txt" || true
+  exit 1
+fi
+grep '^PAID DEBT ' "$scratch/first.txt"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The world's life reaches the players: with covenants and the world's quests on, and a donation to the
+# town's shrine keeper, one seed runs the same game hour in two processes, and the town's gossip, a lottery
+# draw and a new world quest's announcement reach the recording player.
+#   world-life-test.sh <lifestone-world-run>
+set -euo pipefail
+runner=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate > "$scratch/first.txt" &
+first=$!
+"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate > "$scratch/second.txt"
+wait "$first"
+if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
+  echo "two runs of seed 7 differ:"
+  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
+  exit 1
+fi
+if ! grep -q '^DONATED [1-9]' "$scratch/first.txt"; then
+  echo "the recording player made the shrine keeper no donation:"
+  grep -e '^DONATED ' -e '^NO DONATION' "$scratch/first.txt" || true
+  exit 1
+fi
+if ! grep -q '^GOSSIP ' "$scratch/first.txt"; then
+  echo "no town character told the recording player any gossip in an hour"
+  exit 1
+fi
+grep '^GOSSIP ' "$scratch/first.txt" | head -3
+if ! grep -q '^SENT msg 4 "\$\$LotteryWinner~' "$scratch/first.txt"; then
+  echo "no lottery was drawn in an hour:"
+  grep 'Lottery' "$scratch/first.txt" || true
+  exit 1
+fi
+grep '^SENT msg 4 "\$\$LotteryWinner~' "$scratch/first.txt" | head -3
+if ! grep -q '^SENT msg 9 "\$\$QuestAnnounce' "$scratch/first.txt"; then
+  echo "no new world quest was announced to the recording player in an hour:"
+  grep '^QUEST .* state new ' "$scratch/first.txt" | head -5 || true
+  exit 1
+fi
+grep '^SENT msg 9 "\$\$QuestAnnounce' "$scratch/first.txt" | head -3
