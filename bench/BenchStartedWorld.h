@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct BenchStartedWorld : BenchStarterScope, BenchServerClasses
 {
@@ -67,6 +68,24 @@ struct BenchStartedWorld : BenchStarterScope, BenchServerClasses
         resources.Stop();
         g_resourceManager = nullptr;
     }
+    // Deletes what stands on the level but the kept ones; the count deleted. By id: an actor takes its
+    // attachments along when it goes, so a list of pointers would keep theirs after they are deleted.
+    int ClearLevel(int level, const Entity* keepA = nullptr, const Entity* keepB = nullptr)
+    {
+        std::vector<int> ids;
+        for (const EntitySlot& slot : game->entities)
+            if (slot.entity && slot.entity != keepA && slot.entity != keepB && slot.entity->position.cell == level)
+                ids.push_back(slot.entity->entityId);
+        int deleted = 0;
+        for (const int id : ids)
+            if (Entity* entity = game->GetEntity(id))
+            {
+                game->DeleteEntity(entity, true);
+                ++deleted;
+            }
+        return deleted;
+    }
+
     BenchStartedWorld(const BenchStartedWorld&) = delete;
     BenchStartedWorld& operator=(const BenchStartedWorld&) = delete;
 

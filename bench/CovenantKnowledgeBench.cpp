@@ -1,10 +1,12 @@
 // The AI covenants' knowledge scan and building decisions on the starter content: 16 computer
 // covenants of 50 members each (2 bases and 48 ships on tasks) on one open level. One step is every
 // member's visit report (the scan around it) and every base's building decision.
-// "tick_fraction": one step, as a fraction of the 50 ms tick; it must stay at or below 1/50.
+// "tick_fraction": one step, as a fraction of the 50 ms tick: every member at once, as only the first
+// tick after a start or a load has it.
 // "building_fraction": the building decisions' part of it.
-// "reported_tick_fraction": the same work as the game spreads it: each ship reports once per its archetype's
-// "KnowledgeTime", so a tick carries that share of the scans (the building decisions counted in full).
+// "reported_tick_fraction": the same work as the game spreads it, at or below 1/50: each ship reports
+// once per its archetype's "KnowledgeTime", so a tick carries that share of the scans (the building
+// decisions counted in full).
 #include "BenchActorWorld.h"
 #include "gamedata/GameData.h"
 #include "server/covenants/ActorCovenant.h"

@@ -97,12 +97,7 @@ void QuestSetupAndPlacement(benchmark::State& state)
             quest->Cleanup();
             delete quest;
         }
-        std::vector<Entity*> made;
-        for (const EntitySlot& slot : w.game->entities)
-            if (slot.entity && slot.entity != w.player && slot.entity != giver && slot.entity->position.cell == kLevel)
-                made.push_back(slot.entity);
-        for (Entity* e : made)
-            w.game->DeleteEntity(e, true);
+        w.ClearLevel(kLevel, w.player, giver);
         // The events of the removed are dropped as the next tick's dispatch does first; kept, every
         // later round's event look-ups would walk them.
         for (auto it = w.game->events.begin(); it != w.game->events.end();)

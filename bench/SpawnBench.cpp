@@ -32,16 +32,7 @@ struct SpawnBenchWorld : BenchStartedWorld
 {
     SpawnBenchWorld() : BenchStartedWorld({kLevel, -1, false}) {}
 
-    int Clear()
-    {
-        std::vector<Entity*> made;
-        for (const EntitySlot& slot : game->entities)
-            if (slot.entity && slot.entity->position.cell == kLevel)
-                made.push_back(slot.entity);
-        for (Entity* e : made)
-            game->DeleteEntity(e, true);
-        return int(made.size());
-    }
+    int Clear() { return ClearLevel(kLevel); }
 };
 
 void BM_PopulateStarterLevel(benchmark::State& state)

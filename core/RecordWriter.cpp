@@ -51,6 +51,12 @@ void MarkSettledChanged(DeltaRecord& r, const DeltaField* at)
 }
 } // namespace
 
+void RecordWriter::NoteChanged(DeltaRecord* r, DeltaField* at)
+{
+    at->settledChanged = true;
+    MarkSettledChanged(*r, at);
+}
+
 RecordWriter::DeltaCursor RecordWriter::OpenEntries(DeltaRecord* r)
 {
     DeltaCursor c;
@@ -95,6 +101,16 @@ void RecordWriter::AddToRecord(DeltaRecord* r, DeltaFieldType type, uint32_t raw
         r->AddSingle<DeltaFieldType::Int>(raw, bits, isSigned, reliable);
         break;
     }
+}
+
+RecordWriter::DeltaHold RecordWriter::OpenHeld(DeltaRecord* r)
+{
+    DeltaHold h;
+    const DeltaCursor c = OpenEntries(r);
+    h.fill = c.at == c.end ? kNotHeld : reinterpret_cast<uint64_t>(c.at);
+    h.limits.end = reinterpret_cast<uint64_t>(c.end);
+    h.limits.toBaseline = c.toBaseline;
+    return h;
 }
 
 RecordWriter::DeltaHold RecordWriter::PutAside(DeltaRecord* r, uint64_t fill, uint64_t end,

@@ -44,6 +44,14 @@ public:
         Hold(t.c);
         m_forward = t.forward;
         m_delta = t.delta;
+        if (m_delta)
+        {
+            // In delta mode the entry cursor at once, so that the first field takes the inline path.
+            const DeltaHold h = OpenHeld(m_delta);
+            m_c.fill = h.fill;
+            m_d.end = h.limits.end;
+            m_d.toBaseline = h.limits.toBaseline;
+        }
     }
     ~RecordWriter() { Finish(); }
     RecordWriter(const RecordWriter&) = delete;
@@ -62,31 +70,34 @@ public:
     // The typed writers of MessageBuffer, with the same arguments and the same bits.
     // In delta mode the bit fields' room test fails (fill then holds the delta cursor), and the rare
     // path records the value.
-    void Int(int value, int bits = 32, bool reliable = false)
+    //
+    // Inline into the record's code, so that the in-place delta entry is a few instructions there and
+    // only the rare paths are calls.
+    [[gnu::always_inline]] void Int(int value, int bits = 32, bool reliable = false)
     {
         // A held delta cursor first: the bit form's work is of no use to it.
         if (DeltaHeld())
-            return Other(DeltaFieldType::Int, static_cast<uint32_t>(value), bits, true, reliable);
+            return Single(DeltaFieldType::Int, static_cast<uint32_t>(value), bits, true, reliable);
         const bool isShort = static_cast<uint32_t>(value) + 32768u <= 65535u; // -32768 to 32767
         if (bits == 32 ? PutFlagged(isShort, static_cast<uint32_t>(value))
                        : PutNarrow(static_cast<uint32_t>(value), bits)) [[likely]]
             return;
         Other(DeltaFieldType::Int, static_cast<uint32_t>(value), bits, true, reliable);
     }
-    void UInt(uint32_t value, int bits = 32, bool reliable = false)
+    [[gnu::always_inline]] void UInt(uint32_t value, int bits = 32, bool reliable = false)
     {
         if (DeltaHeld())
-            return Other(DeltaFieldType::Int, value, bits, false, reliable);
+            return Single(DeltaFieldType::Int, value, bits, false, reliable);
         if (bits == 32 ? PutFlagged(value < 65536u, value) : PutNarrow(value, bits)) [[likely]]
             return;
         Other(DeltaFieldType::Int, value, bits, false, reliable);
     }
-    void Float(float value, bool reliable = false)
+    [[gnu::always_inline]] void Float(float value, bool reliable = false)
     {
         uint32_t bits;
         std::memcpy(&bits, &value, 4);
         if (DeltaHeld())
-            return Other(DeltaFieldType::Float, bits, 32, true, reliable);
+            return Single(DeltaFieldType::Float, bits, 32, true, reliable);
         // Whole numbers that fit 16 bits take the short form. The truncation gives INT_MIN for NaN and
         // for anything out of int range, which then fails the range test or the comparison.
         const int whole = TruncateFloat(value);
@@ -96,10 +107,10 @@ public:
             return;
         Other(DeltaFieldType::Float, bits, 32, true, reliable);
     }
-    void Bool(bool value, bool reliable = false)
+    [[gnu::always_inline]] void Bool(bool value, bool reliable = false)
     {
         if (DeltaHeld())
-            return Other(DeltaFieldType::Bool, value ? 1u : 0u, 1, false, reliable);
+            return Single(DeltaFieldType::Bool, value ? 1u : 0u, 1, false, reliable);
         if (Put(value ? 1u : 0u, 1)) [[likely]]
             return;
         Other(DeltaFieldType::Bool, value ? 1u : 0u, 1, false, reliable);
@@ -407,44 +418,59 @@ private:
     // into the record.
     [[gnu::flatten]] static void AddToRecord(DeltaRecord* record, DeltaFieldType type, uint32_t raw, int bits,
                                              bool isSigned, bool reliable);
+    // A single value while the delta cursor is held: with room left (the usual case) the entry is built
+    // in place right here, compared with the baseline's entry at the same position (a reliable one with
+    // its change stamp), three word stores; the rest goes to Other.
+    [[gnu::always_inline]] void Single(DeltaFieldType type, uint32_t raw, int bits, bool isSigned, bool reliable)
+    {
+        if (m_c.fill < m_d.end) [[likely]]
+        {
+            DeltaField* at = DeltaAt();
+            const DeltaField* b = BaselineAt(at);
+            bool c = DeltaRecord::SingleChanged(type, raw, *b);
+            typedef DeltaEntryWords::Word Word;
+            DeltaEntryWords w;
+            // The kind's type, width and signedness are the entry's first three bytes; settled. A
+            // constant where the field's kind is: whether it changed is set apart, seldom.
+            w.head = Word(Describe(type, bits, isSigned, false) & 0x1FFFFu) | Word(1) << 40;
+            w.stamp = Word(0xFFFFFFFFu); // change stamp -1, index 0
+            if (reliable) [[unlikely]]
+            {
+                // Resent in every message until one carrying the change has been acknowledged.
+                const int changeStamp = c ? m_delta->stamp : b->changeStamp;
+                c = c || changeStamp > m_delta->ackStamp;
+                w.head |= Word(1) << 24;
+                w.stamp = Word(static_cast<uint32_t>(changeStamp));
+            }
+            w.value = Word(raw) << 32;
+            StoreEntryWords(at, w);
+            if (c) [[unlikely]]
+                NoteChanged(m_delta, at);
+            m_c.fill = reinterpret_cast<uint64_t>(at + 1);
+            return;
+        }
+        Other(type, raw, bits, isSigned, reliable);
+    }
+    // The entry at, just recorded in place, differs from its baseline's: so flagged, and its bit among
+    // the record's settled flags set.
+    [[gnu::noinline]] static void NoteChanged(DeltaRecord* record, DeltaField* at);
     // A single value that the bit cursor does not take: in delta mode into the record (which takes the
     // cursor for the next fields), else through the buffer's own writers. A failed Put looked at the
     // buffer's mode (m_delta is then the record, or none).
     //
     // The value and its kind (Describe) travel as one word, worked out here once, so that the field's
     // own code computes none of it (its reliable flag included) on the bit fields' path.
-    void Other(DeltaFieldType type, uint32_t raw, int bits, bool isSigned, bool reliable)
+    [[gnu::noinline]] void Other(DeltaFieldType type, uint32_t raw, int bits, bool isSigned, bool reliable)
     {
         const uint64_t rawAndKind = raw | uint64_t(Describe(type, bits, isSigned, reliable)) << 32;
-        if (DeltaHeld() && m_c.fill < m_d.end && !reliable) [[likely]]
+        if (DeltaHeld() && m_c.fill < m_d.end)
         {
-            // In place: compared with the baseline's entry at the same position, three word stores.
-            DeltaField* at = DeltaAt();
-            const DeltaField* b = BaselineAt(at);
-            const bool c = DeltaRecord::SingleChanged(type, raw, *b);
-            typedef DeltaEntryWords::Word Word;
-            DeltaEntryWords w;
-            // The kind's type, width and signedness are the entry's first three bytes; settled. A
-            // constant where the field's kind is: whether it changed is set apart, seldom.
-            w.head = Word(rawAndKind >> 32 & 0x1FFFFu) | Word(1) << 40;
-            w.stamp = Word(0xFFFFFFFFu); // change stamp -1, index 0
-            w.value = Word(raw) << 32;
-            StoreEntryWords(at, w);
-            if (c) [[unlikely]]
-            {
-                at->settledChanged = true;
-                // Its bit among the record's settled flags.
-                const size_t i = static_cast<size_t>(at - m_delta->fields.data());
-                if (i < 64)
-                    m_delta->settledChangedWord |= uint64_t(1) << i;
-            }
-            m_c.fill = reinterpret_cast<uint64_t>(at + 1);
+            Single(type, raw, bits, isSigned, reliable);
             return;
         }
         if (DeltaHeld())
         {
-            // A reliable field (its change stamp), or at the end of its room: the record takes the value,
-            // and the next field a new cursor.
+            // At the end of its room: the record takes the value, and the next field a new cursor.
             m_c.fill = PutEntry(m_c.fill, m_d.end, m_d.toBaseline, m_delta, rawAndKind);
             return;
         }
@@ -470,6 +496,9 @@ private:
     // The cursor not held (fill not above kNotHeld) or at its end: the entries so far made the record's,
     // the cursor taken again, and the value recorded in place when it then has room, else by the record
     // itself. Returns the new fill (kNotHeld without a cursor) and the new cursor's limits.
+    // The cursor on the record's entries after its last one: its fill (kNotHeld when the record takes
+    // every field itself) and limits.
+    static DeltaHold OpenHeld(DeltaRecord* record);
     static DeltaHold PutAside(DeltaRecord* record, uint64_t fill, uint64_t end, uint64_t toBaseline,
                               uint64_t rawAndKind);
     // A single value into the held cursor's next entry, a reliable one with its change stamp (a leaf

@@ -141,6 +141,9 @@ public:
     // The bytes of the last message cut off a local link, as they went (scrambled, with the zero byte a
     // message of whole pieces gets); null before any.
     const MessageBytes* LastPieces() const { return m_pieceStore.get(); }
+    // The traffic of the last counted second, in bytes per second.
+    float ClientToServerRate() const { return m_clientToServerRate; }
+    float ServerToClientRate() const { return m_serverToClientRate; }
     // Takes one piece (its type byte already read) into the buffer; returns its start offset, or -1 when
     // the piece was refused. buffer.complete tells when the message is whole.
     int HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece);

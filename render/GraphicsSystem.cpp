@@ -10,6 +10,7 @@
 #include "core/TimerSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
+#include "net/NetworkSystem.h"
 #include "render/EffectsSystem.h"
 #include "render/FontResource.h"
 #include "render/LightingSystem.h"
@@ -611,6 +612,10 @@ void GraphicsSystem::DrawStatistics()
             DrawText(FormatString("%.1f fps", smooth > 0.0f ? m_fpsValue : 1000.0f / float(g_frameMilliseconds)),
                      font, 10.0f, 10.0f, white, false, 1.0f, 0.0f);
     }
+    if (SettingOn(bps) && g_networkSystem)
+        DrawText(FormatString("%.1f/%.1f Bps", g_networkSystem->ClientToServerRate(),
+                              g_networkSystem->ServerToClientRate()),
+                 font, 10.0f, 20.0f, white, false, 1.0f, 0.0f);
     if (SettingOn(showNormals))
         DrawText("Normals - ^c000white^c145", font, 50.0f, 10.0f, white, false, 1.0f, 0.0f);
     if (SettingOn(showTangents))

@@ -11,6 +11,14 @@
                       "foe none" when none is in view
   reds X Y...         the centres of the red cloth's clusters in view, nearest the centre first (a
                       town's folk may wear red too: each is a candidate); "reds" alone when none
+lib-look.py notice BEFORE AFTER WIDTH HEIGHT: the notice line (the boxed text at the top middle of the
+view) between two screenshots, as "notice BOXES CHANGED":
+  BOXES               notice boxes in AFTER that BEFORE lacks: bands of rows darkened into a box
+                      behind pale text
+  CHANGED             share of the notice band's pixels that differ between the two
+lib-look.py risen BEFORE AFTER WIDTH HEIGHT: the texts that rise over the player (a pick-up's credits,
+a heal) in their pure green, as "risen LINES PIXELS": the lines of that green above the view's centre
+in AFTER that BEFORE lacks, and their pixels
 Only the standard library: ImageMagick's convert gives the pixels."""
 import subprocess
 import sys
@@ -23,7 +31,95 @@ LOOK_FLOOR_SHARE = 0.9  # as much, for a creature's look
 WALL_HUE_TOLERANCE = 0.045  # of a channel's share of the colour
 
 
+# The notice line, in the menus' virtual 640 x 480 screen: a dark box behind pale text, centred on
+# 320 across, in the band round its height, 140.
+NOTICE_BAND = (32, 96, 608, 184)  # x0 y0 x1 y1
+NOTICE_DARK = 72          # a box's pixel: every channel at most this (the scene at a quarter, or more as it fades)
+NOTICE_PALE = 200         # its text: every channel at least this
+NOTICE_DARKENED = 20      # and the box darkened the scene behind it by this much on average
+NOTICE_MIN_RUN = 24       # a box's row: a run of this many virtual pixels of box or text...
+NOTICE_GAP = 2            # grey edges of letters within a run (virtual pixels)
+NOTICE_CENTRE = 16        # ...centred within this of the screen's middle
+NOTICE_MIN_ROWS = 8       # a box: this many such rows together (virtual; its text is 16 high), half
+                          # of them with text in the run (a health bar is as dark, but bare and thin)
+
+
+def pixels(image, width, height):
+    raw = subprocess.run(["convert", image, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return [tuple(raw[i:i + 3]) for i in range(0, min(len(raw), width * height * 3), 3)]
+
+
+def notice(before_image, after_image, width, height):
+    before, after = pixels(before_image, width, height), pixels(after_image, width, height)
+    sx, sy = width / 640.0, height / 480.0
+    x0, y0, x1, y1 = (int(NOTICE_BAND[0] * sx), int(NOTICE_BAND[1] * sy), int(NOTICE_BAND[2] * sx),
+                      int(NOTICE_BAND[3] * sy))
+    min_run, centre, min_rows = NOTICE_MIN_RUN * sx, NOTICE_CENTRE * sx, max(2, int(NOTICE_MIN_ROWS * sy))
+    gap = max(1, int(NOTICE_GAP * sx))
+    changed, rows = 0, []
+    for y in range(y0, y1):
+        line_a, line_b = after[y * width + x0:y * width + x1], before[y * width + x0:y * width + x1]
+        changed += sum(1 for a, b in zip(line_a, line_b) if sum(abs(a[k] - b[k]) for k in range(3)) > 24)
+        boxed = lettered = False
+        # Runs of box or text pixels, across the grey edges of the letters (a few pixels).
+        start = end = None
+        for i, a in enumerate(line_a + [(128, 128, 128)] * (gap + 1)):
+            if max(a) <= NOTICE_DARK or (start is not None and min(a) >= NOTICE_PALE):
+                start, end = (i if start is None else start), i + 1
+                continue
+            if start is None or i - end < gap:
+                continue
+            if end - start >= min_run and abs(x0 + (start + end) / 2.0 - width / 2.0) <= centre:
+                dark = [k for k in range(start, end) if max(line_a[k]) <= NOTICE_DARK]
+                darkened = sum(sum(line_b[k]) - sum(line_a[k]) for k in dark) / (3.0 * max(1, len(dark)))
+                if len(dark) * 2 >= end - start and darkened >= NOTICE_DARKENED:
+                    pale = sum(1 for k in range(start, end) if min(line_a[k]) >= NOTICE_PALE)
+                    boxed, lettered = True, lettered or pale > 0
+            start = end = None
+        rows.append((boxed, lettered))
+    # Bands of such rows, across a row or two that a thick letter filled.
+    boxes = tall = text = missed = 0
+    for boxed, lettered in rows + [(False, False)] * (gap + 1):
+        if boxed:
+            tall, text, missed = tall + 1 + missed, text + lettered, 0
+            continue
+        missed += 1
+        if tall and missed <= gap:
+            continue
+        boxes += tall >= min_rows and text * 2 >= tall
+        tall = text = missed = 0
+    print("notice %d %.3f" % (boxes, changed / float((x1 - x0) * (y1 - y0))))
+
+
+# The texts over the player: the virtual screen's middle third across, from the top to the centre.
+RISEN_BAND = (200, 0, 440, 240)
+RISEN_MIN_ROW = 4         # a text's row: this many of its green pixels (full size)
+
+
+def risen(before_image, after_image, width, height):
+    before, after = pixels(before_image, width, height), pixels(after_image, width, height)
+    sx, sy = width / 640.0, height / 480.0
+    x0, y0, x1, y1 = (int(RISEN_BAND[0] * sx), int(RISEN_BAND[1] * sy), int(RISEN_BAND[2] * sx),
+                      int(RISEN_BAND[3] * sy))
+    # Pure green, or dimmed as a tooltip's box over it (the scene's greens are never this pure).
+    green = lambda c: c[1] >= 48 and c[0] * 3 <= c[1] and c[2] * 3 <= c[1]
+    total, rows = 0, []
+    for y in range(y0, y1):
+        n = sum(1 for x in range(x0, x1) if green(after[y * width + x]) and not green(before[y * width + x]))
+        total += n
+        rows.append(n >= RISEN_MIN_ROW)
+    # A line: rows of green together; the lines of texts stacked one over the other keep a row apart.
+    lines = sum(1 for i, row in enumerate(rows) if row and (i == 0 or not rows[i - 1]))
+    print("risen %d %d" % (lines, total))
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "risen":
+        risen(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+        return
+    if len(sys.argv) > 1 and sys.argv[1] == "notice":
+        notice(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+        return
     image, width, height, wall_colour = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     w, h = width // STEP, height // STEP
     raw = subprocess.run(["convert", image, "-scale", "%dx%d!" % (w, h), "-depth", "8", "rgb:-"],

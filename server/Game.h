@@ -1441,6 +1441,7 @@ public:
         int byDistanceFromArea = -1; // an area index, -1 for no distance weighting
         bool byPowerDifference = false;
         bool byRelation = false;
+        bool useReferenceFactor = false; // the reference's shared-war weight for a covenant it shares a war with
     };
     Covenant* PickWeightedRandomCovenant(const CovenantDraw& draw) const;
     void EndQuestForPlayers(int id);

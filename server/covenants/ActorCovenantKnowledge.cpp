@@ -72,6 +72,30 @@ bool OlderThan(const GameTime& a, const GameTime& b)
     return a.seconds < b.seconds;
 }
 
+// The visit scan's lists, kept between visits: every member reports on a timer, and a crowd around it
+// made them grow afresh each time. Lent out while a scan runs, so that a nested scan makes its own.
+std::vector<Entity*> g_visitScratch;
+std::vector<int> g_visitLevelsScratch;
+// Places seen for the first time, by any covenant: only those call out to the quests.
+unsigned g_firstSightings = 0;
+
+// Whether this covenant and every other one of the game know each other both ways: then a sighting
+// has nobody left to meet, and only the places with recruit data need the look.
+bool KnowsEveryCovenant(const Covenant& self)
+{
+    if (!g_game)
+        return false;
+    for (int i = 0; i < g_game->GetCovenantCount(); ++i)
+    {
+        const Covenant* other = g_game->GetCovenantAt(i);
+        if (other && other != &self &&
+            (self.GetRelationState(other->index) == CovenantTreaty::Unknown ||
+             other->GetRelationState(self.index) == CovenantTreaty::Unknown))
+            return false;
+    }
+    return true;
+}
+
 Actor* RandomRecruitMember(const Covenant* covenant, const Entity* excluded)
 {
     return covenant ? covenant->GetRandomRecruitMember(excluded) : nullptr;
@@ -121,9 +145,12 @@ bool ActorCovenant::NoteSighting(Entity* sentient, Entity* observer, bool unowne
     record->seenAt = g_game->elapsed;
     // A place first seen may make the quests that would have found it out needless.
     if (firstSeen)
+    {
+        ++g_firstSightings;
         for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i) // a finished quest leaves its slot empty
             if (Quest* quest = g_game->worldQuests[i])
                 quest->OnLevelKnown(sentient, this);
+    }
     return true;
 }
 
@@ -165,15 +192,33 @@ void ActorCovenant::RecordVisit(const WorldPos2& position, Entity* visitor)
     if (g_game && range > 0.0f)
     {
         std::vector<Entity*> near;
+        near.swap(g_visitScratch);
+        near.clear();
         g_game->QueryEntitiesInRadius(centre, range, false, false, near);
         // One look over the level per visit, not one per settled place seen: it visits every entity there.
         std::vector<int> levels;
+        levels.swap(g_visitLevelsScratch);
+        levels.clear();
+        // Most of a crowd are ships of covenants met long ago. Only a place seen for the first time calls
+        // out (to the quests, which may bring a new covenant), so the answer is asked again after each.
+        bool allMet = KnowsEveryCovenant(*this);
         for (Entity* e : near)
-            if (NoteSighting(e, visitor, false) &&
-                std::find(levels.begin(), levels.end(), e->position.cell) == levels.end())
+        {
+            if (allMet && !HasRecruitData(e))
+                continue;
+            const unsigned before = g_firstSightings;
+            if (!NoteSighting(e, visitor, false))
+                continue;
+            if (allMet && g_firstSightings != before)
+                allMet = KnowsEveryCovenant(*this);
+            if (std::find(levels.begin(), levels.end(), e->position.cell) == levels.end())
                 levels.push_back(e->position.cell);
+        }
         for (int seen : levels)
             CheckLevelFullyExplored(seen);
+        near.clear(); // no entity pointer outlives the scan
+        g_visitScratch.swap(near);
+        g_visitLevelsScratch.swap(levels);
     }
     ScanLevelConnections(position);
 }

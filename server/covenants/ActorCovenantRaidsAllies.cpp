@@ -235,26 +235,9 @@ void ActorCovenant::Destroy(Entity* at, bool killMembers, bool credit)
         g_persistentWorld->RecordCovenantEliminated(this);
 }
 
-namespace
-{
-// A random covenant at war or raid with self, players' covenants left out; none without one.
-Covenant* GetRandomEnemyCovenant(const Covenant& self)
-{
-    std::vector<Covenant*> enemies;
-    for (int k = 0; g_game && k < g_game->GetCovenantCount(); ++k)
-    {
-        Covenant* c = g_game->GetCovenantAt(k);
-        const int state = c && c != &self && !c->eliminated && !c->IsPlayerCovenant() ? self.GetRelationState(k) : -1;
-        if (state == CovenantTreaty::War || state == CovenantTreaty::Raid)
-            enemies.push_back(c);
-    }
-    return enemies.empty() ? nullptr : enemies[std::size_t(UniformIndex(int(enemies.size())))];
-}
-} // namespace
-
 Entity* ActorCovenant::GetRandomEnemyMember() const
 {
-    Covenant* enemy = GetRandomEnemyCovenant(*this);
+    Covenant* enemy = GetRandomEnemyCovenant(false);
     return enemy ? enemy->GetRandomRecruitMember(nullptr) : nullptr;
 }
 

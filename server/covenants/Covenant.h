@@ -360,6 +360,8 @@ public:
     int CountAlliancesExcept(int other) const;
     bool HasAgreementWithEnemyOf(const Covenant* other) const;
     bool HasMemberAtGateOf(const Covenant* other) const;
+    // A covenant this one is at war or raiding with, drawn uniformly on stream 0; none when it has none.
+    Covenant* GetRandomEnemyCovenant(bool includePlayers) const;
     float GetPositiveRumorChange() const;
     float GetNegativeRumorChange() const;
     float GetEndedSharedWarChange() const;

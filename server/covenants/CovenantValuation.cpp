@@ -104,6 +104,25 @@ int Covenant::CountEnemies(int except, bool includeRaids) const
     return n;
 }
 
+Covenant* Covenant::GetRandomEnemyCovenant(bool includePlayers) const
+{
+    std::vector<Covenant*> enemies;
+    for (int i = 0; g_game && !eliminated && i < g_game->GetCovenantCount(); ++i)
+    {
+        Covenant* x = g_game->GetCovenantAt(i);
+        if (!Live(x) || x == this || (!includePlayers && x->IsPlayerCovenant()))
+            continue;
+        const int state = GetRelationState(i);
+        if (state == CovenantTreaty::War || state == CovenantTreaty::Raid)
+            enemies.push_back(x);
+    }
+    if (enemies.empty())
+        return nullptr;
+    const int n = int(enemies.size());
+    const float r = g_random ? g_random->Float(0) : 0.0f;
+    return enemies[std::size_t(std::min(n - 1, int(r * float(n))))];
+}
+
 namespace
 {
 int CountPartnersInState(const Covenant& self, int other, int state)

@@ -182,20 +182,15 @@ void Game::CreateLeadershipQuest()
 
 ActorCovenant* Game::PickCovenantToDestroy()
 {
-    Covenant* first = nullptr;
-    Covenant* second = nullptr;
-    if (g_persistentWorld && g_persistentWorld->PickHostileCovenantPair(covenants, first, second))
-        return dynamic_cast<ActorCovenant*>(second);
-    return nullptr;
+    return g_persistentWorld ? dynamic_cast<ActorCovenant*>(g_persistentWorld->PickCovenantByWinPoints(covenants))
+                             : nullptr;
 }
 
 ActorCovenant* Game::PickCovenantToKeepAlive()
 {
-    Covenant* first = nullptr;
-    Covenant* second = nullptr;
-    if (g_persistentWorld && g_persistentWorld->PickFriendlyCovenantPair(covenants, first, second))
-        return dynamic_cast<ActorCovenant*>(first);
-    return nullptr;
+    return g_persistentWorld
+               ? dynamic_cast<ActorCovenant*>(g_persistentWorld->PickCovenantAgainstClanPlayer(covenants))
+               : nullptr;
 }
 
 void Game::PickCovenantPairForAlliance(Covenant*& first, Covenant*& second)

@@ -196,6 +196,9 @@ Covenant* Game::PickWeightedRandomCovenant(const CovenantDraw& draw) const
             weight = 100.0f - reference->GetRelation(c->index);
         if (dynamic_cast<const ActorCovenant*>(c) && g_gameData)
             weight *= g_gameData->ActorCovenantQuestWeightMult;
+        if (const auto* ai = draw.useReferenceFactor ? dynamic_cast<const ActorCovenant*>(reference) : nullptr;
+            ai && ai->SharesDesiredWarWith(c))
+            weight *= ai->GetSharedWarWeight();
         candidates.emplace_back(c, weight);
         total += weight;
     }

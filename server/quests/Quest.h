@@ -359,6 +359,8 @@ public:
     bool ChooseWar(Quest* parent);
     bool ChooseMonsterQuest(Quest* parent);
     bool ChooseMeeting();
+    // The covenant and knowledge quests' choice; false rejects the quest.
+    bool ChooseCovenantTarget(Quest* parent);
     void SpawnUprising();
     // The fallen hero's chest beside the quest's monster, holding some of the gear the hero kept.
     bool PlaceFallenHeroChest();

@@ -15,8 +15,11 @@
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Item.h"
 #include "server/entities/Sentient.h"
 #include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
 
 #include <algorithm>
 
@@ -693,13 +696,35 @@ void Quest::ChooseTarget(Quest* parent)
             return reject();
         break;
     }
+    case LocateAnyRace: case TechnologyKnowledge: case Colonize: case KillCovenantMember: case DestroyPlanet:
+    case GuardPlanet: case DestroyCovenant: case ProtectCovenant: case AllyCovenant:
+    case StartWar: case StartAlliance: case StopWar: case MostPowerfulCovenant: case NotMostPowerfulCovenant:
+    case ActivateAllGates:
+        if (!ChooseCovenantTarget(parent))
+            return reject();
+        break;
     case LevelQuestItem: case PoisonedSupply:
         questItemEntry = d.DefaultItem;
+        if (!questItemEntry && g_world)
+        {
+            // Without a named item, one of the items the target level's area hides.
+            const Level* where = g_world->GetLevel(GetTargetLevel());
+            questItemEntry = where && where->area ? where->area->PickQuestItem() : nullptr;
+        }
         if (!questItemEntry)
             return reject();
         break;
     default:
         break;
+    }
+    if (d.SellItem)
+    {
+        // The vendor's ware is chosen now; the item itself is made when the quest is solved.
+        Item* rolled = RollRewardItem(nullptr, d.ClassSkewChance);
+        if (!rolled)
+            return reject();
+        rewardItemEntry = rolled->GetEntry();
+        delete rolled;
     }
     if (d.GoalMonsterQuestion || d.QuestGiverQuestion)
         questionPending = true;

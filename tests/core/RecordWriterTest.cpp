@@ -325,3 +325,133 @@ TEST(RecordWriter, DeltaTextsAndListsInPlaceCompareEveryByte)
         ExpectSameDeltaValues(expected, actual, baseline, where);
     }
 }
+
+namespace
+{
+// An entity-like record: ints, narrow fields, floats, bools (two of them resent until acknowledged),
+// a name and a list.
+std::vector<Field> EntityLikeFields()
+{
+    std::vector<Field> out;
+    auto add = [&out](Kind kind, auto setValue, int bits = 32, bool reliable = false)
+    {
+        Field f;
+        f.kind = kind;
+        f.bits = bits;
+        f.reliable = reliable;
+        setValue(f);
+        out.push_back(f);
+    };
+    const int ints[] = {1234, -5, 17, 850, 1000, 40, 23, 70000, -90000, 3};
+    for (int k = 0; k < 10; ++k)
+        add(Kind::Int, [&](Field& f) { f.i = ints[k]; }, 32, k == 6);
+    const uint32_t narrow[] = {1234, 5, 0x2A, 200};
+    const int widths[] = {13, 4, 8, 8};
+    for (int k = 0; k < 4; ++k)
+        add(Kind::UInt, [&](Field& f) { f.u = narrow[k]; }, widths[k]);
+    for (float v : {123.25f, 87.5f, 0.0f, 4096.5f, -0.75f})
+        add(Kind::Float, [&](Field& f) { f.f = v; });
+    for (int k = 0; k < 4; ++k)
+        add(Kind::Bool, [&](Field& f) { f.b = k % 2 == 0; }, 32, k == 2);
+    add(Kind::String, [](Field& f) { f.text = "Ghoul Warden"; });
+    add(Kind::Ints, [](Field& f) { f.list = {3, 17, 250}; });
+    return out;
+}
+
+std::string Hex(const MessageBuffer& b)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : std::vector<unsigned char>(b.data))
+    {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+} // namespace
+
+// The bytes of delta messages on the wire, pinned: a record against its baseline unchanged, moved,
+// with a reliable change not yet acknowledged, with every field changed, and as full state. Both the
+// record writer and the buffer's own writers give exactly these.
+TEST(RecordWriter, DeltaMessagesKeepTheirWireBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<Field>&)> change;
+        int ackStamp;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"unchanged", [](std::vector<Field>&) {}, 4, "00"},
+        {"moved",
+         [](std::vector<Field>& f)
+         {
+             f[14].f += 0.5f;
+             f[3].i -= 12;
+             f[19].b = false;
+         },
+         4, "afbc3c1a0d0000bc1702"},
+        {"reliable change unacknowledged", [](std::vector<Field>& f) { f[6].i = 24; }, 4, "57620000"},
+        {"reliable change resent", [](std::vector<Field>& f) { f[21].b = false; }, 1, "57ad170000"},
+        {"all changed",
+         [](std::vector<Field>& f)
+         {
+             for (Field& x : f)
+             {
+                 x.i += 1;
+                 x.u ^= 1;
+                 x.f += 1.0f;
+                 x.b = !x.b;
+                 x.text += "s";
+                 x.list.push_back(1);
+             }
+         },
+         4,
+         "ffffffffffff4f13e4ff2f01706a60fac014801800e2220200c481faff27009826b4920c00105f080040acd00000000c80450000"
+         "007df408edad8e0de42a4c8eaccc6d0e20c101801100f501060000"},
+    };
+    const std::vector<Field> before = EntityLikeFields();
+    for (const Case& c : cases)
+    {
+        MessageBuffer scratch;
+        scratch.bitPacked = true;
+        scratch.stamp = 2;
+        scratch.BeginDeltaWrite(nullptr);
+        for (const Field& f : before)
+            WriteByBuffer(scratch, f);
+        DeltaRecord* baseline = scratch.EndDeltaWrite();
+
+        std::vector<Field> now = before;
+        c.change(now);
+        MessageBuffer expected;
+        MessageBuffer actual;
+        expected.bitPacked = actual.bitPacked = true;
+        expected.stamp = actual.stamp = 5;
+        expected.ackStamp = actual.ackStamp = c.ackStamp;
+        expected.BeginDeltaWrite(baseline, true);
+        actual.BeginDeltaWrite(baseline, true);
+        WriteBothWays(expected, actual, now);
+        DeltaRecord* a = expected.EndDeltaWrite();
+        DeltaRecord* b = actual.EndDeltaWrite();
+        EXPECT_EQ(Hex(expected), c.bytes) << c.name;
+        EXPECT_EQ(Hex(actual), c.bytes) << c.name;
+        DeltaRecord::Delete(a);
+        DeltaRecord::Delete(b);
+        DeltaRecord::Delete(baseline);
+    }
+
+    const char* const kFullState = "a509eeff8f002835107d200ac00b0070110100e040fdff0f00489352410600682f0400e055280000"
+                                   "0002c022000040bf7584f656c7067215264756e60670e000c00880fa00";
+    MessageBuffer expected;
+    MessageBuffer actual;
+    expected.bitPacked = actual.bitPacked = true;
+    DeltaRecord::BeginFullStateWrite(expected);
+    DeltaRecord::BeginFullStateWrite(actual);
+    WriteBothWays(expected, actual, before);
+    DeltaRecord::Delete(expected.EndDeltaWrite());
+    DeltaRecord::Delete(actual.EndDeltaWrite());
+    EXPECT_EQ(Hex(expected), kFullState) << "full state";
+    EXPECT_EQ(Hex(actual), kFullState) << "full state";
+}

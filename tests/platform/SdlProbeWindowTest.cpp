@@ -11,6 +11,7 @@
 #include "platform/SdlTimerSystem.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
@@ -57,24 +58,21 @@ protected:
         g_inputSystem = &input;
         ASSERT_TRUE(input.Init(nullptr));
         ASSERT_TRUE(input.FinishInit());
-        SDL_SetWindowTitle(static_cast<SDL_Window*>(graphics.GetWindow()), "ProbeWindow");
-        // The title reaches the server with the window's events: pump while asking, and give up after
-        // a bounded time instead of waiting for ever on a busy machine.
-        char id[64] = {};
-        for (int attempt = 0; attempt < 400 && id[0] == 0; ++attempt) // up to about 20 s on a loaded machine
+        // The window's own X id, not a search by title: a search walks every window of the display and
+        // came back empty for many seconds on a busy machine.
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(graphics.GetWindow()), &wm)) << SDL_GetError();
+        ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
+        window = std::to_string(static_cast<unsigned long>(wm.info.x11.window));
+        // Focus needs the window mapped; pump while the server maps it, and give up after a bounded time.
+        bool viewable = false;
+        for (int attempt = 0; attempt < 400 && !viewable; ++attempt) // up to about 20 s on a loaded machine
         {
-            // A title set while the window was still being mapped can be lost on a busy display.
-            if (attempt % 40 == 39)
-                SDL_SetWindowTitle(static_cast<SDL_Window*>(graphics.GetWindow()), "ProbeWindow");
             PumpUntil([] { return false; }, 50);
-            FILE* search = popen("xdotool search --name '^ProbeWindow$' 2>/dev/null | head -n 1", "r");
-            ASSERT_NE(search, nullptr);
-            if (!fgets(id, sizeof(id), search))
-                id[0] = 0;
-            pclose(search);
+            viewable = std::system(("xwininfo -id " + window + " 2>/dev/null | grep -q IsViewable").c_str()) == 0;
         }
-        ASSERT_NE(id[0], 0) << "the probe window never showed its title";
-        window = std::to_string(std::strtoul(id, nullptr, 10));
+        ASSERT_TRUE(viewable) << "the probe window was never mapped";
         Xdo("windowfocus --sync " + window);
         PumpUntil([] { return false; }, 200);
         lines.clear();

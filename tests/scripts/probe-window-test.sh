@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the probe-window tests of the platform test program on a virtual display of their own (large
 # enough for a 1280x960 window), so that typing, clicking and the key-repeat setting touch no other
-# test. Skips (exit 0 with a note) when Xvfb, xdotool, xset or xwd is missing.
+# test. Skips (exit 0 with a note) when Xvfb, xdotool, xset, xwd or xwininfo is missing.
 set -euo pipefail
 program=${1:?usage: probe-window-test.sh platform_tests}
-for tool in Xvfb xdotool xset xwd; do
+for tool in Xvfb xdotool xset xwd xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "probe-window-test: $tool missing (scripts/deps installs it); skipped"
     exit 0

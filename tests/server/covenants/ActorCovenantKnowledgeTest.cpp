@@ -226,3 +226,60 @@ TEST(ActorCovenantKnowledgeTest, AFreeEmptyPlanetIsRatedByWhatItCouldHold)
     planet->covenantIndex = k.covenants[2]->index;
     EXPECT_EQ(own.RateActor(planet, 1, nullptr), 0.0f);
 }
+
+// A visit in a crowd of ships: a stranger's ship among them is met, and once every covenant is known the
+// ships are passed over but every place in range is still recorded in the order the scan finds it, with the
+// rating the plain look gives.
+TEST(ActorCovenantKnowledgeTest, AVisitInACrowdOfShipsMeetsAStrangerAndRecordsEveryPlace)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    ActorCovenant* known = k.covenants[1];
+    ActorCovenant* stranger = k.covenants[2];
+    Game& game = *k.c.server.game;
+    game.MeetCovenants(own, known);
+    for (int i = 0; i < 12; ++i)
+        k.Member("MonsterShip", known, 120.0f + float(i % 4) * 20.0f, 120.0f + float(i / 4) * 20.0f, 1);
+    Actor* theirs = k.Member("MonsterPlanet", known, 160.0f, 190.0f);
+    Actor* free = k.Member("MonsterPlanet", nullptr, 100.0f, 140.0f);
+    k.Member("MonsterShip", stranger, 180.0f, 150.0f, 1);
+    known->RecordSighting(free, nullptr, true); // a rival knows it: the rating counts that
+
+    const WorldPos2 at(0, 150.0f, 150.0f);
+    auto expectEveryPlace = [&](std::size_t count)
+    {
+        std::vector<Entity*> near;
+        game.QueryEntitiesInRadius(at, own->GetDefinition()->KnowledgeScanRange, false, false, near);
+        std::vector<const Entity*> places;
+        for (const Entity* e : near)
+            if (e->IsActor() && static_cast<const Actor*>(e)->HasRecruitData())
+                places.push_back(e);
+        ASSERT_EQ(places.size(), count);
+        ASSERT_EQ(own->sightings.size(), count);
+        for (const Entity* place : places)
+        {
+            const ActorCovenant::Sighting* s = own->FindSighting(place);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->value, own->Covenant::RateActor(place, own, true, own->GetFirstRecruitMember(), true));
+            EXPECT_EQ(s->covenantIndex, place == theirs ? known->index : -1);
+        }
+    };
+
+    own->RecordVisit(at, nullptr);
+    EXPECT_NE(own->GetRelationState(stranger->index), CovenantTreaty::Unknown);
+    EXPECT_NE(stranger->GetRelationState(own->index), CovenantTreaty::Unknown);
+    expectEveryPlace(2);
+    const WorldPos2 first = own->sightings[0].position;
+
+    // Everyone known now, so the ships are passed over: a place destroyed since and one new in the crowd
+    // are both seen.
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+        if (const Covenant* other = game.GetCovenantAt(i); other && other != own)
+            ASSERT_NE(own->GetRelationState(other->index), CovenantTreaty::Unknown) << i;
+    theirs->memberDeaths = 3;
+    Actor* later = k.Member("MonsterPlanet", nullptr, 200.0f, 120.0f);
+    own->RecordVisit(at, nullptr);
+    expectEveryPlace(3);
+    EXPECT_TRUE(WorldPos2::Equals(own->sightings[0].position, first)); // records keep their places
+    EXPECT_TRUE(WorldPos2::Equals(own->sightings[2].position, later->position));
+}

@@ -13,6 +13,8 @@
 #include "server/quests/Quest.h"
 #include "support/LineCount.h"
 #include "support/ScopedRandom.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,11 @@ QuestHunter
 	QuestType MonsterHunter
 	DefaultMonster WolfQuest
 }
+QuestLostItem
+{
+	Type Quest
+	QuestType LevelQuestItem
+}
 )";
     // Sixteen group uniques: four members need four candidates each.
     for (int i = 0; i < 16; ++i)
@@ -382,6 +389,23 @@ TEST(QuestTargetTest, AWarWhoseSidesShareAFactionIsRejectedAndAnotherGoesToWar)
         war->ChooseTarget(meeting);
         EXPECT_EQ(war->setupFailed, c.rejected) << c.b;
         EXPECT_EQ(w.factions->IsAtWar(wolves, bears), !c.rejected) << c.b;
+    }
+}
+
+TEST(QuestTargetTest, AnItemQuestWithoutANamedItemTakesOneTheTargetLevelsAreaHides)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    DatabaseEntry* hidden = g_database->FindEntry("WolfQuest"); // any entry stands for the item
+    for (const bool any : {true, false})
+    {
+        levels.world.GetLevel(1)->area->QuestItems.assign(any ? 1 : 0, hidden);
+        Quest quest;
+        quest.InitNew(10, 7, g_database->FindEntry("QuestLostItem"), w.server.game->elapsed);
+        quest.targetLevel = 1;
+        quest.ChooseTarget(nullptr);
+        EXPECT_EQ(quest.setupFailed, !any);
+        EXPECT_EQ(quest.questItemEntry, any ? hidden : nullptr);
     }
 }
 
