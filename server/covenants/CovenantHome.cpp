@@ -347,12 +347,17 @@ constexpr int kHomeObjectIds = Covenant::kRelicSlots * 2 + 2; // pedestals, reli
 constexpr int kFirstRelicId = Covenant::kRelicSlots;
 constexpr int kBoardId = 2 * Covenant::kRelicSlots;
 constexpr int kGateId = kBoardId + 1;
+// The whole block: the top this many ids of the table, every covenant's objects in it.
+constexpr int kHomeObjectSlots = Covenant::kMaxCovenants * kHomeObjectIds;
+static_assert(kHomeObjectSlots == 320 && kHomeObjectSlots < Game::kEntitySlots / 4,
+              "the home objects' block leaves most of the table to the play");
 
 int HomeObjectId(int covenantIndex, int object)
 {
-    if (covenantIndex < 0 || covenantIndex >= Covenant::kMaxCovenants)
+    if (covenantIndex < 0 || covenantIndex >= Covenant::kMaxCovenants || object < 0 || object >= kHomeObjectIds)
         return -1;
-    return Game::kEntitySlots - 1 - covenantIndex * kHomeObjectIds - object;
+    return Game::kEntitySlots - kHomeObjectSlots + (Covenant::kMaxCovenants - 1 - covenantIndex) * kHomeObjectIds +
+           (kHomeObjectIds - 1 - object);
 }
 
 bool AddHomeObject(Entity* e, int covenantIndex, int object)
