@@ -1143,6 +1143,46 @@ void AddFixtures(std::vector<StarterFile>& files)
     AddFixture(files, "Stash", "stash", 1, 1, false, [](int, int x, int y) { return StashTexel(x, y); });
 }
 
+// A covenant's relic pedestal: a stone column on one bone, with the relic's place on its top as the
+// tag "tag_relic".
+constexpr float kPedestalHeight = 18.0f;
+
+Rgba PedestalTexel(int x, int y)
+{
+    // Grey stone, a darker joint every few texels.
+    const float shade = (y % 8 == 0 || (x + (y / 8) * 5) % 11 == 0) ? 0.45f : 0.62f + 0.05f * float((x * 3 + y) % 4) / 3.0f;
+    return Rgba{Byte(shade), Byte(shade * 0.97f), Byte(shade * 0.92f), 255};
+}
+
+void AddPedestal(std::vector<StarterFile>& files)
+{
+    const std::string folder = "Models/Pedestal/";
+    const std::vector<ModelWriterBone> bones = {{"Base", -1}};
+    ModelWriterMesh mesh;
+    mesh.surfaces.resize(1);
+    AddBox(mesh.surfaces[0], 0, Vec3(-6.0f, -6.0f, 0.0f), Vec3(6.0f, 6.0f, 3.0f));                     // plinth
+    AddBox(mesh.surfaces[0], 0, Vec3(-3.5f, -3.5f, 3.0f), Vec3(3.5f, 3.5f, kPedestalHeight - 2.0f));    // column
+    AddBox(mesh.surfaces[0], 0, Vec3(-5.0f, -5.0f, kPedestalHeight - 2.0f), Vec3(5.0f, 5.0f, kPedestalHeight)); // top
+    ModelWriterAnimation idle;
+    idle.boneCount = 1;
+    idle.frames.push_back({ModelWriterPose()});
+    ModelWriter::ComputeBounds(bones, mesh, idle);
+    files.push_back({folder + "pedestal.mdl",
+                     Text("// The starter relic pedestal, made by tools/StarterModels.cpp (make_starter_models):\n"
+                          "// regenerate rather than edit.\n"
+                          "dir Models/Pedestal\ntype 3d\nskeleton pedestal.mds\nmesh pedestal.mdm\ntags pedestal.tag\n"
+                          "skin pedestal.skn\nanimations\n{\n\tidle pedestalIdle.mda\n\t{\n\t}\n}\n")});
+    files.push_back({folder + "pedestal.mds", ModelWriter::WriteSkeleton(bones)});
+    files.push_back({folder + "pedestalIdle.mda", ModelWriter::WriteAnimation(idle)});
+    files.push_back({folder + "pedestal.mdm", ModelWriter::WriteMesh(mesh)});
+    files.push_back({folder + "pedestal.skn", Text("dir Models/Pedestal\nsurface 0 pedestal.tga\n")});
+    char tags[96];
+    std::snprintf(tags, sizeof tags, "tag_relic Base 0.000000 0.000000 %f 1.000000 0.000000 0.000000 0.000000\n",
+                  double(kPedestalHeight));
+    files.push_back({folder + "pedestal.tag", Text(tags)});
+    files.push_back({folder + "pedestal.tga", Tga(kTextureSize, kTextureSize, PedestalTexel)});
+}
+
 // Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:
 // a star of sparks for hits, a ring for shields, a flat flash for blocks and parries, a faint puff
 // for misses; big hits are larger and last longer.
@@ -1510,6 +1550,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);
     AddChests(files);
     AddFixtures(files);
+    AddPedestal(files);
     AddNewCharacterPreviews(files);
     return files;
 }

@@ -349,6 +349,33 @@ ObjectCovenantLifestone
 	MapPriority 1
 }
 
+// The four pedestals of a covenant's home: each shows one of its relics on its top ("tag_relic").
+// The covenant's record makes them again when a world is loaded, so they are not saved as objects.
+ObjectPedestal
+{
+	Type Object
+	ModelName Pedestal/pedestal.mdl
+	Radius 8
+	Solid 0
+	TakeNoDamage 1
+	HoldPosition 1
+	BlocksSight 0
+	Pedestal 1
+	CantPurge 1
+	DontSave 1
+	SpawnChance 0
+}
+
+// A covenant's own gate by its home: it takes travellers home to town, and a covenant's enemies
+// may not use it. Made again with the home on every load, never saved.
+ObjectGateCovenant
+{
+	Base ObjectGateBase
+	GateType Town
+	DontSave 1
+	SpawnChance 0
+}
+
 // The gate an AI covenant opens beside a raided home; its raiders arrive through it.
 ObjectRaidGate
 {

@@ -66,6 +66,7 @@ void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldP
     home = start;
     homePosition = start;
     CreateLifestone(-1, -1);
+    CreateHomeObjects();
     const int levels = g_world ? g_world->LevelCount() : 0;
     fullyExploredLevels.assign(std::size_t(std::max(levels, 0)), false);
     knownLevels.assign(std::size_t(std::max(levels, 0)), false);
@@ -101,6 +102,8 @@ void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldP
         Destroy(nullptr, true, false);
         return;
     }
+    if (d && g_game && !d->LevelModifier.empty() && g_game->CanAddLevelModifier(d->LevelModifier, homeLevel))
+        g_game->AddWorldModifier(d->LevelModifier, homeLevel);
     if (g_persistentWorld)
         g_persistentWorld->OnCovenantAppeared(this, announce != 0);
 }

@@ -572,5 +572,5 @@ public:
     std::array<float, kRelationCauses> relationCauses{};
     std::vector<int> claimedLevels;
     std::vector<SafePointer> colonies; // the actors it settled when the world began
-    std::vector<Statement> statements; // said lately, oldest first
+    std::vector<Statement> statementMemory; // said lately, oldest first
 };

@@ -293,6 +293,8 @@ bool ActorCovenant::StoreItemIfRoom(Item* item)
     if (place.items == inventory && place.group == kStashGroup)
         WithdrawOffersWithStashSlot(place.slot);
     place.items->SetItem(place.group, place.slot, item, true, false);
+    if (houseRelic)
+        SpawnRelic(item, place.slot);
     RecalculateMemberStats(nullptr);
     return true;
 }
@@ -435,6 +437,9 @@ void ActorCovenant::RestoreMembers()
             if (Entity* stone = lifestone.GetAs<Entity>())
                 stone->health = stone->maxHealth;
         }
+        CreateHomeObjects();
+        for (int slot = kGuardSlots; slot < kDoorSlotFirst; ++slot)
+            SpawnHouseObject(slot);
         return;
     }
     membersPending = false;
@@ -460,6 +465,9 @@ void ActorCovenant::RestoreMembers()
     loadedMemberIds.clear();
     if (loadedLifestoneMax != 0 || loadedLifestoneHealth != 0)
         CreateLifestone(loadedLifestoneHealth, loadedLifestoneMax);
+    CreateHomeObjects();
+    for (int slot = kGuardSlots; slot < kDoorSlotFirst; ++slot)
+        SpawnHouseObject(slot);
     if (Entity* placed = lifestone.GetAs<Entity>())
     {
         placed->maxHealth = loadedLifestoneMax;
@@ -515,6 +523,8 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
     }
     RemoveMoney(nullptr, this, value, 0);
     inventory->SetItem(kHouseGroup, slot, candidate, false, true);
+    if (kind == HomeObjectKind::Relic)
+        SpawnRelic(candidate, slot);
     if (auto* replaced = dynamic_cast<Item*>(old))
     {
         if (g_game && g_game->IsCovenantInPlayerInteraction(this))

@@ -341,6 +341,10 @@ void ActorCovenant::OnNearbyEnemy(Entity* victim, Entity* killer, Entity* witnes
     if (!g_factionSystem || g_factionSystem->GetRelation(witness, victim) > 1)
         return;
     const float mult = seer->monsterType ? seer->monsterType->SavedRelationMult : 0.0f;
+    // A bulletin board that owes nobody thanks sees the kill without a draw: its town's play keeps its
+    // rolls as they were before the board stood there.
+    if (mult == 0.0f && seer->archetype && seer->archetype->BulletinBoard)
+        return;
     const float b = mult * ThreatOf(*dead) * d->RollRelationChangeKilledThreateningMonster();
     if (b == 0.0f)
         return;

@@ -76,29 +76,29 @@ bool ActorCovenant::RememberStatement(const std::string& key, const std::string&
 {
     const CovenantDefinition* d = GetDefinition();
     const float silence = d ? d->StatementMinRepeatTime : 0.0f;
-    for (Statement& s : statements)
+    for (Statement& s : statementMemory)
         if (s.key == key && s.argument1 == argument1 && s.argument2 == argument2)
         {
             s.countdown = silence;
             return false;
         }
-    statements.push_back({key, argument1, argument2, silence});
+    statementMemory.push_back({key, argument1, argument2, silence});
     return true;
 }
 
 void ActorCovenant::TickStatementMemory(float dt)
 {
-    for (Statement& s : statements)
+    for (Statement& s : statementMemory)
         s.countdown -= dt;
-    statements.erase(std::remove_if(statements.begin(), statements.end(),
+    statementMemory.erase(std::remove_if(statementMemory.begin(), statementMemory.end(),
                                     [](const Statement& s) { return s.countdown <= 0.0f; }),
-                     statements.end());
+                     statementMemory.end());
 }
 
 void ActorCovenant::SaveStatementMemory(MessageBuffer& buffer) const
 {
-    buffer.WriteInt(int(statements.size()));
-    for (const Statement& s : statements)
+    buffer.WriteInt(int(statementMemory.size()));
+    for (const Statement& s : statementMemory)
     {
         buffer.WriteString(s.key);
         buffer.WriteString(s.argument1);
@@ -128,7 +128,7 @@ bool ActorCovenant::LoadStatementMemory(MessageBuffer& buffer)
         s.argument1 = buffer.ReadString();
         s.argument2 = buffer.ReadString();
         s.countdown = buffer.ReadFloat();
-        statements.push_back(std::move(s));
+        statementMemory.push_back(std::move(s));
     }
     return true;
 }

@@ -71,6 +71,8 @@ public:
     static constexpr float kLifestoneThreatRearm = 0.55f;
     static constexpr float kTownPostSpacing = 0.5f; // two members never share a town post this close
     static constexpr int kHomeSearchRings = 4;
+    static constexpr float kHomeBoardOffset = 96.0f; // the board east of the home position, the gate north
+    static constexpr float kHomeGateOffset = 96.0f;
     static constexpr int kResurrectSearchRings = 5;
     static constexpr int kFreeCellMask = 23; // the collision classes a placed member must not overlap
 
@@ -125,8 +127,17 @@ public:
     // its database entry; a failed add leaves the item in its slot.
     void SpawnGuard(ItemBase* item, int slot);
     void SpawnDoor(ItemBase* item, int slot);
-    // The guard or door of House slot 0-7 or 12-15 from its item, unless it stands already.
+    // The relic of House slot 8-11 shown on its pedestal; nothing without the pedestal.
+    void SpawnRelic(ItemBase* item, int slot);
+    // The guard, relic or door of a House slot from its item, unless it stands already.
     void SpawnHouseObject(int slot);
+    // The four pedestals, the bulletin board and the gate of the home: made with the home and again
+    // on every load, never saved.
+    void CreatePedestals();
+    void CreateBulletinBoard(const WorldPos2& position);
+    void CreateCovenantGate(const WorldPos2& position);
+    // Pedestals, board at home + (96, 0), gate at home + (0, 96).
+    void CreateHomeObjects();
     // Death and return (server/covenants/CovenantDeath.cpp). The wait in seconds: -1 for a fallen
     // covenant, 0 for a guard; the longer the weaker the lifestone.
     static float GetResurrectTime(const Covenant* covenant, const Entity* actor);

@@ -12,11 +12,19 @@
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
+#include "core/Random.h"
+#include "core/math/Grid.h"
+#include "gamedata/MonsterType.h"
 #include "server/entities/Door.h"
+#include "server/entities/Gate.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -324,6 +332,175 @@ void Covenant::SpawnHouseObject(int slot)
         return;
     if (slot >= 0 && slot < kGuardSlots && !GetGuard(slot))
         SpawnGuard(item, slot);
+    else if (slot >= kGuardSlots && slot < kDoorSlotFirst && !EntryAt(relics, slot - kGuardSlots))
+        SpawnRelic(item, slot);
     else if (slot >= kDoorSlotFirst && slot < kDoorSlotFirst + kDoorSlots && !EntryAt(doors, slot - kDoorSlotFirst))
         SpawnDoor(item, slot);
+}
+
+namespace
+{
+// The home's fixed objects take entity ids from the top of the table, each covenant its own block,
+// so that making them leaves the ids of everything else as they were, and a board made again on
+// load keeps the id that quests named it by.
+constexpr int kHomeObjectIds = Covenant::kRelicSlots * 2 + 2; // pedestals, relics, board, gate
+constexpr int kFirstRelicId = Covenant::kRelicSlots;
+constexpr int kBoardId = 2 * Covenant::kRelicSlots;
+constexpr int kGateId = kBoardId + 1;
+// The whole block: the top this many ids of the table, every covenant's objects in it.
+constexpr int kHomeObjectSlots = Covenant::kMaxCovenants * kHomeObjectIds;
+static_assert(kHomeObjectSlots == 320 && kHomeObjectSlots < Game::kEntitySlots / 4,
+              "the home objects' block leaves most of the table to the play");
+
+int HomeObjectId(int covenantIndex, int object)
+{
+    if (covenantIndex < 0 || covenantIndex >= Covenant::kMaxCovenants || object < 0 || object >= kHomeObjectIds)
+        return -1;
+    return Game::kEntitySlots - kHomeObjectSlots + (Covenant::kMaxCovenants - 1 - covenantIndex) * kHomeObjectIds +
+           (kHomeObjectIds - 1 - object);
+}
+
+bool AddHomeObject(Entity* e, int covenantIndex, int object)
+{
+    if (g_game->AddEntity(e, 0, false, HomeObjectId(covenantIndex, object)) >= 0)
+        return true;
+    delete e;
+    return false;
+}
+
+// The board's own rolls (its looks, its stats) come from a stream seeded by the covenant: making it
+// leaves the play's draws where they were.
+class OwnDraws
+{
+public:
+    explicit OwnDraws(int covenantIndex)
+    {
+        if (g_random)
+        {
+            saved = g_random->GetState(0);
+            g_random->Seed(0, kBoardSeed + uint32_t(covenantIndex));
+        }
+    }
+    ~OwnDraws()
+    {
+        if (g_random)
+            g_random->Seed(0, saved);
+    }
+    OwnDraws(const OwnDraws&) = delete;
+    OwnDraws& operator=(const OwnDraws&) = delete;
+
+private:
+    static constexpr uint32_t kBoardSeed = 0x5eed0b0du;
+    uint32_t saved = 0;
+};
+
+WorldPos2 Normalized(WorldPos2 p)
+{
+    if (g_world && p.cell >= 0 && p.cell < g_world->LevelCount())
+        p.Normalize();
+    return p;
+}
+} // namespace
+
+void Covenant::SpawnRelic(ItemBase* base, int slot)
+{
+    const int i = slot - kGuardSlots;
+    auto* item = dynamic_cast<Item*>(base);
+    if (!item || eliminated || i < 0 || i >= kRelicSlots || !g_game)
+        return;
+    Entity* pedestal = pedestals[std::size_t(i)].GetAs<Entity>();
+    if (!pedestal)
+        return;
+    auto* ground = new ItemGround;
+    ItemGround::AttachItem(ground, item);
+    // The House keeps the relic: the ground item only shows it.
+    ground->displayOnly = true;
+    ground->dontSave = true;
+    ground->SetEntry(item->GetEntry());
+    ground->SetPosition(pedestal->position);
+    if (!AddHomeObject(ground, index, kFirstRelicId + i))
+        return;
+    ground->AttachTo(pedestal, "tag_relic");
+    StoreAt(relics, i, ground);
+}
+
+void Covenant::CreatePedestals()
+{
+    DatabaseEntry* entry = g_database ? g_database->FindEntry("ObjectPedestal") : nullptr;
+    if (!MayBuildHomeObjects(*this) || !entry)
+        return;
+    const std::vector<Vec2>& offsets = g_game->pedestalOffsets;
+    for (int i = 0; i < kRelicSlots; ++i)
+    {
+        if (pedestals[std::size_t(i)].Get())
+            continue;
+        const Vec2 offset = i < int(offsets.size()) ? offsets[std::size_t(i)] : Vec2(0.0f, 0.0f);
+        auto* pedestal = new Entity;
+        pedestal->SetEntry(entry);
+        pedestal->SetPosition(Normalized(WorldPos2(homePosition.cell, homePosition.x + offset.x,
+                                                   homePosition.y + offset.y)));
+        pedestal->covenantIndex = index;
+        pedestal->mayMove = false;
+        pedestal->dontSave = true;
+        if (!AddHomeObject(pedestal, index, i))
+            return;
+        pedestals[std::size_t(i)] = pedestal;
+    }
+}
+
+void Covenant::CreateBulletinBoard(const WorldPos2& position)
+{
+    DatabaseEntry* entry = g_database ? g_database->FindEntry("NpcBulletinBoard") : nullptr;
+    MonsterType* type = entry && g_gameData ? g_gameData->FindMonsterTypeByEntryId(entry->Id()) : nullptr;
+    if (!MayBuildHomeObjects(*this) || !type || !g_spawnSystem || bulletinBoard.Get())
+        return;
+    const OwnDraws draws(index);
+    Actor* board = g_spawnSystem->CreateMonster(type, 0, 0, 0, true, true, -1, nullptr);
+    if (!board)
+        return;
+    const WorldPos2 at = Normalized(position);
+    board->SetPosition(at);
+    board->gridPosition = at;
+    board->covenantIndex = index;
+    board->mayMove = false;
+    board->dontSave = true;
+    if (!AddHomeObject(board, index, kBoardId))
+        return;
+    bulletinBoard = board;
+}
+
+void Covenant::CreateCovenantGate(const WorldPos2& position)
+{
+    DatabaseEntry* entry = g_database ? g_database->FindEntry("ObjectGateCovenant") : nullptr;
+    if (!g_game || g_game->fakeGame || !entry || covenantGate.Get())
+        return;
+    WorldPos2 at = position;
+    const float stepX = g_worldGrid.cellWidth;
+    const float stepY = g_worldGrid.cellHeight;
+    if (g_gameData && g_gameData->UseCollision && stepX > 0.0f && stepY > 0.0f)
+    {
+        // On a grid line, so that a traveller stepping off it stands in a whole cell.
+        const float origin = g_worldGrid.offsetX;
+        at.x = std::floor((at.x - origin) / stepX) * stepX + origin;
+        at.y = std::floor((at.y - origin) / stepY) * stepY + origin;
+    }
+    auto* gate = new Gate;
+    gate->SetEntry(entry);
+    gate->SetPosition(Normalized(at));
+    gate->covenantIndex = index;
+    gate->mayMove = false;
+    gate->dontSave = true;
+    if (!AddHomeObject(gate, index, kGateId))
+    {
+        covenantGate = SafePointer();
+        return;
+    }
+    covenantGate = gate;
+}
+
+void Covenant::CreateHomeObjects()
+{
+    CreatePedestals();
+    CreateBulletinBoard(WorldPos2(homePosition.cell, homePosition.x + kHomeBoardOffset, homePosition.y));
+    CreateCovenantGate(WorldPos2(homePosition.cell, homePosition.x, homePosition.y + kHomeGateOffset));
 }

@@ -154,7 +154,8 @@ void ItemGround::PlayFallAnimation(ItemGround* ground)
 
 bool ItemGround::IsSettled(const ItemGround* ground)
 {
-    return ground && !ground->fading && !ground->IsAnimationPlaying("fall");
+    // A shown item (a relic on its pedestal) belongs to someone else's inventory.
+    return ground && !ground->displayOnly && !ground->fading && !ground->IsAnimationPlaying("fall");
 }
 
 ItemGround* ItemGround::DropItem(const WorldPos2& position, Item* item, bool noDespawn, bool playFall,

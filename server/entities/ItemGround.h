@@ -49,7 +49,7 @@ public:
     // Links both ways; an item the ground carried before loses its link.
     static void AttachItem(ItemGround* ground, Item* item);
     static void PlayFallAnimation(ItemGround* ground);
-    // Not fading and not falling: the item may be picked up.
+    // Not shown only, not fading and not falling: the item may be picked up.
     static bool IsSettled(const ItemGround* ground);
 
     Item* item = nullptr;     // owned unless displayOnly; none once taken

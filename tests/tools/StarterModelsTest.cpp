@@ -271,3 +271,17 @@ TEST_F(StarterModelsTest, HeldWeaponsHaveTheirOwnOutlinesAndBladeTags)
             EXPECT_GE(model->FindAttachPoint(tag), model->GetBoneCount()) << name << " " << tag;
     }
 }
+
+// A relic stands on its pedestal's top: the pedestal is a model with a skeleton and the tag there.
+TEST_F(StarterModelsTest, ThePedestalCarriesTheRelicTagOnItsTop)
+{
+    ModelResource* model = Load("Models/Pedestal/pedestal.mdl");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetMesh(), nullptr);
+    EXPECT_GE(model->FindAttachPoint("tag_relic"), model->GetBoneCount());
+    float top = 0.0f;
+    const MeshResource* mesh = model->GetMesh();
+    for (int i = 0; i < mesh->GetWeightCount(); ++i)
+        top = std::max(top, mesh->GetWeights()[i].position[2]);
+    EXPECT_GT(top, 10.0f) << "a column, not a slab";
+}

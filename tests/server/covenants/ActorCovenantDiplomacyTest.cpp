@@ -227,8 +227,8 @@ TEST_F(ActorCovenantDiplomacyTest, AStatementIsNotRepeatedWithinTheSilenceAndSur
     buffer.position = 0;
     ActorCovenant loaded;
     ASSERT_TRUE(loaded.LoadStatementMemory(buffer));
-    ASSERT_EQ(loaded.statements.size(), 1u);
-    EXPECT_EQ(loaded.statements[0].key, "DiplomacyTextFirstContact");
+    ASSERT_EQ(loaded.statementMemory.size(), 1u);
+    EXPECT_EQ(loaded.statementMemory[0].key, "DiplomacyTextFirstContact");
 
     world.merchants->TickStatementMemory(silence);
     world.merchants->OnFirstContact(players);
@@ -245,7 +245,7 @@ TEST_F(ActorCovenantDiplomacyTest, AStatementMemoryLongerThanItsDataIsRefused)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(covenant.LoadStatementMemory(buffer));
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(covenant.statements.empty());
+    EXPECT_TRUE(covenant.statementMemory.empty());
 }
 
 TEST_F(ActorCovenantDiplomacyTest, QuestJealousyFollowsTheRelationTowardTheHelpedCovenant)

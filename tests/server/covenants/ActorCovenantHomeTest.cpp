@@ -53,13 +53,14 @@ std::vector<unsigned char> SaveWorld(Game& game)
 } // namespace
 
 // A new world's AI covenants start with their members around a hero, each member in play and bound
-// to its covenant; the world file brings them, their lifestones and traits back, and the world
-// read back writes the very same file.
+// to its covenant; the world file brings them, their lifestones and traits back, the home's pedestals
+// and gate are made again, and the world read back writes the very same file.
 TEST_F(ActorCovenantHomeTest, StartingMembersComeBackFromTheWorldFileAndItWritesTheSame)
 {
     std::vector<unsigned char> first;
     std::vector<int> counts;
     std::vector<int> traitCounts;
+    std::vector<int> pedestalIds;
     servertest::ScopedSpawnSystem spawns;
     testing::internal::CaptureStderr();
     {
@@ -82,6 +83,11 @@ TEST_F(ActorCovenantHomeTest, StartingMembersComeBackFromTheWorldFileAndItWrites
             EXPECT_EQ(c->GetTraitCount(), 2) << c->name; // the starter "NumTraits"
             counts.push_back(c->GetMemberSlotCount());
             traitCounts.push_back(c->GetTraitCount());
+            ASSERT_NE(c->pedestals[0].GetAs<Entity>(), nullptr) << c->name;
+            pedestalIds.push_back(c->pedestals[0].GetAs<Entity>()->entityId);
+            for (const SafePointer& pedestal : c->pedestals)
+                EXPECT_NE(pedestal.Get(), nullptr) << c->name;
+            EXPECT_NE(c->covenantGate.Get(), nullptr) << c->name;
         }
         // A sword in the stash and a member in high spirits come back as they were saved.
         ActorCovenant* c = ai.front();
@@ -115,6 +121,12 @@ TEST_F(ActorCovenantHomeTest, StartingMembersComeBackFromTheWorldFileAndItWrites
             ASSERT_NE(stone, nullptr) << i;
             EXPECT_EQ(stone->covenantIndex, ai[i]->index);
             EXPECT_GT(stone->maxHealth, 0);
+            // The home's objects are made again, not read: they keep their ids, the file stays the same.
+            ASSERT_NE(ai[i]->pedestals[0].GetAs<Entity>(), nullptr) << i;
+            EXPECT_EQ(ai[i]->pedestals[0].GetAs<Entity>()->entityId, pedestalIds[i]) << i;
+            for (const SafePointer& pedestal : ai[i]->pedestals)
+                EXPECT_NE(pedestal.Get(), nullptr) << i;
+            EXPECT_NE(ai[i]->covenantGate.Get(), nullptr) << i;
             for (const Recruit* r : ai[i]->recruitSlots)
                 if (r)
                 {

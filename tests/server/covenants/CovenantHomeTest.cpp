@@ -13,8 +13,12 @@
 #include "content/Database.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Gate.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
+#include "core/Random.h"
+#include "core/math/Grid.h"
 
 #include <gtest/gtest.h>
 
@@ -416,4 +420,123 @@ TEST(CovenantDeathTest, AFallenClanMemberLeavesAGravestoneUnlessItHadTurned)
         EXPECT_EQ(owner->recruitSlots[1], nullptr);
         EXPECT_EQ(CountChests("ChestGravestone"), k.stones) << "clan " << k.clan << " turned " << k.turned;
     }
+}
+
+namespace
+{
+constexpr const char* kHomeObjects = R"(
+ObjectPedestal
+{
+	Type Object
+	Pedestal 1
+}
+NpcBulletinBoard
+{
+	Type MonsterType
+	Name Board
+	Archetype ArchetypeTest
+}
+ObjectGateCovenant
+{
+	Type Object
+	Gate 1
+	GateType Town
+}
+ItemTestRelic
+{
+	Type Item
+	Name Relic
+	ItemType Relic
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+}
+)";
+
+int TopId(const Covenant& c, int object)
+{
+    return Game::kEntitySlots - 1 - c.index * 10 - object;
+}
+} // namespace
+
+// A home's pedestals stand around it, its board east and its gate north (on a grid line), all made
+// without a draw from the play's stream, with ids from the top of the table, unsaved, and never twice;
+// a relic in the House shows on its pedestal and cannot be picked up. A fake game builds none.
+TEST(CovenantHomeTest, TheHomeObjectsStandAroundTheHomeAndAStoredRelicShowsOnItsPedestal)
+{
+    AiCovenantArena k(kHomeObjects);
+    ActorCovenant& own = *k.covenants[1];
+    own.homePosition = WorldPos2(0, 200.0f, 100.0f);
+    own.inventory->SetGroupSize(kHouse, Covenant::kHouseValueSlots);
+    Game& game = *k.c.server.game;
+    game.pedestalOffsets = {Vec2(-40.0f, 0.0f), Vec2(40.0f, 0.0f), Vec2(0.0f, 40.0f), Vec2(0.0f, -40.0f)};
+    const WorldGridValues grid = g_worldGrid;
+    g_worldGrid.cellWidth = g_worldGrid.cellHeight = 32.0f;
+    g_worldGrid.offsetX = 0.0f;
+    g_gameData->UseCollision = true;
+
+    g_random->Seed(0, 1234u);
+    own.CreateHomeObjects();
+    EXPECT_EQ(g_random->GetState(0), 1234u) << "the play's draws are left as they were";
+
+    const float expected[4][2] = {{160.0f, 100.0f}, {240.0f, 100.0f}, {200.0f, 140.0f}, {200.0f, 60.0f}};
+    for (int i = 0; i < Covenant::kRelicSlots; ++i)
+    {
+        const Entity* pedestal = own.pedestals[std::size_t(i)].GetAs<Entity>();
+        ASSERT_NE(pedestal, nullptr) << i;
+        EXPECT_FLOAT_EQ(pedestal->position.x, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(pedestal->position.y, expected[i][1]) << i;
+        EXPECT_EQ(pedestal->covenantIndex, own.index);
+        EXPECT_TRUE(pedestal->dontSave);
+        EXPECT_EQ(pedestal->entityId, TopId(own, i));
+    }
+    const auto* board = own.bulletinBoard.GetAs<Actor>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->monsterType, k.c.Type("NpcBulletinBoard"));
+    EXPECT_FLOAT_EQ(board->position.x, 296.0f);
+    EXPECT_FLOAT_EQ(board->position.y, 100.0f);
+    EXPECT_EQ(board->covenantIndex, own.index);
+    EXPECT_TRUE(board->dontSave);
+    EXPECT_EQ(board->entityId, TopId(own, 8));
+    const auto* gate = own.covenantGate.GetAs<Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FLOAT_EQ(gate->position.x, 192.0f); // 200 and 196 down to the grid's lines
+    EXPECT_FLOAT_EQ(gate->position.y, 192.0f);
+    EXPECT_EQ(gate->covenantIndex, own.index);
+    EXPECT_TRUE(gate->dontSave);
+    EXPECT_EQ(gate->entityId, TopId(own, 9));
+
+    // Made again (a load, another call): the same objects, no second set.
+    own.CreateHomeObjects();
+    EXPECT_EQ(own.bulletinBoard.GetAs<Actor>(), board);
+    EXPECT_EQ(game.GetEntity(TopId(own, 0)), own.pedestals[0].GetAs<Entity>());
+
+    auto* relic = new Item;
+    relic->SetEntry(g_database->FindEntry("ItemTestRelic"));
+    ASSERT_NE(relic->GetEntry(), nullptr);
+    own.inventory->SetItem(kHouse, 9, relic, false, true);
+    own.SpawnHouseObject(9);
+    ASSERT_GT(own.relics.size(), 1u);
+    auto* shown = own.relics[1].GetAs<ItemGround>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->item, relic);
+    EXPECT_TRUE(shown->displayOnly);
+    EXPECT_TRUE(shown->dontSave);
+    EXPECT_EQ(shown->parentEntity, own.pedestals[1].GetAs<Entity>()->entityId);
+    EXPECT_FALSE(ItemGround::IsSettled(shown)) << "a relic on show is not for the taking";
+    own.SpawnHouseObject(9);
+    EXPECT_EQ(own.relics[1].GetAs<ItemGround>(), shown);
+    own.RemoveRelic(9);
+    EXPECT_EQ(own.relics[1].GetAs<ItemGround>(), nullptr);
+    EXPECT_EQ(own.GetSlotItem(kHouse, 9), relic) << "the House keeps the relic";
+
+    ActorCovenant& fake = *k.covenants[2];
+    fake.homePosition = WorldPos2(0, 300.0f, 300.0f);
+    game.fakeGame = true;
+    fake.CreateHomeObjects();
+    EXPECT_EQ(fake.pedestals[0].Get(), nullptr);
+    EXPECT_EQ(fake.bulletinBoard.Get(), nullptr);
+    EXPECT_EQ(fake.covenantGate.Get(), nullptr);
+    game.fakeGame = false;
+    g_worldGrid = grid;
+    g_gameData->UseCollision = false;
 }

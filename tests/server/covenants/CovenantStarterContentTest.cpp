@@ -69,3 +69,20 @@ TEST_F(CovenantStarterContentTest, TheMembersFindTheirEffectsAndLimits)
                             "RecruitWaskilledByAY"})
         EXPECT_TRUE(g_localization->HasText(key)) << key;
 }
+
+// The home's objects: unsaved pedestals with the relic's tag on their model and a gate that leads
+// home.
+TEST_F(CovenantStarterContentTest, TheHomeObjectsAreMadeByTheHomeAlone)
+{
+    const DatabaseEntry* pedestal = g_database->FindEntry("ObjectPedestal");
+    ASSERT_NE(pedestal, nullptr);
+    EXPECT_TRUE(DatabaseEntry::GetBool(pedestal, "DontSave"));
+    EXPECT_EQ(DatabaseEntry::GetString(pedestal, "ModelName"), "Pedestal/pedestal.mdl");
+    EXPECT_FLOAT_EQ(DatabaseEntry::GetFloat(pedestal, "SpawnChance"), 0.0f);
+
+    const DatabaseEntry* gate = g_database->FindEntry("ObjectGateCovenant");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(DatabaseEntry::GetBool(gate, "Gate"));
+    EXPECT_TRUE(DatabaseEntry::GetBool(gate, "DontSave"));
+    EXPECT_EQ(DatabaseEntry::GetString(gate, "GateType"), "Town");
+}
