@@ -230,6 +230,7 @@ class Game : public GameBase
 {
 public:
     static constexpr int kEntitySlots = 4000;        // ids travel in 13 bits; the table never grows
+    static constexpr int kHomeObjectSlots = 320;     // the top of the table: 32 covenants' 10 home objects each
     static constexpr float kSlotReuseSeconds = 1.0f; // late events and client records of an id die out first
     static constexpr int kLevelLimit = 100;          // the definitions' highest level (planet scans)
     static constexpr int kTriggerQuestType = 51;     // QuestType::Trigger
@@ -296,7 +297,8 @@ public:
     // A free preferred slot is taken as it is (a loaded entity keeps the id its file gives it).
     int AddEntity(Entity* entity, int argument, bool force, int preferredSlot = -1);
     // The highest slot FindFreeSlot could hand out (old enough), else FindFreeSlot's own; for entities
-    // that come with another and should leave the ids of the entities made after it as they were.
+    // that come with another and should leave the ids of the entities made after it as they were. The
+    // covenants' home objects keep the slots above kEntitySlots - kHomeObjectSlots.
     int FindTopFreeSlot() const;
     void RemoveEntity(Entity* entity);
     void DeleteEntity(Entity* entity, bool now);

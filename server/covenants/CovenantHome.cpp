@@ -347,10 +347,12 @@ constexpr int kHomeObjectIds = Covenant::kRelicSlots * 2 + 2; // pedestals, reli
 constexpr int kFirstRelicId = Covenant::kRelicSlots;
 constexpr int kBoardId = 2 * Covenant::kRelicSlots;
 constexpr int kGateId = kBoardId + 1;
-// The whole block: the top this many ids of the table, every covenant's objects in it.
-constexpr int kHomeObjectSlots = Covenant::kMaxCovenants * kHomeObjectIds;
-static_assert(kHomeObjectSlots == 320 && kHomeObjectSlots < Game::kEntitySlots / 4,
-              "the home objects' block leaves most of the table to the play");
+// The whole block: the top Game::kHomeObjectSlots ids of the table (actors' attachments keep below
+// it), every covenant's objects in it.
+constexpr int kHomeObjectSlots = Game::kHomeObjectSlots;
+static_assert(Covenant::kMaxCovenants * kHomeObjectIds == kHomeObjectSlots,
+              "the home objects' block holds every covenant's objects");
+static_assert(kHomeObjectSlots < Game::kEntitySlots / 4, "the home objects' block leaves most of the table to the play");
 
 int HomeObjectId(int covenantIndex, int object)
 {

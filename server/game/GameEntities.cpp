@@ -135,9 +135,15 @@ int Game::FindTopFreeSlot() const
     const int lowest = FindFreeSlot(); // ripens the waiting runs first
     if (lowest < 0)
         return -1;
-    for (int word = kSlotWords - 1; word >= 0; --word)
-        if (const uint64_t bits = m_ripeSlots[std::size_t(word)])
+    constexpr int limit = kEntitySlots - kHomeObjectSlots; // the first slot of the home objects' block
+    for (int word = (limit - 1) / 64; word >= 0; --word)
+    {
+        uint64_t bits = m_ripeSlots[std::size_t(word)];
+        if (word == (limit - 1) / 64 && limit % 64 != 0)
+            bits &= (uint64_t(1) << (limit % 64)) - 1;
+        if (bits)
             return word * 64 + 63 - std::countl_zero(bits);
+    }
     // None is old enough (a world just made has no slot that is): the highest of the oldest run.
     int top = -1;
     GameTime topAge;
@@ -145,7 +151,8 @@ int Game::FindTopFreeSlot() const
     {
         int highest = -1;
         for (const int id : run.slots)
-            if (id > highest && !entities[std::size_t(id)].entity && SameTime(entities[std::size_t(id)].freedAt, run.freedAt))
+            if (id > highest && id < limit && !entities[std::size_t(id)].entity &&
+                SameTime(entities[std::size_t(id)].freedAt, run.freedAt))
                 highest = id;
         if (highest < 0)
             continue;

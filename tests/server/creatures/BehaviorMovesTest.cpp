@@ -853,11 +853,11 @@ TEST(ActorAnswersTest, AnActorsOwnAttachmentsTakeTheTopSlotsAndTheSameVariantsEa
     Actor* before = m.Add("MonsterMover", 10.0f, 10.0f);
     Actor* bearer = add("MonsterBearer", 7, 1);
     Actor* after = m.Add("MonsterMover", 20.0f, 10.0f);
-    // The type's list first, then the archetype's, from the top of the table down; the next actor
-    // takes the id it would have had without them.
+    // The type's list first, then the archetype's, from the top of the table down (under the home
+    // objects' block); the next actor takes the id it would have had without them.
     const std::vector<std::string> worn = models(bearer);
     ASSERT_EQ(worn.size(), 2u);
-    EXPECT_EQ(worn[0], "Models/lamp.mdl@" + std::to_string(Game::kEntitySlots - 1));
+    EXPECT_EQ(worn[0], "Models/lamp.mdl@" + std::to_string(Game::kEntitySlots - Game::kHomeObjectSlots - 1));
     EXPECT_EQ(after->entityId, bearer->entityId + 1);
     EXPECT_EQ(before->entityId + 1, bearer->entityId);
     // The same name index wears the same variant.
@@ -869,7 +869,7 @@ TEST(ActorAnswersTest, AnActorsOwnAttachmentsTakeTheTopSlotsAndTheSameVariantsEa
     }
     // Later, with slots old enough to take, the highest of them.
     game.elapsed = GameTime::AddSeconds(GameTime(), 10.0f);
-    EXPECT_EQ(models(add("MonsterBearer", 7, 1))[0], "Models/lamp.mdl@" + std::to_string(Game::kEntitySlots - 9));
+    EXPECT_EQ(models(add("MonsterBearer", 7, 1))[0], "Models/lamp.mdl@" + std::to_string(Game::kEntitySlots - Game::kHomeObjectSlots - 9));
     // Loading makes none; the archetype's "NoAttachments" none at all.
     bearer->OnAdded(1);
     EXPECT_EQ(models(bearer).size(), 2u);
