@@ -148,12 +148,13 @@ void GameClient::UpdateLevelSoundBank(float step)
     if (!bank || !bank->SoundsLoaded())
         return;
     bank->Update(step);
-    // Levels with the same loop keep it playing.
+    // Levels with the same loop keep it playing. A loop that found no free channel is not taken for
+    // playing: it is tried again next frame, or the level would stay silent.
     if (!EqualsNoCase(bank->baseSoundName, m_playingLevelSoundBank))
     {
         FadeOutLevelBaseSound();
-        bank->StartBaseSound();
-        m_playingLevelSoundBank = bank->baseSoundName;
+        if (bank->StartBaseSound() || !bank->baseSound.IsValid())
+            m_playingLevelSoundBank = bank->baseSoundName;
     }
 }
 

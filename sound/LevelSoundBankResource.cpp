@@ -152,16 +152,17 @@ bool LevelSoundBankResource::SoundsLoaded() const
     return true;
 }
 
-void LevelSoundBankResource::StartBaseSound()
+bool LevelSoundBankResource::StartBaseSound()
 {
     if (!g_soundSystem || !g_soundSystem->IsRunning() || !baseSound.IsValid())
-        return;
+        return false;
     // Without a free channel the loop does not start.
     SoundChannel* channel = g_soundSystem->GetFreeChannel();
     if (!channel)
-        return;
+        return false;
     g_soundSystem->StartChannel(WorldPos3(), channel, baseSound, GetSoundHost().LocalPlayerId(), kBaseSoundId, true,
                                 0.0f, kBaseSoundFadeTime);
+    return true;
 }
 
 void FadeOutLevelBaseSound()

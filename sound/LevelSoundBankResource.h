@@ -55,7 +55,8 @@ public:
     // The random sounds' timers and chances for a frame of dt seconds.
     void Update(float dt);
     // The loop on a free channel at the listener, owned by the local player, fading in.
-    void StartBaseSound();
+    // False when the loop could not start (no sound, or no free channel): the caller tries again later.
+    bool StartBaseSound();
     // Every sound of the bank has loaded (and is taken): until then the client leaves the bank alone, so
     // that the frame never waits for a file.
     bool SoundsLoaded() const;

@@ -185,6 +185,20 @@ TEST_F(GameClientLevelSoundTest, ANewWorldInAFreedOnesPlaceGetsTheLevelHooks)
     g_world = nullptr;
 }
 
+// With every channel taken the loop cannot start; it starts once a channel is free.
+TEST_F(GameClientLevelSoundTest, ALoopWithoutAFreeChannelStartsOnceOneIsFree)
+{
+    for (int i = kFirstFreeChannel; i < system.ChannelCount(); ++i)
+        system.Channel(i)->inUse = true;
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 0);
+    system.Channel(system.ChannelCount() - 1)->inUse = false;
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 1);
+    for (int i = kFirstFreeChannel; i < system.ChannelCount(); ++i)
+        system.Channel(i)->inUse = false;
+}
+
 TEST_F(GameClientLevelSoundTest, LevelsWithTheSameLoopKeepOneChannel)
 {
     game.UpdateLevelSoundBank(0.1f);
