@@ -802,14 +802,11 @@ HullFrigate
 AttachmentTorch
 {
 	Type Attachment
-	// A light carried in the off hand; it throws a lens flare across the view.
+	// A torch carried in the off hand, for the look: the town's folk carry it, and a light or a lens
+	// flare of its own on each of them would keep the whole view moving and whiten the streets.
 	ModelName Wisp/wisp.mdl
 	TagName HandSecondary
 	Scale 0.25
-	LightColor Orange
-	LightFalloff 40
-	LightHeight 20
-	Lensflare torch.flr
 }
 
 AttachmentOverheadLight
