@@ -7,6 +7,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/RecruitBase.h"
+#include "server/covenants/CovenantTasks.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "net/CovenantRecord.h"
@@ -153,20 +154,8 @@ bool Covenant::KeepsMemberAwake(const Actor* actor, const Covenant* covenant)
 {
     if (!actor || !covenant)
         return false;
-    switch (actor->covenantTask)
-    {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-        return true;
-    default:
-        return covenant->raidTarget >= 0;
-    }
+    // Errands and transfers, and every member while the covenant raids.
+    return IsErrandTask(actor->covenantTask) || actor->covenantTask == 11 || covenant->raidTarget >= 0;
 }
 
 bool Covenant::IsRaidMember(const Entity* entity) const

@@ -17,6 +17,7 @@
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/CovenantTasks.h"
 #include "server/entities/Item.h"
 #include "server/entities/Skill.h"
 #include "server/entities/StatusEffect.h"
@@ -95,21 +96,8 @@ bool Actor::IsOnCovenantDuty() const
     if (const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader());
         leaderActor && !leaderActor->HasRecruitData())
         return false;
-    switch (covenantTask)
-    {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-        return true;
-    default:
-        return false;
-    }
+    // Errands, transfers (11) and outings (12).
+    return IsErrandTask(covenantTask) || covenantTask == 11 || covenantTask == 12;
 }
 
 bool Actor::IsLedByPlayer() const

@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "core/math/Angles.h"
 #include "server/Game.h"
+#include "server/covenants/CovenantTasks.h"
 #include "server/creatures/Actor.h"
 
 namespace
@@ -19,23 +20,6 @@ GameTime Now()
 float TickLength()
 {
     return g_game ? g_game->lastStep : 0.0f;
-}
-
-bool IsCourierTask(int task)
-{
-    switch (task)
-    {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-        return true;
-    default:
-        return false;
-    }
 }
 } // namespace
 
@@ -53,7 +37,7 @@ void BehaviorApproach::ApplyTuning()
 bool BehaviorApproach::CanStart()
 {
     const Entity* current = owner ? owner->GetTarget() : nullptr;
-    if (!current || IsCourierTask(owner->covenantTask))
+    if (!current || IsErrandTask(owner->covenantTask))
         return false;
     if (onlyIfRangedNpc && !owner->HasWeaponKind17())
         return false;

@@ -10,6 +10,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/CovenantTasks.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/SkillList.h"
 #include "server/player/Player.h"
@@ -19,22 +20,10 @@
 
 namespace
 {
-// The covenant tasks that keep a member from strolling (errands, freighters, transfers).
+// The covenant tasks that keep a member from strolling: the errands but the scout's, and transfers.
 bool TaskKeepsFromStrolling(int task)
 {
-    switch (task)
-    {
-    case 2:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-        return true;
-    default:
-        return false;
-    }
+    return (IsErrandTask(task) && task != 1) || task == 11;
 }
 
 // The world-modifier index the idle-sound chance passes through.
