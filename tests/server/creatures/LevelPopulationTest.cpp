@@ -194,8 +194,8 @@ std::string RecordedRun()
 // they began rating free places by what the places could hold, and when the work of many branches
 // came together in one tree, and when members on duty began waking the world where they go and only
 // awake members began reporting what they know, after their sight scan, and when the town got its
-// shrine keeper): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 17280221928143199049ull;
+// shrine keeper and actors their own attachments): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 10383761963190985338ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
