@@ -44,9 +44,13 @@
 // without a shrine keeper); now and then it takes every debt quest of a town character and pays the debt off in
 // donations ("PAID DEBT ...").
 //
+// With --gather the player accepts every world quest that asks for items laid out on a level, as from the quest
+// menu, and now and then walks to each of those items that has settled on the ground, picks it up and comes back:
+// "GATHERED <quest> <items picked> state <solved|open>" tells whether the pickups completed its copy of the quest.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk] [--explore] [--donate]
+//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -71,6 +75,7 @@
 #include "server/ServerClient.h"
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
+#include "server/entities/ItemGround.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/covenants/Recruit.h"
@@ -125,6 +130,7 @@ struct Options
     bool talk = false;               // the player hears the town's gossip now and then
     bool explore = false;            // the player explores a place on the nearest level out of town
     bool donate = false;             // the player puts money into the town's lottery pot
+    bool gather = false;             // the player fetches the items that world quests lay out on levels
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -162,9 +168,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             (arg == "--take" ? options.take : options.covenantAttack) = true;
             continue;
         }
-        if (arg == "--explore")
+        if (arg == "--explore" || arg == "--gather")
         {
-            options.explore = true;
+            (arg == "--explore" ? options.explore : options.gather) = true;
             continue;
         }
         if (arg == "--talk" || arg == "--donate")
@@ -317,6 +323,53 @@ void PayDebts(Game& game, Player* player)
         const int slot = player->FindQuestSlot(id);
         const bool solved = slot >= 0 && player->GetQuestSlot(slot)->solved;
         std::printf("PAID DEBT %d %d %d state %s\n", id, debtor->entityId, donations, solved ? "solved" : "open");
+    }
+}
+
+// The player accepts each open world quest that lays its items out on a level, then steps onto each of them that
+// has settled, picks it up as a player standing there would, and goes back where it stood.
+void GatherQuestItems(Game& game, World& world, Player* player)
+{
+    const WorldPos2 home = player->position;
+    bool moved = false;
+    // By index: a completed quest may leave its slot, and accepting one may lay out its items.
+    for (std::size_t i = 0; i < game.worldQuests.size(); ++i)
+    {
+        Quest* quest = game.worldQuests[i];
+        if (!quest || !quest->IsValid() || quest->questType != QuestType::LevelQuestItem || quest->solved ||
+            quest->ended || quest->failed)
+            continue;
+        const int id = quest->index;
+        if (player->FindQuestSlot(id) < 0 && !player->AcceptQuest(id, 0))
+            continue;
+        std::vector<SafePointer> items;
+        for (const SafePointer& pointer : quest->spawned)
+            if (const auto* ground = pointer.GetAs<ItemGround>(); ground && ItemGround::IsSettled(ground))
+                items.emplace_back(pointer.Get());
+        int picked = 0;
+        for (const SafePointer& item : items)
+        {
+            const auto* ground = item.GetAs<ItemGround>();
+            if (!ground || game.GetQuest(id) != quest || quest->solved)
+                break;
+            player->SetPosition(ground->position);
+            world.SetActorLevel(kRecordingPlayerKey, ground->position.cell);
+            moved = true;
+            player->PickUp(ground->entityId);
+            // A picked item leaves the ground; a refused one falls back and stays.
+            const auto* left = item.GetAs<ItemGround>();
+            picked += !left || !ItemGround::IsSettled(left) || left->IsDeletePending() ? 1 : 0;
+        }
+        if (picked == 0)
+            continue;
+        const int slot = player->FindQuestSlot(id);
+        const bool solved = slot >= 0 && player->GetQuestSlot(slot)->solved;
+        std::printf("GATHERED %d %d state %s\n", id, picked, solved ? "solved" : "open");
+    }
+    if (moved)
+    {
+        player->SetPosition(home);
+        world.SetActorLevel(kRecordingPlayerKey, home.cell);
     }
 }
 
@@ -837,7 +890,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate]\n"
+                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -1008,6 +1061,8 @@ int main(int argc, char** argv)
                 NoteFleets(*game, tick, fleets);
                 if (options.donate && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     PayDebts(*game, player);
+                if (options.gather && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
+                    GatherQuestItems(*game, world, player);
             }
             PrintVendors(*game);
             if (options.attack || options.covenantAttack)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The world's life reaches the players: with covenants and the world's quests on, and a donation to the
 # town's shrine keeper, one seed runs the same game hour in two processes, and the town's gossip, a lottery
-# draw and a new world quest's announcement reach the recording player.
+# draw and a new world quest's announcement reach the recording player; the player fetches the item a world
+# quest laid out on a level, and picking it up completes the player's copy of the quest.
 #   world-life-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate > "$scratch/first.txt" &
+"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate --gather > "$scratch/first.txt" &
 first=$!
-"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate > "$scratch/second.txt"
+"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate --gather > "$scratch/second.txt"
 wait "$first"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   echo "two runs of seed 7 differ:"
@@ -38,3 +39,9 @@ if ! grep -q '^SENT msg 9 "\$\$QuestAnnounce' "$scratch/first.txt"; then
   exit 1
 fi
 grep '^SENT msg 9 "\$\$QuestAnnounce' "$scratch/first.txt" | head -3
+if ! grep -q '^GATHERED [0-9]* [1-9][0-9]* state solved' "$scratch/first.txt"; then
+  echo "no quest item the recording player picked up completed its quest in an hour:"
+  grep -e '^GATHERED ' -e '^QUEST .* type 7 ' "$scratch/first.txt" | head -5 || true
+  exit 1
+fi
+grep '^GATHERED ' "$scratch/first.txt" | head -3
