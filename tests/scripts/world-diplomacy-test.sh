@@ -7,13 +7,13 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 5 --ticks 0 --covenants > "$scratch/start.txt"
-"$runner" --seed 5 --ticks 72000 --covenants --talk > "$scratch/first.txt" &
+"$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
+"$runner" --seed 7 --ticks 72000 --covenants --talk > "$scratch/first.txt" &
 first=$!
-"$runner" --seed 5 --ticks 72000 --covenants --talk > "$scratch/second.txt"
+"$runner" --seed 7 --ticks 72000 --covenants --talk > "$scratch/second.txt"
 wait "$first"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 5 differ:"
+  echo "two runs of seed 7 differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
   exit 1
 fi
