@@ -8,21 +8,14 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib-world-run.sh"
 # Seed 3: whether a solve moves the giver's covenant's relation depends on where that relation stands
 # (one held at 95 moves no further), a matter of the run's draws, which every starter chat line or
 # creature shifts. With today's content seeds 3, 5, 9, 11, 13, 14 and 15 show moved relations and seed
 # 7 none; of those, seed 3's two hours are among the quickest to play (a third of seed 11's).
 args=(--seed 3 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
 # Side by side: each run is minutes of work under the sanitizers.
-"$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log" &
-first=$!
-"$runner" "${args[@]}" > "$scratch/second.txt" 2> /dev/null
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 3 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+two_runs "first" "seed 3" "${args[@]}"
 if ! grep -q '^MADE QUEST [0-9]* QuestTownAttack$' "$scratch/first.txt"; then
   echo "the town attack was not made"
   exit 1

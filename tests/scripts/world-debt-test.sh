@@ -7,16 +7,9 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib-world-run.sh"
 args=(--seed 4 --ticks 2400 --covenants --roam --donate --quest QuestDebt)
-"$runner" "${args[@]}" > "$scratch/first.txt" &
-first=$!
-"$runner" "${args[@]}" > "$scratch/second.txt"
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 4 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+two_runs "first" "seed 4" "${args[@]}"
 if ! grep -q '^PAID DEBT .* state solved$' "$scratch/first.txt"; then
   echo "no debt quest of the player was solved by its donations:"
   grep -e '^MADE QUEST' -e '^NO QUEST' -e '^PAID DEBT' "$scratch/first.txt" || true

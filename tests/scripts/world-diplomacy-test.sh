@@ -7,16 +7,9 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib-world-run.sh"
 "$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
-"$runner" --seed 7 --ticks 72000 --covenants --talk > "$scratch/first.txt" &
-first=$!
-"$runner" --seed 7 --ticks 72000 --covenants --talk > "$scratch/second.txt"
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 7 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+two_runs "first" "seed 7" --seed 7 --ticks 72000 --covenants --talk
 speakers=$(grep '^SENT diplomacyStatement ' "$scratch/first.txt" | awk '{print $3}' | sort -u | wc -l)
 if [ "$speakers" -lt 2 ]; then
   echo "expected statements from at least two covenants, got $speakers:"

@@ -8,16 +8,9 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib-world-run.sh"
 args=(--seed 11 --ticks 36000 --covenants --errands)
-"$runner" "${args[@]}" > "$scratch/first.txt" &
-first=$!
-"$runner" "${args[@]}" > "$scratch/second.txt"
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 11 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+two_runs "first" "seed 11" "${args[@]}"
 grep '^ERRAND ' "$scratch/first.txt" || true
 if ! grep -q -E '^SENT .*(XColonizesYInZ|DiplomatPrint|FoodFreighterPrint|GoodsFreighterPrint|MineralsFreighterPrint|TouristPrint)' \
     "$scratch/first.txt"; then

@@ -8,15 +8,8 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 4 --ticks 72000 --covenants > "$scratch/first.txt" &
-first=$!
-"$runner" --seed 4 --ticks 72000 --covenants > "$scratch/second.txt"
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 4 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+source "$(dirname "$0")/lib-world-run.sh"
+two_runs "first" "seed 4" --seed 4 --ticks 72000 --covenants
 grep '^KNOWLEDGE ' "$scratch/first.txt"
 if ! grep -q '^KNOWLEDGE ' "$scratch/first.txt"; then
   echo "no AI covenant lives at the end of the hour"

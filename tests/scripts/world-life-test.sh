@@ -8,15 +8,8 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate --gather > "$scratch/first.txt" &
-first=$!
-"$runner" --seed 7 --ticks 72000 --covenants --roam --talk --donate --gather > "$scratch/second.txt"
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 7 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+source "$(dirname "$0")/lib-world-run.sh"
+two_runs "first" "seed 7" --seed 7 --ticks 72000 --covenants --roam --talk --donate --gather
 if ! grep -q '^DONATED [1-9]' "$scratch/first.txt"; then
   echo "the recording player made the shrine keeper no donation:"
   grep -e '^DONATED ' -e '^NO DONATION' "$scratch/first.txt" || true

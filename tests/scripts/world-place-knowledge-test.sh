@@ -7,16 +7,9 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib-world-run.sh"
 args=(--seed 7 --ticks 2400 --covenants --explore)
-"$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log" &
-first=$!
-"$runner" "${args[@]}" > "$scratch/second.txt" 2> /dev/null
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 7 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+two_runs "first" "seed 7" "${args[@]}"
 read -r place level < <(awk '$1 == "EXPLORED" { print $2, $4; exit }' "$scratch/first.txt") || true
 if [ -z "${place:-}" ]; then
   echo "the player explored no place"

@@ -7,6 +7,7 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib-world-run.sh"
 tactics='Monster(UsedPotion|Retreat|Fleeing|UsedElixir|UsedPowerup|UsedResistance|Reinforcement)|PlayerBanished'
 
 # Runs the arguments twice, side by side, into $scratch/<name>.txt; fails when the two differ or the
@@ -14,15 +15,7 @@ tactics='Monster(UsedPotion|Retreat|Fleeing|UsedElixir|UsedPowerup|UsedResistanc
 run_twice() {
   local name=$1 quest=$2 first
   shift 2
-  "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.txt" 2> "$scratch/$name.log" &
-  first=$!
-  "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.again" 2> /dev/null
-  wait "$first"
-  if ! cmp -s "$scratch/$name.txt" "$scratch/$name.again"; then
-    echo "two runs of seed 7 with $quest differ:"
-    diff "$scratch/$name.txt" "$scratch/$name.again" | head -20
-    exit 1
-  fi
+  two_runs "$name" "seed 7 with $quest" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@"
   if ! grep -q "^MADE QUEST [0-9]* $quest\$" "$scratch/$name.txt"; then
     echo "the quest $quest was not made"
     exit 1

@@ -7,15 +7,8 @@ set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 7 --ticks 144000 --covenants > "$scratch/first.txt" &
-first=$!
-"$runner" --seed 7 --ticks 144000 --covenants > "$scratch/second.txt"
-wait "$first"
-if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 7 differ:"
-  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
-  exit 1
-fi
+source "$(dirname "$0")/lib-world-run.sh"
+two_runs "first" "seed 7" --seed 7 --ticks 144000 --covenants
 grep '^RAID ' "$scratch/first.txt" | head -10 || true
 # A raid that starts (relation state 4, raid) and, later, ends out of that state: the same raider and target.
 if ! awk '$1 == "RAID" && $5 == "start" && $7 == 4 { open[$3 " " $4] = 1 }
