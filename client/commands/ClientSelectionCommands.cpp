@@ -19,6 +19,9 @@
 #include "ui/UISystem.h"
 #include "ui/widgets/UIList.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace client_access;
 
 namespace
@@ -454,8 +457,9 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
                    e->GetInteractionCursor(true, false) != ActionMode::None;
         };
         const EntityClient* best = nullptr;
+        const EntityClient* known = nullptr; // the nearest wanted one known, in view or not
         float bestDistance = 0.0f, bestX = 0.0f, bestY = 0.0f;
-        float knownDistance = -1.0f; // the nearest wanted one known, in view or not
+        float knownDistance = -1.0f;
         for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
         {
             const EntityClient* e = g_gameClient->GetEntity(id);
@@ -465,7 +469,7 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
                 continue;
             const float distance = EntityBase::DistanceTo(player, e, false);
             if (knownDistance < 0.0f || distance < knownDistance)
-                knownDistance = distance;
+                knownDistance = distance, known = e;
             if (best && distance >= bestDistance)
                 continue;
             // The first point of a grid over its screen box (the centre first) where the pointer
@@ -488,7 +492,23 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
         if (!best && knownDistance < 0.0f)
             LogPrint(FormatString("No %s in view to point at, none known\n", kind.c_str()));
         else if (!best)
-            LogPrint(FormatString("No %s in view to point at, the nearest known %.0f away\n", kind.c_str(), knownDistance));
+        {
+            // A ground point a short walk from the player toward the one known, for a click that
+            // brings it into view: it may have strolled off behind the player's back.
+            WorldPos3 from, to;
+            Matrix3 orientation;
+            own->GetRenderPosition(from, orientation);
+            known->GetRenderPosition(to, orientation);
+            const Vec2 a = g_client->WorldToScreen(from, true), b = g_client->WorldToScreen(to, true);
+            const float dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+            const float step = length > 0.0f ? std::min(length, 120.0f) / length : 0.0f;
+            const float x = std::clamp(a.x + dx * step, 40.0f, 600.0f), y = std::clamp(a.y + dy * step, 60.0f, 380.0f);
+            if (std::isfinite(x) && std::isfinite(y))
+                LogPrint(FormatString("No %s in view to point at, the nearest known %.0f away, toward it at %.0f %.0f\n",
+                                      kind.c_str(), knownDistance, x, y));
+            else
+                LogPrint(FormatString("No %s in view to point at, the nearest known %.0f away\n", kind.c_str(), knownDistance));
+        }
         else
             LogPrint(FormatString("Nearest %s %d on screen at %.0f %.0f, %.0f away\n", kind.c_str(), best->entityId,
                                   bestX, bestY, bestDistance));
