@@ -328,6 +328,10 @@ public:
     // chance.
     bool RespawnMayComeAt(const WorldPos2& position, float minimumDistance);
     void ExploreBlock(int level, int block, bool minimal);
+    // A monster of the type on a block of the level: block -1 draws one nobody has populated yet that
+    // may hold a spawn (none: anywhere in the level); the block used is written back and explored, so a
+    // second call lands beside the first. Level and maximum rarity go to the spawn as given.
+    Actor* SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity);
     int ExploreAround(const WorldPos2& position, bool minimal);
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
@@ -913,9 +917,6 @@ public:
     void ReparentQuests(int oldParent, int newParent);
     static constexpr int kQuestMonsterUnique = 5;
     void CollectQuestMonsterTypes(int kind, int minLevel, int maxLevel, std::vector<MonsterType*>& out) const;
-    // A monster of the type on a block of the level: block -1 picks a free one and the block used is
-    // written back, so a second call lands beside the first. Monster level -1: the level's own.
-    Actor* SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
     // Removes an ended world quest unless some player still holds it; true when it was removed.
     bool RemoveWorldQuest(int id);
     // The living town character of the type with that name seed and gender; none when there is none.

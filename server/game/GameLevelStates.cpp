@@ -116,6 +116,41 @@ void Game::ExploreBlock(int level, int block, bool minimal)
         state->MarkExplored(block);
 }
 
+Actor* Game::SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity)
+{
+    if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(level))
+        return nullptr;
+    const int blocks = g_gameData->BlocksPerLevel;
+    if (block < 0 || block >= blocks)
+    {
+        block = -1; // a block past the level's is drawn like none given
+        LevelState* state = GetLevelState(level);
+        const auto isFree = [&](int b) {
+            return !(state && state->IsPopulated(b)) && IsLayoutBlock(level, b) &&
+                   g_spawnSystem->IsValidSpawnBlock(b, level);
+        };
+        int free = 0;
+        for (int b = 0; b < blocks; ++b)
+            if (isFree(b))
+                ++free;
+        if (free > 0 && g_random)
+        {
+            int drawn = g_random->Int(free, 0);
+            for (int b = 0; b < blocks && block < 0; ++b)
+                if (isFree(b) && drawn-- == 0)
+                    block = b;
+        }
+    }
+    const WorldPos2 place =
+        block >= 0 ? g_world->GetBlockCenter(block, level) : g_world->GetRandomPositionInLevel(level);
+    Actor* monster = g_spawnSystem->SpawnMonster(type, place, monsterLevel, 0, maxRarity, nullptr);
+    if (!monster)
+        return nullptr;
+    block = g_gameData->GetBlockIndex(monster->position);
+    ExploreBlock(monster->position.cell, block, false);
+    return monster;
+}
+
 int Game::ExploreAround(const WorldPos2& position, bool minimal)
 {
     const int n = minimal ? MinimalSpawnSteps : SpawnSteps;

@@ -163,7 +163,7 @@ void Quest::AddGroupMember()
                 break;
             }
     int tile = place.cell == targetLevel && place.cell >= 0 ? g_gameData->GetBlockIndex(place) : -1;
-    Actor* monster = g_game->SpawnMonsterInLevel(chosen, targetLevel, tile, -1, kTopRarity);
+    Actor* monster = g_game->SpawnMonsterInLevelBlock(chosen, targetLevel, tile, -1, kTopRarity);
     if (!monster)
         return;
     PrepareQuestMonster(monster);

@@ -73,7 +73,7 @@ Actor* Quest::SpawnQuestNpc(const std::string& base, int column, int monsterLeve
         return nullptr;
     const int m = monsterLevel >= 0 ? monsterLevel : g_world->GetLevelMonsterLevel(where);
     MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(NpcEntryName(base, column), m);
-    return type ? g_game->SpawnMonsterInLevel(type, where, tile, m, kTopRarity) : nullptr;
+    return type ? g_game->SpawnMonsterInLevelBlock(type, where, tile, m, kTopRarity) : nullptr;
 }
 
 bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
@@ -168,7 +168,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         {
             target = SpawnQuestNpc("Ghost", 0, -1, tile);
             if (!complete && !hasParent)
-                thirdNpc = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                thirdNpc = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* ghost = target.GetAs<Actor>();
         if (!ghost)
@@ -191,7 +191,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             if (!GetGiver())
                 giver = SpawnQuestNpc("Revenge", 0, -1, tile);
             if (!complete && !hasParent)
-                target = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                target = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* avenger = giver.GetAs<Actor>();
         if (!avenger)
@@ -538,5 +538,5 @@ Actor* Quest::FindOrSpawnGoalMonster(int levelIndex)
             (levelIndex < 0 || actor->position.cell == levelIndex))
             return actor;
     int tile = -1;
-    return g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
+    return g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
 }

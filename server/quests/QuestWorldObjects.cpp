@@ -96,29 +96,6 @@ WorldPos2 BlockCornerOf(const WorldPos2& position)
 }
 } // namespace
 
-Actor* Game::SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
-{
-    if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(levelIndex))
-        return nullptr;
-    if (tile < 0)
-    {
-        std::vector<int> free;
-        const int blocks = g_gameData->BlocksPerLevelX * g_gameData->BlocksPerLevelY;
-        for (int block = 0; block < blocks; ++block)
-            if (g_spawnSystem->IsValidSpawnBlock(block, levelIndex))
-                free.push_back(block);
-        if (!free.empty() && g_random)
-            tile = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
-    }
-    const WorldPos2 place =
-        tile >= 0 ? g_world->GetBlockCenter(tile, levelIndex) : g_world->GetRandomPositionInLevel(levelIndex);
-    const int spawnLevel = monsterLevel < 0 ? g_world->GetLevelMonsterLevel(levelIndex) : monsterLevel;
-    Actor* monster = g_spawnSystem->SpawnMonster(type, place, spawnLevel, 0, maxRarity, nullptr);
-    if (monster)
-        tile = g_gameData->GetBlockIndex(monster->position);
-    return monster;
-}
-
 void Quest::SpawnUprising()
 {
     const QuestDefinition& d = *definition;
@@ -137,7 +114,7 @@ void Quest::SpawnUprising()
     int made = 0;
     for (int i = 0; i < n; ++i)
     {
-        Actor* monster = g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
+        Actor* monster = g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
         if (!monster)
             continue;
         ++made;
@@ -167,7 +144,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
                 tile = -1;
                 Actor* member = FindActorOfType(goal.monsterType, -1);
                 if (!member)
-                    member = g_game->SpawnMonsterInLevel(goal.monsterType, where, tile, monsterLevel, kTopRarity);
+                    member = g_game->SpawnMonsterInLevelBlock(goal.monsterType, where, tile, monsterLevel, kTopRarity);
                 Reveal(member);
             }
         return true;
@@ -182,7 +159,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         }
     if (!leader && !goals.empty() && goals[0].current < goals[0].needed)
     {
-        leader = g_game->SpawnMonsterInLevel(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
+        leader = g_game->SpawnMonsterInLevelBlock(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!leader)
             return false;
         Reveal(leader);
@@ -195,7 +172,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         last = nullptr;
         if (goals[i].current >= goals[i].needed)
             continue;
-        Actor* member = g_game->SpawnMonsterInLevel(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
+        Actor* member = g_game->SpawnMonsterInLevelBlock(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!member)
             return false;
         Reveal(member);
@@ -312,7 +289,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
                 beside = parent->questObject.GetAs<Entity>();
             if (beside && !CopySeedFromParent(parent))
                 return reject();
-            auto* spawned = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            auto* spawned = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
             target = spawned;
             ResetModelFromType(spawned);
             if (!GetTarget() && d.HasWorldLevel)
@@ -340,7 +317,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         {
             target = FindActorOfType(type, -1);
             if (!GetTarget())
-                target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+                target = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
             if (d.BlocksGate)
                 BlockGate(target.GetAs<Actor>(), where, giverEntity);
         }
@@ -363,11 +340,11 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         if (!restoring && !type)
             return reject();
         if (!restoring)
-            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
         else if (!GetTarget() && !ended)
             target = FindActorOfType(type, where);
         if (!GetTarget() && !ended && restoring)
-            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
         if (!restoring && !GetTarget())
             return reject();
         Reveal(target.GetAs<Actor>());

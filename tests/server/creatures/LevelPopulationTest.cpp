@@ -194,8 +194,10 @@ std::string RecordedRun()
 // they began rating free places by what the places could hold, and when the work of many branches
 // came together in one tree, and when members on duty began waking the world where they go and only
 // awake members began reporting what they know, after their sight scan, and when the town got its
-// shrine keeper and actors their own attachments): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 10383761963190985338ull;
+// shrine keeper and actors their own attachments, and when quests began drawing a free block of a
+// built level for their monsters, which leaves the starting quests' unbuilt levels to a random
+// position and sets up their level records first): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 9964181430908822479ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

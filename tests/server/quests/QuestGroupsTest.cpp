@@ -202,7 +202,7 @@ TEST_F(QuestGroupsTest, AGroupThatSplitsLeavesItsMembersStandingAndGoes)
     for (MonsterType* kind : kinds)
     {
         int tile = -1;
-        Actor* member = w.server.game->SpawnMonsterInLevel(kind, 0, tile, 3, 15);
+        Actor* member = w.server.game->SpawnMonsterInLevelBlock(kind, 0, tile, 3, 15);
         ASSERT_NE(member, nullptr);
         members.push_back(member);
         QuestBaseEntry goal;
@@ -229,7 +229,7 @@ std::vector<Actor*> SeatMeeting(GroupWorld& w, SinkQuest* quest)
         if (!t || !t->Archetype || !t->Archetype->CanBeSpawned || t->Archetype->Npc || parties.size() == 2)
             continue;
         int tile = -1;
-        Actor* party = w.server.game->SpawnMonsterInLevel(t, 0, tile, 3, 15);
+        Actor* party = w.server.game->SpawnMonsterInLevelBlock(t, 0, tile, 3, 15);
         if (!party)
             continue;
         parties.push_back(party);
