@@ -1183,6 +1183,47 @@ void AddPedestal(std::vector<StarterFile>& files)
     files.push_back({folder + "pedestal.tga", Tga(kTextureSize, kTextureSize, PedestalTexel)});
 }
 
+// A covenant's bulletin board: a wide plank on two posts, notes pinned to its face.
+constexpr float kBoardPostHeight = 30.0f;
+
+Rgba BulletinBoardTexel(int x, int y)
+{
+    // Pale notes on the middle of the texture, dark-grained wood around them.
+    const bool note = (x >= 6 && x <= 13 && y >= 10 && y <= 19) || (x >= 17 && x <= 25 && y >= 8 && y <= 15) ||
+                      (x >= 16 && x <= 22 && y >= 18 && y <= 24);
+    if (note)
+        return (y % 3 == 0) ? Rgba{Byte(0.55f), Byte(0.52f), Byte(0.45f), 255}
+                            : Rgba{Byte(0.88f), Byte(0.84f), Byte(0.72f), 255};
+    const float grain = 0.42f + 0.06f * float((x * 7 + y * 2) % 5) / 4.0f - ((y % 9 == 0) ? 0.1f : 0.0f);
+    return Rgba{Byte(grain), Byte(grain * 0.7f), Byte(grain * 0.42f), 255};
+}
+
+void AddBulletinBoard(std::vector<StarterFile>& files)
+{
+    const std::string folder = "Models/BulletinBoard/";
+    const std::vector<ModelWriterBone> bones = {{"Base", -1}};
+    ModelWriterMesh mesh;
+    mesh.surfaces.resize(1);
+    AddBox(mesh.surfaces[0], 0, Vec3(-11.0f, -1.0f, 0.0f), Vec3(-9.0f, 1.0f, kBoardPostHeight)); // left post
+    AddBox(mesh.surfaces[0], 0, Vec3(9.0f, -1.0f, 0.0f), Vec3(11.0f, 1.0f, kBoardPostHeight));   // right post
+    AddBox(mesh.surfaces[0], 0, Vec3(-12.0f, -1.5f, 14.0f), Vec3(12.0f, 1.5f, kBoardPostHeight - 2.0f)); // plank
+    AddBox(mesh.surfaces[0], 0, Vec3(-13.0f, -2.5f, kBoardPostHeight), Vec3(13.0f, 2.5f, kBoardPostHeight + 1.5f)); // roof
+    ModelWriterAnimation idle;
+    idle.boneCount = 1;
+    idle.frames.push_back({ModelWriterPose()});
+    ModelWriter::ComputeBounds(bones, mesh, idle);
+    files.push_back({folder + "board.mdl",
+                     Text("// The starter bulletin board, made by tools/StarterModels.cpp (make_starter_models):\n"
+                          "// regenerate rather than edit.\n"
+                          "dir Models/BulletinBoard\ntype 3d\nskeleton board.mds\nmesh board.mdm\n"
+                          "skin board.skn\nanimations\n{\n\tidle boardIdle.mda\n\t{\n\t}\n}\n")});
+    files.push_back({folder + "board.mds", ModelWriter::WriteSkeleton(bones)});
+    files.push_back({folder + "boardIdle.mda", ModelWriter::WriteAnimation(idle)});
+    files.push_back({folder + "board.mdm", ModelWriter::WriteMesh(mesh)});
+    files.push_back({folder + "board.skn", Text("dir Models/BulletinBoard\nsurface 0 board.tga\n")});
+    files.push_back({folder + "board.tga", Tga(kTextureSize, kTextureSize, BulletinBoardTexel)});
+}
+
 // Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:
 // a star of sparks for hits, a ring for shields, a flat flash for blocks and parries, a faint puff
 // for misses; big hits are larger and last longer.
@@ -1551,6 +1592,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddChests(files);
     AddFixtures(files);
     AddPedestal(files);
+    AddBulletinBoard(files);
     AddNewCharacterPreviews(files);
     return files;
 }

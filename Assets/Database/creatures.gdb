@@ -25,6 +25,8 @@ ArchetypeOutlaw
 	SpawnChance 1
 	CanBeGuard 1
 	GuardItem ItemSword
+	// A hired outlaw costs and is paid about its level, as the town's other guards.
+	GuardValueMult 1
 	CanUseTactics 1
 	// Outlaws like to send heroes after wolves: the variant weighs twice as much, at most 3.
 	FavoriteQuestsToStartName QuestKillWolves

@@ -366,6 +366,69 @@ ObjectPedestal
 	SpawnChance 0
 }
 
+// A covenant's bulletin board beside its home, where the covenant posts its quests. It stands where
+// it was put, fights nobody and cannot be hurt; it is no townsman, quest giver, recruit or quarry.
+// Made again with the home on every load, never saved.
+ArchetypeBulletinBoard
+{
+	Type MonsterArchetype
+	Base ArchetypeFighterBase
+	ArchetypeName "Bulletin Board"
+	ModelName BulletinBoard/board.mdl
+	BehaviorStack StackWeather
+	BulletinBoard 1
+	Npc 1
+	NpcType None
+	Inanimate 1
+	NoRelationships 1
+	NoLoot 1
+	NoAttachments 1
+	AddToBestiary 0
+	ShowName 0
+	GivesQuests 0
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+	CanMove 0
+	CanTurn 0
+	CanBeSpawned 0
+	CanBeQuestGoal 0
+	CanBeGuard 0
+	CanBeBoss 0
+	CanBePurged 0
+	CanHaveUprising 0
+	CanGiveMonsterQuest 0
+	CanBeRaised 0
+	CanBeTurnedToZombie 0
+	CanBeAttacked 0
+	CanPlayerAttack 0
+	CanBeHurt 0
+	CanBeCriticallyHit 0
+	CanGetDeepWounds 0
+	CanBeStunned 0
+	CanLifeBeStolen 0
+	CanUseTactics 0
+	BaseAggressionRange 0
+	BaseHidingAggressionRange 0
+	InitChance 0
+	SpawnChance 0
+	Radius 10
+	SelectRadius 14
+}
+
+NpcBulletinBoard
+{
+	Type MonsterType
+	Name "$$NpcBulletinBoard$$"
+	Archetype ArchetypeBulletinBoard
+	ModelName BulletinBoard/board.mdl
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+	DontSave 1
+}
+
 // A covenant's own gate by its home: it takes travellers home to town, and a covenant's enemies
 // may not use it. Made again with the home on every load, never saved.
 ObjectGateCovenant

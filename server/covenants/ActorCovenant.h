@@ -241,7 +241,8 @@ public:
     void StoreItem(Item* item);
     // The loot a member brings home: stored (sold while a player deals with the covenant).
     void TakeLoot(Entity* carrier);
-    // The house step of the AI: now and then a better door or relic, bought with the covenant's money.
+    // The house step of the AI: now and then a better guard, door or relic, bought with the covenant's
+    // money.
     enum class HomeObjectKind
     {
         HouseItem,
@@ -249,6 +250,8 @@ public:
         Relic
     };
     bool TryBuyHomeObject(HomeObjectKind kind);
+    // The town's guard seller is there and alive.
+    bool HasLivingGuardSeller() const;
     void RunHouseStep();
     // The members' part of the world-file record; RestoreMembers binds them once the entities are back.
     void SaveMembers(MessageBuffer& buffer) const;

@@ -21,6 +21,7 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 
 #include <algorithm>
@@ -485,21 +486,31 @@ constexpr int kPurchaseRarityBonus = 8; // bought home objects are a cut above t
 bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
 {
     const CovenantDefinition* d = GetDefinition();
-    if (!d || !g_spawnSystem || !g_database || !inventory || IsHomeAttacked())
+    if (!d || !g_spawnSystem || !g_database || !inventory)
         return false;
-    // House items wait for the vendors' house-item stock.
-    if (kind == HomeObjectKind::HouseItem)
+    const bool house = kind == HomeObjectKind::HouseItem;
+    // A guard is paid for every upkeep: none is bought while the covenant already loses money, and
+    // where the rules want it, none without the town's guard seller standing.
+    const int income = house ? GetIncome() : 0;
+    if (house && (income < 0 || (d->NeedVendorToBuyHouseItems && !HasLivingGuardSeller())))
         return false;
-    DatabaseEntry* base = g_database->FindEntry(kind == HomeObjectKind::Door ? "BaseItemDoor" : "BaseRelic");
-    if (!base)
+    if (IsHomeAttacked())
         return false;
-    Item* candidate = MakeItem(
-        base, level, g_spawnSystem->RollRarity(kPurchaseRarityBonus, 0, SpawnSystem::kTopItemRarity));
+    Item* candidate = nullptr;
+    if (house)
+        candidate = Vendor::CreateGuardItem(
+            level, g_spawnSystem->RollRarity(kPurchaseRarityBonus, 0, SpawnSystem::kTopItemRarity));
+    else if (DatabaseEntry* base =
+                 g_database->FindEntry(kind == HomeObjectKind::Door ? "BaseItemDoor" : "BaseRelic"))
+        candidate = MakeItem(
+            base, level, g_spawnSystem->RollRarity(kPurchaseRarityBonus, 0, SpawnSystem::kTopItemRarity));
     if (!candidate)
         return false;
     const Entity* head = GetLeader();
     const int value = ValueOf(candidate);
-    const int slot = kind == HomeObjectKind::Door ? ChooseDoorSlot() : ChooseRelicSlot();
+    const int slot = house                            ? ChooseGuardSlot()
+                     : kind == HomeObjectKind::Door ? ChooseDoorSlot()
+                                                    : ChooseRelicSlot();
     ItemBase* old = slot >= 0 ? GetSlotItem(kHouseGroup, slot) : nullptr;
     const int oldValue = ValueOf(old);
     const float percent = g_gameData ? g_gameData->GetSellPercent(float(oldValue)) : 0.0f;
@@ -507,15 +518,20 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
     const int money = GetMoney(this);
     const bool worth = float(value) >= d->MinGuardBoost * float(resale) ||
                        d->IgnoreMinGuardBoostMult * float(value) <= float(money);
+    // The old guard's upkeep is freed by the sale; the new one's must fit in what is left of the income.
+    const bool upkeepFits =
+        !house || int64_t(old ? old->GetGuardTax() : 0) + income >= int64_t(candidate->GetGuardTax());
     if (value <= 0 || (head && !candidate->CanBeUsedBy(head, true, false)) || slot < 0 || value < oldValue ||
-        resale + money < value || !worth)
+        resale + money < value || !upkeepFits || !worth)
     {
         delete candidate;
         return false;
     }
     if (old)
     {
-        if (kind == HomeObjectKind::Door)
+        if (house)
+            RemoveGuard(slot);
+        else if (kind == HomeObjectKind::Door)
             RemoveDoor(slot);
         else
             RemoveRelic(slot);
@@ -523,8 +539,7 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
     }
     RemoveMoney(nullptr, this, value, 0);
     inventory->SetItem(kHouseGroup, slot, candidate, false, true);
-    if (kind == HomeObjectKind::Relic)
-        SpawnRelic(candidate, slot);
+    SpawnHouseObject(slot);
     if (auto* replaced = dynamic_cast<Item*>(old))
     {
         if (g_game && g_game->IsCovenantInPlayerInteraction(this))
@@ -536,6 +551,12 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
             StoreItem(replaced);
     }
     return true;
+}
+
+bool ActorCovenant::HasLivingGuardSeller() const
+{
+    const Actor* seller = g_game ? g_game->GetTownNpcOfType(int(NpcType::VendorGuard)) : nullptr;
+    return seller && seller->maxHealth > 0 && seller->health >= 1;
 }
 
 void ActorCovenant::RunHouseStep()

@@ -123,6 +123,10 @@ void Actor::RearmTimer(RandomTimer& timer, float seconds)
 void Actor::Update(float dt)
 {
     PrefetchTickData(*this);
+    // A covenant's board only holds its notices: it neither thinks nor senses nor wakes, so it draws
+    // nothing from the play's stream (its timers and skills would every second).
+    if (archetype && archetype->BulletinBoard)
+        return Entity::Update(dt);
     Sentient::Update(dt);
     // A dead actor runs only its death sequence.
     if (IsDead())

@@ -206,7 +206,7 @@ void Vendor::PutStockAndTell(int slot, Item* item)
         g_game->OnVendorStocked(this, slot);
 }
 
-Item* Vendor::CreateGuardItem(int level, int rarity) const
+Item* Vendor::CreateGuardItem(int level, int rarity)
 {
     if (!g_spawnSystem)
         return nullptr;
@@ -228,6 +228,8 @@ Item* Vendor::CreateGuardItem(int level, int rarity) const
     g_spawnSystem->AddRarityModifiers(item, rarity, level);
     const int typeLevel = DatabaseEntry::GetInt(type->Entry, "Level");
     item->ItemLevel = typeLevel > 0 ? start + typeLevel - 1 : level;
+    // A guard's price and upkeep grow with its level.
+    item->EgoLevel = item->ItemLevel;
     item->CachedValue = -1;
     item->CachedGuardTax = -1;
     return item;

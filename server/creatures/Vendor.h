@@ -72,7 +72,8 @@ public:
     float GetRefillChance() const;
     // Replaces the slot's item (the old one is deleted); non-gamblers show their stock identified.
     void PutInSlot(int slot, Item* item);
-    Item* CreateGuardItem(int level, int rarity) const;
+    // A guard contract of a type around the level; needs no vendor (covenants buy from the same make).
+    static Item* CreateGuardItem(int level, int rarity);
     Item* CreateCrewItem() const;
     void Update(float dt) override;
     // What a run-out restock timer does: the timer starts again, the market money is paid and one

@@ -285,3 +285,25 @@ TEST_F(StarterModelsTest, ThePedestalCarriesTheRelicTagOnItsTop)
         top = std::max(top, mesh->GetWeights()[i].position[2]);
     EXPECT_GT(top, 10.0f) << "a column, not a slab";
 }
+
+// A covenant's bulletin board is a model of its own: a board taller than it is deep, standing on the
+// ground.
+TEST_F(StarterModelsTest, TheBulletinBoardStandsOnItsPosts)
+{
+    ModelResource* model = Load("Models/BulletinBoard/board.mdl");
+    ASSERT_NE(model, nullptr);
+    const MeshResource* mesh = model->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_GE(model->PickAnimation("idle"), 0);
+    float top = 0.0f;
+    float bottom = 1.0f;
+    float depth = 0.0f;
+    for (int i = 0; i < mesh->GetWeightCount(); ++i)
+    {
+        top = std::max(top, mesh->GetWeights()[i].position[2]);
+        bottom = std::min(bottom, mesh->GetWeights()[i].position[2]);
+        depth = std::max(depth, std::abs(mesh->GetWeights()[i].position[1]));
+    }
+    EXPECT_FLOAT_EQ(bottom, 0.0f);
+    EXPECT_GT(top, 4.0f * depth) << "a board, not a block";
+}

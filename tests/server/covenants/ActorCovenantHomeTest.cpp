@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
+#include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterArchetype.h"
@@ -10,6 +11,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
 
@@ -283,6 +285,158 @@ TEST_F(ActorCovenantHomeTest, TheHouseBuysOnlyBetterRelicsAndSellsTheOldOneWhile
     for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
         EXPECT_EQ(c->GetStashItem(slot), nullptr) << slot;
     player->interactionCovenant = nullptr;
+}
+
+// Every AI covenant's board stands beside its home, bound to the covenant: a notice board that neither
+// moves, fights, gives quests nor joins anyone, and whose ticks draw nothing from the play's stream.
+TEST_F(ActorCovenantHomeTest, TheBulletinBoardStandsByTheHomeAndDrawsNothing)
+{
+    servertest::ScopedSpawnSystem spawns;
+    servertest::StartedStarterWorld w(7);
+    ASSERT_TRUE(w.started);
+    const std::vector<ActorCovenant*> ai = AiCovenants(*w.server.game);
+    ASSERT_FALSE(ai.empty());
+    for (ActorCovenant* c : ai)
+    {
+        auto* board = c->bulletinBoard.GetAs<Actor>();
+        ASSERT_NE(board, nullptr) << c->name;
+        EXPECT_EQ(board->covenantIndex, c->index);
+        EXPECT_EQ(board->position.cell, c->homePosition.cell);
+        EXPECT_FLOAT_EQ(board->position.x, c->homePosition.x + 96.0f);
+        EXPECT_FLOAT_EQ(board->position.y, c->homePosition.y);
+        EXPECT_TRUE(board->dontSave);
+        ASSERT_NE(board->archetype, nullptr);
+        const MonsterArchetype& a = *board->archetype;
+        EXPECT_TRUE(a.BulletinBoard && a.Npc);
+        EXPECT_FALSE(a.CanMove || a.GivesQuests || a.CanBeRecruited || a.CanBeAttacked || a.CanBeHurt ||
+                     a.CanBeQuestGoal || a.CanBeSpawned)
+            << c->name;
+        for (const SafePointer& member : c->members)
+            EXPECT_NE(member.Get(), board) << c->name << ": the board is no member";
+
+        const uint32_t before = g_random->GetState(0);
+        const WorldPos2 at = board->position;
+        for (int tick = 0; tick < 200; ++tick) // ten seconds of ticks
+            board->Update(0.05f);
+        EXPECT_EQ(g_random->GetState(0), before) << c->name;
+        EXPECT_FLOAT_EQ(board->position.x, at.x);
+    }
+}
+
+// A guard is bought only with a living guard seller where the rules want one, an income that is not
+// negative and room in it for the guard's upkeep (the old guard's upkeep freed), and never to replace
+// a dearer one; a bought guard stands at its slot's post and the one it replaces goes to the stash.
+TEST_F(ActorCovenantHomeTest, TheHouseBuysAGuardOnlyWhenItCanKeepIt)
+{
+    enum class Income
+    {
+        Ample,    // far more than any guard's upkeep
+        Zero,     // no taxes at all
+        Negative, // guard costs above the taxes
+    };
+    enum class Old
+    {
+        None,
+        CheapWithDearUpkeep, // all eight posts held by guards worth 1 with an upkeep of a million
+        Dear,                // all eight posts held by guards worth more than any bought one
+    };
+    struct Case
+    {
+        const char* name;
+        Income income;
+        bool needSeller;
+        bool sellerAlive;
+        Old old;
+        bool bought;
+    };
+    const Case cases[] = {
+        {"taxes pay for a new guard", Income::Ample, false, true, Old::None, true},
+        {"a negative income buys none", Income::Negative, false, true, Old::None, false},
+        {"no living guard seller", Income::Ample, true, false, Old::None, false},
+        {"a living guard seller", Income::Ample, true, true, Old::None, true},
+        {"no income for the upkeep", Income::Zero, false, true, Old::None, false},
+        {"the old guard's upkeep makes room", Income::Zero, false, true, Old::CheapWithDearUpkeep, true},
+        {"every old guard is dearer", Income::Ample, false, true, Old::Dear, false},
+    };
+    servertest::ScopedSpawnSystem spawns;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        servertest::StartedStarterWorld w(7);
+        ASSERT_TRUE(w.started);
+        Game& game = *w.server.game;
+        ActorCovenant* c = AiCovenants(game).front();
+        auto* definition = const_cast<CovenantDefinition*>(c->GetDefinition());
+        ASSERT_NE(definition, nullptr);
+        Actor* seller = game.GetTownNpcOfType(int(NpcType::VendorGuard));
+        ASSERT_NE(seller, nullptr);
+        for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
+            c->DeleteSlotItem(ActorCovenant::kStashGroup, slot);
+        std::vector<Item*> olds;
+        for (int slot = 0; slot < Covenant::kGuardSlots; ++slot)
+        {
+            c->RemoveGuard(slot);
+            c->DeleteSlotItem(Covenant::kHouseGroup, slot);
+            if (k.old == Old::None)
+                continue;
+            Item* guard = Vendor::CreateGuardItem(c->level, 0);
+            ASSERT_NE(guard, nullptr);
+            guard->CachedValue = k.old == Old::Dear ? 100000000 : 1;
+            guard->CachedGuardTax = k.old == Old::Dear ? 0 : 1000000;
+            c->inventory->SetItem(Covenant::kHouseGroup, slot, guard, false, true);
+            olds.push_back(guard);
+        }
+        c->stats.Set(CovenantStat::GuardCosts, k.income == Income::Negative ? 1000000
+                                               : k.income == Income::Ample  ? -1000000
+                                                                            : 0);
+        // The suite's game data is shared: what is changed here is put back below.
+        const bool taxes = g_gameData->UseTaxes;
+        const bool needSeller = definition->NeedVendorToBuyHouseItems;
+        g_gameData->UseTaxes = k.income != Income::Zero;
+        definition->NeedVendorToBuyHouseItems = k.needSeller;
+        const int sellerHealth = seller->health;
+        if (!k.sellerAlive)
+            seller->health = 0;
+        Covenant::AddMoney(nullptr, c, 10000000);
+        const int money = Covenant::GetMoney(c);
+        if (k.income == Income::Ample)
+            ASSERT_GT(c->GetIncome(), 100000);
+
+        const bool bought = c->TryBuyHomeObject(ActorCovenant::HomeObjectKind::HouseItem);
+        g_gameData->UseTaxes = taxes;
+        definition->NeedVendorToBuyHouseItems = needSeller;
+        seller->health = sellerHealth;
+
+        EXPECT_EQ(bought, k.bought);
+        const int slot = 0; // the first free post, or the first of the cheapest
+        const ItemBase* item = c->GetSlotItem(Covenant::kHouseGroup, slot);
+        if (!k.bought)
+        {
+            EXPECT_EQ(Covenant::GetMoney(c), money);
+            EXPECT_EQ(item, olds.empty() ? nullptr : olds.front());
+            EXPECT_EQ(c->GetGuard(slot), nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsGuardItem());
+        EXPECT_GT(item->GetGuardTax(), 0);
+        EXPECT_EQ(Covenant::GetMoney(c), money - item->GetValue(true));
+        const Entity* guard = c->GetGuard(slot);
+        ASSERT_NE(guard, nullptr);
+        EXPECT_EQ(guard->covenantIndex, c->index);
+        EXPECT_EQ(guard->position.cell, c->GetGuardPost(slot).cell);
+        EXPECT_FLOAT_EQ(guard->position.x, c->GetGuardPost(slot).x);
+        EXPECT_FLOAT_EQ(guard->position.y, c->GetGuardPost(slot).y);
+        for (int other = 1; other < Covenant::kGuardSlots; ++other)
+            EXPECT_EQ(c->GetSlotItem(Covenant::kHouseGroup, other), olds.empty() ? nullptr : olds[std::size_t(other)]);
+        if (!olds.empty())
+        {
+            bool stashed = false;
+            for (int s = 0; s < ActorCovenant::kStashSlots; ++s)
+                stashed = stashed || c->GetStashItem(s) == olds.front();
+            EXPECT_TRUE(stashed) << "the replaced guard is kept";
+        }
+    }
 }
 
 // A member's loot goes to the stash; while a player deals with the covenant it is sold and stays put.
