@@ -1204,10 +1204,11 @@ void AddBulletinBoard(std::vector<StarterFile>& files)
     const std::vector<ModelWriterBone> bones = {{"Base", -1}};
     ModelWriterMesh mesh;
     mesh.surfaces.resize(1);
-    AddBox(mesh.surfaces[0], 0, Vec3(-11.0f, -1.0f, 0.0f), Vec3(-9.0f, 1.0f, kBoardPostHeight)); // left post
-    AddBox(mesh.surfaces[0], 0, Vec3(9.0f, -1.0f, 0.0f), Vec3(11.0f, 1.0f, kBoardPostHeight));   // right post
-    AddBox(mesh.surfaces[0], 0, Vec3(-12.0f, -1.5f, 14.0f), Vec3(12.0f, 1.5f, kBoardPostHeight - 2.0f)); // plank
-    AddBox(mesh.surfaces[0], 0, Vec3(-13.0f, -2.5f, kBoardPostHeight), Vec3(13.0f, 2.5f, kBoardPostHeight + 1.5f)); // roof
+    // Its face looks along +x, the way a model faces.
+    AddBox(mesh.surfaces[0], 0, Vec3(-1.0f, -11.0f, 0.0f), Vec3(1.0f, -9.0f, kBoardPostHeight)); // left post
+    AddBox(mesh.surfaces[0], 0, Vec3(-1.0f, 9.0f, 0.0f), Vec3(1.0f, 11.0f, kBoardPostHeight));   // right post
+    AddBox(mesh.surfaces[0], 0, Vec3(-1.5f, -12.0f, 14.0f), Vec3(1.5f, 12.0f, kBoardPostHeight - 2.0f)); // plank
+    AddBox(mesh.surfaces[0], 0, Vec3(-2.5f, -13.0f, kBoardPostHeight), Vec3(2.5f, 13.0f, kBoardPostHeight + 1.5f)); // roof
     ModelWriterAnimation idle;
     idle.boneCount = 1;
     idle.frames.push_back({ModelWriterPose()});

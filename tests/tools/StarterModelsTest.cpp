@@ -286,8 +286,8 @@ TEST_F(StarterModelsTest, ThePedestalCarriesTheRelicTagOnItsTop)
     EXPECT_GT(top, 10.0f) << "a column, not a slab";
 }
 
-// A covenant's bulletin board is a model of its own: a board taller than it is deep, standing on the
-// ground.
+// A covenant's bulletin board is a model of its own: a board taller than it is deep, facing the way
+// models face and standing on the ground.
 TEST_F(StarterModelsTest, TheBulletinBoardStandsOnItsPosts)
 {
     ModelResource* model = Load("Models/BulletinBoard/board.mdl");
@@ -302,7 +302,7 @@ TEST_F(StarterModelsTest, TheBulletinBoardStandsOnItsPosts)
     {
         top = std::max(top, mesh->GetWeights()[i].position[2]);
         bottom = std::min(bottom, mesh->GetWeights()[i].position[2]);
-        depth = std::max(depth, std::abs(mesh->GetWeights()[i].position[1]));
+        depth = std::max(depth, std::abs(mesh->GetWeights()[i].position[0])); // it faces along x
     }
     EXPECT_FLOAT_EQ(bottom, 0.0f);
     EXPECT_GT(top, 4.0f * depth) << "a board, not a block";
