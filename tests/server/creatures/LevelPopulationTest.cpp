@@ -194,8 +194,9 @@ std::string RecordedRun()
 // they began rating free places by what the places could hold, and when the work of many branches
 // came together in one tree, and when members on duty began waking the world where they go and only
 // awake members began reporting what they know, after their sight scan, and when the town got its
-// shrine keeper and actors their own attachments): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 10383761963190985338ull;
+// shrine keeper and actors their own attachments, and when the AI covenants began buying guards with
+// the guard contracts priced by their level): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 18287476213209958078ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
