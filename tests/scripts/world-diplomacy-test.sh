@@ -8,8 +8,8 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
-"$runner" --seed 3 --ticks 0 --covenants > "$scratch/start.txt"
-two_runs "first" "seed 3" --seed 3 --ticks 72000 --covenants --talk
+"$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
+two_runs "first" "seed 7" --seed 7 --ticks 72000 --covenants --talk
 speakers=$(grep '^SENT diplomacyStatement ' "$scratch/first.txt" | awk '{print $3}' | sort -u | wc -l)
 if [ "$speakers" -lt 2 ]; then
   echo "expected statements from at least two covenants, got $speakers:"
