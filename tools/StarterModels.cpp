@@ -1154,33 +1154,44 @@ Rgba PedestalTexel(int x, int y)
     return Rgba{Byte(shade), Byte(shade * 0.97f), Byte(shade * 0.92f), 255};
 }
 
+// A one-bone model that only stands: its mesh, a still idle pose, one skin and texture, and tags
+// when it carries any. WHAT names it in the made file's first line.
+void AddStandingModel(std::vector<StarterFile>& files, const std::string& dir, const std::string& name,
+                      const std::string& what, const ModelWriterMesh& mesh,
+                      const std::function<Rgba(int x, int y)>& texel, const std::string& tags)
+{
+    const std::string folder = dir + "/";
+    const std::vector<ModelWriterBone> bones = {{"Base", -1}};
+    ModelWriterAnimation idle;
+    idle.boneCount = 1;
+    idle.frames.push_back({ModelWriterPose()});
+    ModelWriter::ComputeBounds(bones, mesh, idle);
+    files.push_back({folder + name + ".mdl",
+                     Text("// The starter " + what + ", made by tools/StarterModels.cpp (make_starter_models):\n"
+                          "// regenerate rather than edit.\n"
+                          "dir " + dir + "\ntype 3d\nskeleton " + name + ".mds\nmesh " + name + ".mdm\n" +
+                          (tags.empty() ? std::string() : "tags " + name + ".tag\n") + "skin " + name +
+                          ".skn\nanimations\n{\n\tidle " + name + "Idle.mda\n\t{\n\t}\n}\n")});
+    files.push_back({folder + name + ".mds", ModelWriter::WriteSkeleton(bones)});
+    files.push_back({folder + name + "Idle.mda", ModelWriter::WriteAnimation(idle)});
+    files.push_back({folder + name + ".mdm", ModelWriter::WriteMesh(mesh)});
+    files.push_back({folder + name + ".skn", Text("dir " + dir + "\nsurface 0 " + name + ".tga\n")});
+    if (!tags.empty())
+        files.push_back({folder + name + ".tag", Text(tags)});
+    files.push_back({folder + name + ".tga", Tga(kTextureSize, kTextureSize, texel)});
+}
+
 void AddPedestal(std::vector<StarterFile>& files)
 {
-    const std::string folder = "Models/Pedestal/";
-    const std::vector<ModelWriterBone> bones = {{"Base", -1}};
     ModelWriterMesh mesh;
     mesh.surfaces.resize(1);
     AddBox(mesh.surfaces[0], 0, Vec3(-6.0f, -6.0f, 0.0f), Vec3(6.0f, 6.0f, 3.0f));                     // plinth
     AddBox(mesh.surfaces[0], 0, Vec3(-3.5f, -3.5f, 3.0f), Vec3(3.5f, 3.5f, kPedestalHeight - 2.0f));    // column
     AddBox(mesh.surfaces[0], 0, Vec3(-5.0f, -5.0f, kPedestalHeight - 2.0f), Vec3(5.0f, 5.0f, kPedestalHeight)); // top
-    ModelWriterAnimation idle;
-    idle.boneCount = 1;
-    idle.frames.push_back({ModelWriterPose()});
-    ModelWriter::ComputeBounds(bones, mesh, idle);
-    files.push_back({folder + "pedestal.mdl",
-                     Text("// The starter relic pedestal, made by tools/StarterModels.cpp (make_starter_models):\n"
-                          "// regenerate rather than edit.\n"
-                          "dir Models/Pedestal\ntype 3d\nskeleton pedestal.mds\nmesh pedestal.mdm\ntags pedestal.tag\n"
-                          "skin pedestal.skn\nanimations\n{\n\tidle pedestalIdle.mda\n\t{\n\t}\n}\n")});
-    files.push_back({folder + "pedestal.mds", ModelWriter::WriteSkeleton(bones)});
-    files.push_back({folder + "pedestalIdle.mda", ModelWriter::WriteAnimation(idle)});
-    files.push_back({folder + "pedestal.mdm", ModelWriter::WriteMesh(mesh)});
-    files.push_back({folder + "pedestal.skn", Text("dir Models/Pedestal\nsurface 0 pedestal.tga\n")});
     char tags[96];
     std::snprintf(tags, sizeof tags, "tag_relic Base 0.000000 0.000000 %f 1.000000 0.000000 0.000000 0.000000\n",
                   double(kPedestalHeight));
-    files.push_back({folder + "pedestal.tag", Text(tags)});
-    files.push_back({folder + "pedestal.tga", Tga(kTextureSize, kTextureSize, PedestalTexel)});
+    AddStandingModel(files, "Models/Pedestal", "pedestal", "relic pedestal", mesh, PedestalTexel, tags);
 }
 
 // A covenant's bulletin board: a wide plank on two posts, notes pinned to its face.
@@ -1200,8 +1211,6 @@ Rgba BulletinBoardTexel(int x, int y)
 
 void AddBulletinBoard(std::vector<StarterFile>& files)
 {
-    const std::string folder = "Models/BulletinBoard/";
-    const std::vector<ModelWriterBone> bones = {{"Base", -1}};
     ModelWriterMesh mesh;
     mesh.surfaces.resize(1);
     // Its face looks along +x, the way a model faces.
@@ -1209,20 +1218,7 @@ void AddBulletinBoard(std::vector<StarterFile>& files)
     AddBox(mesh.surfaces[0], 0, Vec3(-1.0f, 9.0f, 0.0f), Vec3(1.0f, 11.0f, kBoardPostHeight));   // right post
     AddBox(mesh.surfaces[0], 0, Vec3(-1.5f, -12.0f, 14.0f), Vec3(1.5f, 12.0f, kBoardPostHeight - 2.0f)); // plank
     AddBox(mesh.surfaces[0], 0, Vec3(-2.5f, -13.0f, kBoardPostHeight), Vec3(2.5f, 13.0f, kBoardPostHeight + 1.5f)); // roof
-    ModelWriterAnimation idle;
-    idle.boneCount = 1;
-    idle.frames.push_back({ModelWriterPose()});
-    ModelWriter::ComputeBounds(bones, mesh, idle);
-    files.push_back({folder + "board.mdl",
-                     Text("// The starter bulletin board, made by tools/StarterModels.cpp (make_starter_models):\n"
-                          "// regenerate rather than edit.\n"
-                          "dir Models/BulletinBoard\ntype 3d\nskeleton board.mds\nmesh board.mdm\n"
-                          "skin board.skn\nanimations\n{\n\tidle boardIdle.mda\n\t{\n\t}\n}\n")});
-    files.push_back({folder + "board.mds", ModelWriter::WriteSkeleton(bones)});
-    files.push_back({folder + "boardIdle.mda", ModelWriter::WriteAnimation(idle)});
-    files.push_back({folder + "board.mdm", ModelWriter::WriteMesh(mesh)});
-    files.push_back({folder + "board.skn", Text("dir Models/BulletinBoard\nsurface 0 board.tga\n")});
-    files.push_back({folder + "board.tga", Tga(kTextureSize, kTextureSize, BulletinBoardTexel)});
+    AddStandingModel(files, "Models/BulletinBoard", "board", "bulletin board", mesh, BulletinBoardTexel, "");
 }
 
 // Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:

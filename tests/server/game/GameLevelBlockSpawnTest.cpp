@@ -3,11 +3,8 @@
 
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
-#include "server/ScopedResourceManager.h"
 #include "server/SpawnSystem.h"
-#include "server/creatures/Actor.h"
-#include "server/game/StarterWorldGame.h"
-#include "server/player/Player.h"
+#include "server/creatures/StarterTownWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +15,16 @@
 
 namespace
 {
-// A started starter world without covenants, a loaded spawn system, a player at the start and the
-// first wild level built.
-class BlockWorld
+// The started starter town world with the first wild level built and the blocks sorted by whether a
+// spawn may take them.
+class BlockWorld : public StarterTownWorld
 {
 public:
     static constexpr int kLevel = 1;
 
-    BlockWorld() : server(42), m_saved(g_spawnSystem)
+    BlockWorld()
     {
-        server.scoped.world.RegisterAreaResourceType();
-        g_spawnSystem = &spawns;
-        testing::internal::CaptureStderr();
-        spawns.Load();
-        Game::NewWorldSettings settings = server.Settings();
-        settings.covenantCount = 0;
-        started = server.game->StartWorld(false, false, settings, "Hero", "World");
-        server.scoped.world.SetActorLevel(5000, kLevel);
-        server.scoped.world.UpdateLevels();
-        log = testing::internal::GetCapturedStderr();
-        auto* player = new Player; // blocks fill only while someone plays
-        player->SetPosition(g_world->playerGatePosition);
-        server.game->AddEntity(player, 0, false);
+        Enter(kLevel);
         for (MonsterType* t : g_gameData->MonsterTypes)
             if (t && t->Archetype && t->Archetype->CanBeSpawned && !t->Archetype->Npc && !type)
                 type = t;
@@ -48,7 +33,6 @@ public:
             (server.game->IsLayoutBlock(kLevel, b) && spawns.IsValidSpawnBlock(b, kLevel) ? open : closed)
                 .push_back(b);
     }
-    ~BlockWorld() { g_spawnSystem = m_saved; }
 
     // Every open block populated but those kept.
     void PopulateAllBut(const std::set<int>& kept)
@@ -58,19 +42,10 @@ public:
                 state->MarkExplored(b);
     }
 
-    servertest::ScopedResourceManager resources;
-    servertest::ScopedCollisionGrid grid;
-    servertest::StarterWorldGame server;
-    SpawnSystem spawns;
-    bool started = false;
-    std::string log;
     MonsterType* type = nullptr;
     LevelState* state = nullptr;
     std::vector<int> open;   // in the layout and fit for a spawn
     std::vector<int> closed; // outside the layout or unfit for a spawn
-
-private:
-    SpawnSystem* m_saved;
 };
 } // namespace
 
@@ -81,7 +56,7 @@ class GameLevelBlockSpawnTest : public StarterGameDataTest
 TEST_F(GameLevelBlockSpawnTest, AGivenBlockIsUsedWrittenBackAndExplored)
 {
     BlockWorld w;
-    ASSERT_TRUE(w.started) << w.log;
+    ASSERT_TRUE(w.started);
     ASSERT_TRUE(g_world->IsLevelGenerated(BlockWorld::kLevel));
     ASSERT_NE(w.type, nullptr);
     ASSERT_GE(w.open.size(), 3u);
@@ -104,7 +79,7 @@ TEST_F(GameLevelBlockSpawnTest, AGivenBlockIsUsedWrittenBackAndExplored)
 TEST_F(GameLevelBlockSpawnTest, ADrawnBlockIsAlwaysAFreeOneThatMayHoldASpawn)
 {
     BlockWorld w;
-    ASSERT_TRUE(w.started) << w.log;
+    ASSERT_TRUE(w.started);
     ASSERT_GE(w.open.size(), 3u);
     ASSERT_FALSE(w.closed.empty()); // blocks by the gates, the play circle's edge or outside the layout
     // Two free blocks left; every draw takes one of them, and over a few draws both.
@@ -127,7 +102,7 @@ TEST_F(GameLevelBlockSpawnTest, ADrawnBlockIsAlwaysAFreeOneThatMayHoldASpawn)
 TEST_F(GameLevelBlockSpawnTest, NoFreeBlockFallsBackToAnywhereInTheLevel)
 {
     BlockWorld w;
-    ASSERT_TRUE(w.started) << w.log;
+    ASSERT_TRUE(w.started);
     w.PopulateAllBut({});
     const int populatedBefore = w.state->populatedCount;
     int block = -1;
