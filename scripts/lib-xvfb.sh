@@ -77,7 +77,6 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 # list hides the whole of its namesake's). quiet_town_entries prints the entries, for a check that
 # plays them in a mod of its own with more; names given to it are left out of the gate's list too.
 quiet_town_entries() { # [SPAWN...]
-  local out="MonsterOutlaw $*"
   cat <<'EOM'
 // A quiet first town: no outlaws in its streets.
 QuietTown overrides AreaHomeTown
@@ -88,10 +87,14 @@ QuietTown overrides AreaHomeTown
 }
 
 // The start's gate without its bands of outlaws.
-QuietGate overrides ObjectGateMain
-{
 EOM
-  awk -v out=" $out " '/^ObjectGateMain[ \t]*$/ {inside = 1; next}
+  gate_without_entries MonsterOutlaw "$@"
+}
+# The entry for the start's gate without the spawns named.
+gate_without_entries() { # SPAWN...
+  echo "QuietGate overrides ObjectGateMain"
+  echo "{"
+  awk -v out=" $* " '/^ObjectGateMain[ \t]*$/ {inside = 1; next}
     inside && /^}/ {exit}
     inside && $1 == "AdditionalSpawn" {spawn = $2; next}
     inside && $1 == "AdditionalSpawnOffset" && index(out, " " spawn " ") == 0 {
