@@ -475,11 +475,13 @@ QuietNeedle overrides TrapStartPoison
 }
 EOM
 }
-# The mod of check-effects, check-entity-tooltips and check-damage-texts: the quiet town, and one outlaw
+# The mod of check-effects, check-entity-tooltips and check-damage-texts: the quiet town, its folk
+# silent (their lines are white texts over their heads), and one outlaw
 # that stands where it is set down, a short walk east of the player's start (in view), to be fought
-# and pointed at.
-sparring_outlaw_mod() {
-  xvfb_mod_program sparringoutlaw <<'EOM'
+# and pointed at. The spawns of the start's gate named are left out.
+sparring_outlaw_mod() { xvfb_mod_program sparringoutlaw < <(sparring_outlaw_entries "$@"); }
+sparring_outlaw_entries() { # [GATE_SPAWN...]
+  cat <<'EOM'
 // A quiet first town: no outlaws in its streets.
 QuietTown overrides AreaHomeTown
 {
@@ -493,6 +495,25 @@ QuietTown overrides AreaHomeTown
 TorchlessTownsfolk overrides ArchetypeTownsfolk
 {
 	NoAttachments 1
+}
+
+// The townsfolk keep their talk to themselves: a line over a speaker's head is white, as the
+// numbers of a fight are, and the speakers walk into the fight's box.
+QuietChatWeather overrides ActivityChatWeather
+{
+	UseWeight 0
+}
+QuietChatGossip overrides ActivityChatGossip
+{
+	UseWeight 0
+}
+QuietCourt overrides ActivityCourt
+{
+	UseWeight 0
+}
+QuietGamble overrides ActivityGamble
+{
+	UseWeight 0
 }
 
 // An outlaw that never leaves its place, drawn by no level, quest or covenant.
@@ -525,11 +546,14 @@ MonsterSparringOutlaw
 	SpawnChance 0
 }
 
-// The player starts 160 -120 from the gate: the outlaw stands 100 units east of that.
-SparringOutlawAtStart addsTo ObjectGateMain
-{
-	AdditionalSpawn MonsterSparringOutlaw
-	AdditionalSpawnOffset "260 -120"
-}
 EOM
+  # The player starts 160 -120 from the gate: the outlaw stands 100 units east of that. An entry
+  # that overrides the gate hides what adds to it: the outlaw goes in the overriding list then.
+  local spawn=$'\tAdditionalSpawn MonsterSparringOutlaw\n\tAdditionalSpawnOffset "260 -120"'
+  if [ $# -gt 0 ]; then
+    gate_without_entries "$@" | sed '$d'
+    printf '%s\n}\n' "$spawn"
+  else
+    printf 'SparringOutlawAtStart addsTo ObjectGateMain\n{\n%s\n}\n' "$spawn"
+  fi
 }
