@@ -8,6 +8,7 @@
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/ItemTestSupport.h"
 #include "server/entities/StatusEffect.h"
+#include "server/player/Player.h"
 #include "support/OpenLevelLayout.h"
 #include "world/World.h"
 
@@ -164,4 +165,25 @@ TEST(SkillBoardingTest, ATakenVictimReleasesTheCrewAndADeadOwnersCrewIsUnboarded
     w.owner->OnDeath(nullptr);
     EXPECT_FALSE(w.skill->IsBoarded());
     EXPECT_EQ(other->CountBoarders(), 0);
+}
+
+TEST(SkillBoardingTest, ARefusalReachesThePlayersClientAsATextToTranslate)
+{
+    BoardingWorld w;
+    auto* player = new Player;
+    player->position = player->gridPosition = WorldPos2(0, 120.0f, 100.0f);
+    ASSERT_GE(w.c.server.game->AddEntity(player, 0, false), 0);
+    w.c.server.host.clients.emplace_back();
+    w.c.server.host.clients.back().playerId = player->entityId;
+    w.skill->SetOwner(player);
+    w.victim->SetStat(CharacterStat::Shields, 5);
+    w.skill->Board(w.victim, player, w.item);
+    w.victim->SetStat(CharacterStat::Shields, 0);
+    w.skill->Board(w.owner, player, w.item);
+    std::vector<std::string> messages;
+    for (const std::string& line : w.c.server.host.clients.back().QueuedLines())
+        if (line.rfind("msg ", 0) == 0)
+            messages.push_back(line);
+    EXPECT_EQ(messages, (std::vector<std::string>{"msg 5 \"$$BoardingShields$$\" 1 0 -1 -1",
+                                                  "msg 5 \"$$BoardingFail$$\" 1 0 -1 -1"}));
 }
