@@ -166,6 +166,9 @@ ArchetypeTownsfolk
 	Base ArchetypeFighterBase
 	ArchetypeName Townsfolk
 	FactionName Town
+	// Townsfolk never lie in wait: a hidden one cannot be spoken to or traded with, and nothing in a
+	// town reveals it.
+	HideChance 0
 	Class ClassPlayer
 	Npc 1
 	NpcType Normal

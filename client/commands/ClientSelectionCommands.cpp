@@ -490,7 +490,18 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             best = e, bestDistance = distance, bestX = x, bestY = y;
         }
         if (!best && knownDistance < 0.0f)
-            LogPrint(FormatString("No %s in view to point at, none known\n", kind.c_str()));
+        {
+            // Those of the type the pointer could not take, and why: a check that finds none says so.
+            std::string refused;
+            for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
+                if (const EntityClient* e = g_gameClient->GetEntity(id))
+                    if (e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind)
+                        refused += FormatString(" %d (flags %d, cursor %d, %.0f away)", id, int(e->flags),
+                                                e->GetInteractionCursor(true, false),
+                                                EntityBase::DistanceTo(player, e, false));
+            LogPrint(FormatString("No %s in view to point at, none known%s%s\n", kind.c_str(),
+                                  refused.empty() ? "" : "; refused:", refused.c_str()));
+        }
         else if (!best)
         {
             // A ground point a short walk from the player toward the one known, for a click that

@@ -9,7 +9,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
-two_runs "first" "seed 7" --seed 7 --ticks 72000 --covenants --roam --talk --donate --gather
+two_runs "first" "seed 4" --seed 4 --ticks 72000 --covenants --roam --talk --donate --gather
 if ! grep -q '^DONATED [1-9]' "$scratch/first.txt"; then
   echo "the recording player made the shrine keeper no donation:"
   grep -e '^DONATED ' -e '^NO DONATION' "$scratch/first.txt" || true

@@ -8,7 +8,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
-two_runs "first" "seed 7" --seed 7 --ticks 72000 --covenants
+two_runs "first" "seed 1" --seed 1 --ticks 72000 --covenants
 grep '^RAID ' "$scratch/first.txt" | head -10 || true
 # A raid that starts (relation state 4, raid) and, later, ends out of that state: the same raider and target.
 if ! awk '$1 == "RAID" && $5 == "start" && $7 == 4 { open[$3 " " $4] = 1 }

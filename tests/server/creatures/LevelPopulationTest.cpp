@@ -197,8 +197,9 @@ std::string RecordedRun()
 // shrine keeper and actors their own attachments, and when quests began drawing a free block of a
 // built level for their monsters, which leaves the starting quests' unbuilt levels to a random
 // position and sets up their level records first, and when the AI covenants began buying guards with
-// the guard contracts priced by their level): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 7910384998672566397ull;
+// the guard contracts priced by their level, and when townsfolk stopped lying in wait): the kept
+// values must not move it.
+constexpr std::uint64_t kRecordedRun = 5484722362258830254ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -9,6 +9,7 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
@@ -53,6 +54,23 @@ int CountOutfitPieces(const Game& game)
     return n;
 }
 
+// Takes every outfit piece off the characters: a new piece that replaces a worthless one would have
+// that one thrown away, and the count would not show the new ones.
+void StripOutfitPieces(Game& game)
+{
+    for (EntitySlot& slot : game.entities)
+    {
+        InventoryBase* inventory = slot.entity ? slot.entity->GetInventory() : nullptr;
+        for (int group = 0; inventory && group < 40; ++group)
+            for (int i = 0; i < inventory->GetGroupSize(group); ++i)
+                if (ItemBase* item = inventory->GetItem(group, i); item && IsOutfitPiece(item->GetEntry()))
+                {
+                    inventory->ClearSlot(i, group);
+                    delete item;
+                }
+    }
+}
+
 } // namespace
 
 class QuestOutfitRewardsTest : public worldtest::StarterWorldTest
@@ -88,10 +106,16 @@ TEST_F(QuestOutfitRewardsTest, AnOutfittingQuestHandsItsPiecesToTheTownAndSaysSo
     ASSERT_EQ(quest->definition->OutfitTown, 2);
     quest->index = int(game.worldQuests.size());
     game.worldQuests.push_back(quest);
+    StripOutfitPieces(game);
+    // Without the lottery's avatar, whose purse would take the pieces nobody wears.
+    std::erase_if(game.townNpcs, [](const SafePointer& p) {
+        const auto* npc = p.GetAs<Actor>();
+        return npc && npc->npcType == NpcType::Avatar;
+    });
     const int before = CountOutfitPieces(game);
     quest->GiveRewards(player);
-    // Worn by the townsfolk or, where none would wear it, sold for the lottery or back with the player
-    // (at the feet of one without room): never lost. This town has no avatar to sell to.
+    // Worn by the townsfolk or, where none would wear it, back with the player (at the feet of one
+    // without room): never lost.
     EXPECT_EQ(CountOutfitPieces(game), before + 2);
     const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
     EXPECT_EQ(CountLinesWith(lines, "TownOutfitted"), 1);
