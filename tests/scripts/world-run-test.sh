@@ -12,8 +12,11 @@ trap 'rm -rf "$scratch"' EXIT
 # Seed 12: the starter covenants begin without tax income; their planets' money, loot and trade move
 # their money (every covenant's, now that the planets' money reaches it), less what their ships cost.
 seed=12
-"$runner" --seed $seed --ticks 72000 --roam > "$scratch/first.txt"
+# Side by side: one after the other, under the sanitizers, they are the suites' longest test.
+"$runner" --seed $seed --ticks 72000 --roam > "$scratch/first.txt" &
+first=$!
 "$runner" --seed $seed --ticks 72000 --roam > "$scratch/second.txt"
+wait "$first"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   echo "two runs of seed $seed differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
