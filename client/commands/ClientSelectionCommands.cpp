@@ -448,13 +448,15 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             LogPrint("printNearestScreenPoint: no game, or no kind (foe, item or a monster type)\n");
             return;
         }
-        const auto wanted = [&kind](const EntityClient* e) {
+        const auto ofType = [&kind](const EntityClient* e) {
+            return e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind;
+        };
+        const auto wanted = [&kind, &ofType](const EntityClient* e) {
             if (kind == "foe")
                 return e->GetInteractionCursor(true, false) == ActionMode::Attack && e->GetHealth() >= 1;
             if (kind == "item")
                 return e->IsItemEntity();
-            return e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind &&
-                   e->GetInteractionCursor(true, false) != ActionMode::None;
+            return ofType(e) && e->GetInteractionCursor(true, false) != ActionMode::None;
         };
         const EntityClient* best = nullptr;
         const EntityClient* known = nullptr; // the nearest wanted one known, in view or not
@@ -495,7 +497,7 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             std::string refused;
             for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
                 if (const EntityClient* e = g_gameClient->GetEntity(id))
-                    if (e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind)
+                    if (ofType(e))
                         refused += FormatString(" %d (flags %d, cursor %d, %.0f away)", id, int(e->flags),
                                                 e->GetInteractionCursor(true, false),
                                                 EntityBase::DistanceTo(player, e, false));
