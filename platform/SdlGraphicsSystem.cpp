@@ -125,10 +125,20 @@ bool SdlGraphicsSystem::StartVideo()
 {
     if (!m_startedVideo)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        // A display that is there but busy can refuse a connection now and then: a few more tries
+        // before the game gives up its window.
+        constexpr int kDisplayTries = 5;
+        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        for (int attempt = 1; !started && attempt < kDisplayTries && std::getenv("DISPLAY"); ++attempt)
+        {
+            SDL_Delay(200);
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (!started)
         {
             // No display at all: run on the dummy driver so events and timers still work, without a window.
-            PrintWarning(FormatString("No display (%s); running without a window\n", SDL_GetError()));
+            m_noDisplayReason = SDL_GetError();
+            PrintWarning(FormatString("No display (%s); running without a window\n", m_noDisplayReason.c_str()));
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             m_startedVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             return false;

@@ -50,6 +50,11 @@ protected:
         vars.SetString("r_windowPosY", "0");
         graphics.InitGL(1);
         ASSERT_TRUE(graphics.HasWindow());
+        // A window on the dummy driver has no X id: say why the display gave none rather than fail later.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        ASSERT_STREQ(driver ? driver : "none", "x11")
+            << "the display " << (getenv("DISPLAY") ? getenv("DISPLAY") : "(unset)")
+            << " gave no X11 video: " << graphics.NoDisplayReason();
         ASSERT_EQ(std::system("xset r rate 500 10"), 0);
         info.Gather();
         g_systemInfo = &info;

@@ -9,6 +9,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 # Seed 3: whether a solve moves the giver's covenant's relation depends on where that relation stands
 # (one held at 95 moves no further), a matter of the run's draws, which every starter chat line or
 # creature shifts. With today's content seeds 3, 5, 9, 11, 13, 14 and 15 show moved relations and seed

@@ -6,6 +6,8 @@
 #   world-run-test.sh <lifestone-world-run> [covenants]
 set -euo pipefail
 runner=$1
+source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 expected=${2:-3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
