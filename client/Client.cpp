@@ -762,7 +762,8 @@ void Client::SaveLocalCharacter(bool exportCharacter)
         saved = m_localPlayer->SaveSharedStash() && saved;
     // The reason of a refusal is logged where it was met.
     if (characterSaved)
-        LogPrint(FormatString("The character %s is saved to %s\n", m_localPlayer->label.c_str(), path.c_str()));
+        LogPrint(
+            FormatString("The character %s is saved to %s\n", m_localPlayer->label.c_str(), path.c_str()));
     else
         LogPrint(FormatString("The character %s is not saved to %s: the lines above say why\n",
                               m_localPlayer->label.c_str(), path.c_str()));

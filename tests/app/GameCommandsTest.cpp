@@ -510,8 +510,7 @@ TEST_F(GameCommandsTest, FakeGameNeedsItsSettingAndItsWorld)
     EXPECT_TRUE(Run("startFakeGame").empty());
     services.vars["showFakeGame"] = "1";
     services.worlds = {"World"};
-    EXPECT_EQ(Run("startFakeGame"),
-              (std::vector<std::string>{"Client::LoadBackgroundPlayer"}));
+    EXPECT_EQ(Run("startFakeGame"), (std::vector<std::string>{"Client::LoadBackgroundPlayer"}));
     services.backgroundRunning = true;
     EXPECT_TRUE(Run("startFakeGame").empty());
     EXPECT_EQ(Run("stopFakeGame"), (std::vector<std::string>{"Client::ResetSession", "ServerHost::Reset"}));

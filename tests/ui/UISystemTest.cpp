@@ -492,25 +492,32 @@ struct FrontEndMenus
 {
     FrontEndMenus()
     {
-        for (const char* name : {"start", "parseCharacter", "deleteCharacter", "ChooseWorldDifficultyLevelDefault",
-                                 "selectBestAdventure", "updateNewCharacterClass", "randomCovenantName", "quit",
-                                 "resumeGame"})
-            env.console.commands.AddCommand([this, name](const CommandArguments&) { env.ran.push_back(name); },
-                                            "SSS", name, "", "");
-        env.console.commands.AddEntryListProvider("getAvailableCharacters", [](std::vector<ListProviderEntry>& l) {
-            l.push_back(ListProviderEntry{"Ann (Clan)\n  $$level$$ 4 Warrior", "", "", "Ann", true});
-        });
-        env.console.commands.AddEntryListProvider("getWorldNames", [](std::vector<ListProviderEntry>& l) {
-            l.push_back(ListProviderEntry{"New World", "", "", "World", true});
-        });
-        for (const char* check : {"verifyWorldName", "verifyCharName", "verifyClass"})
-            env.console.commands.AddCheck(check, [this, check] {
-                env.ran.push_back(check);
-                return accepted;
+        for (const char* name :
+             {"start", "parseCharacter", "deleteCharacter", "ChooseWorldDifficultyLevelDefault",
+              "selectBestAdventure", "updateNewCharacterClass", "randomCovenantName", "quit", "resumeGame"})
+            env.console.commands.AddCommand(
+                [this, name](const CommandArguments&) { env.ran.push_back(name); }, "SSS", name, "", "");
+        env.console.commands.AddEntryListProvider(
+            "getAvailableCharacters",
+            [](std::vector<ListProviderEntry>& l) {
+                l.push_back(ListProviderEntry{"Ann (Clan)\n  $$level$$ 4 Warrior", "", "", "Ann", true});
             });
+        env.console.commands.AddEntryListProvider(
+            "getWorldNames",
+            [](std::vector<ListProviderEntry>& l) {
+                l.push_back(ListProviderEntry{"New World", "", "", "World", true});
+            });
+        for (const char* check : {"verifyWorldName", "verifyCharName", "verifyClass"})
+            env.console.commands.AddCheck(check,
+                                          [this, check]
+                                          {
+                                              env.ran.push_back(check);
+                                              return accepted;
+                                          });
         for (const char* name : {"Main", "Characters", "NewCharacter", "NewWorld"})
         {
-            std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/UI/") + name + ".mnu", std::ios::binary);
+            std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/UI/") + name + ".mnu",
+                             std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_NE(env.Load(name, text), nullptr) << name;
         }
@@ -559,7 +566,8 @@ TEST(UISystemTest, TheFrontEndActsOnTheChosenCharacterAndStartsOnlyWhatItsChecks
         m.env.ran.clear();
         m.accepted = accepted;
         m.Click(500, 452);
-        const std::vector<std::string> started{"verifyWorldName", "ChooseWorldDifficultyLevelDefault", "start"};
+        const std::vector<std::string> started{"verifyWorldName", "ChooseWorldDifficultyLevelDefault",
+                                               "start"};
         EXPECT_EQ(m.env.ran, accepted ? started : std::vector<std::string>{"verifyWorldName"});
         EXPECT_EQ(ui.IsMenuVisible("NewWorld"), !accepted);
     }

@@ -407,7 +407,7 @@ TEST(PlayerClientFileTest, TwoSavesAppendEachLogLineOnce)
     player.label = "A.B";
     player.pendingLogLines = {"one\n"};
     player.OpenLog();
-    EXPECT_EQ(player.pendingLogLines.size(), 1u) << "no body yet: nothing is written";
+    EXPECT_EQ(player.pendingLogLines.size(), 1u) << "without a body nothing is written";
     player.Embody(env, 1, 0.0f, 0.0f);
     player.OpenLog();
     EXPECT_TRUE(player.pendingLogLines.empty());
@@ -486,12 +486,13 @@ TEST(PlayerClientFileTest, TheClientContinuesTheCharacterAndSavesEveryFile)
     ASSERT_NE(client.m_localPlayer, nullptr);
     EXPECT_EQ(client.m_localPlayer->GetStat(CharacterStat::Level), 7);
     EXPECT_EQ(client.m_playerCovenant->name, "Old Clan");
-    EXPECT_TRUE(client.m_localPlayer->stashLoaded) << "no stash yet: an empty one";
+    EXPECT_TRUE(client.m_localPlayer->stashLoaded) << "no stash file: an empty stash";
 
     std::filesystem::remove(env.folder.UserPath("chars/Hero.chr"));
     testing::internal::CaptureStderr();
     client.SaveLocalCharacter(false);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("The character Hero is not saved to chars/Hero.chr: it has no body"),
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "The character Hero is not saved to chars/Hero.chr: it has no body"),
               std::string::npos);
     EXPECT_FALSE(env.folder.Exists("chars/Hero.chr")) << "no character without a body";
     EXPECT_FALSE(env.folder.Exists("chars/Hero.his")) << "nor its history";
