@@ -100,6 +100,11 @@ $expected
 got:
 $out"
 
+# The rows to paste: one per action, its first line's key.
+out=$("$check" --key-rows "$good" 2>&1)
+[ "$out" = '| `VirtualEscape` | `Escape` | | |
+| `MapScreen` | `M` | | |' ] || fail "--key-rows printed: $out"
+
 # The placeholder check runs only when asked (the measured times are written in by hand).
 out=$("$check" --times "$bad" 2>&1); rc=$?
 [ "$rc" -eq 1 ] && [ "$out" = "docs/testing.md:1: the placeholder TIME_BUILD stands in for a measured time" ] ||
