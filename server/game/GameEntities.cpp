@@ -245,14 +245,6 @@ void Game::DeleteEntity(Entity* entity, bool now)
     PostDelete(entity, 0.0f);
 }
 
-Entity* Game::GetEntity(int id) const
-{
-    // Ids are unsigned on the wire: -1 reads as past the end.
-    if (unsigned(id) >= unsigned(kEntitySlots))
-        return nullptr;
-    return entities[std::size_t(id)].entity;
-}
-
 int Game::CountEntities() const
 {
     int count = 0;

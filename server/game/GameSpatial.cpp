@@ -278,6 +278,24 @@ void Game::GetEntityIdsInRange(const WorldPos2& position, float radius, bool wid
     ReturnQueryScratch();
 }
 
+void Game::CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, float halfWidth, float halfHeight,
+                            int solidTypeMask)
+{
+    const float reach = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    QueryLevelIndex(mover.position, reach, false, ids, true);
+    const size_t count = ids.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kPrefetchAhead < count)
+            PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
+        Entity* entity = GetEntity(ids[i]);
+        if (entity && reach >= SameLevelDistance(mover.position, entity->position))
+            mover.ConsiderObstacle(grid, entity, halfWidth, halfHeight, solidTypeMask);
+    }
+    ReturnQueryScratch();
+}
+
 void Game::GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
                               bool destination, std::vector<Entity*>& out)
 {
