@@ -374,6 +374,11 @@ bool EntityBase::IsActor() const
     return false;
 }
 
+bool EntityBase::IsSentient() const
+{
+    return false;
+}
+
 float EntityBase::GetAttackTime() const
 {
     return kDefaultAttackTime;

@@ -139,6 +139,8 @@ public:
     virtual bool CanBeStunned() const;
     virtual CharacterClass* GetCharacterClass() const;
     virtual bool IsActor() const;
+    // True for the server's sentients (SentientCast asks it in place of walking the type tree).
+    virtual bool IsSentient() const;
     virtual float GetAttackTime() const;
     virtual bool IsPlanet() const;
     virtual bool IsStar() const;

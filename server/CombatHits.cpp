@@ -54,7 +54,7 @@ int CombatSystem::ApplyDamage(Entity* attacker, Entity* target, DamageList& list
 {
     if (!attacker || !target || IsDeadTarget(target))
         return 0;
-    Sentient* sentientAttacker = dynamic_cast<Sentient*>(attacker);
+    Sentient* sentientAttacker = SentientCast<Sentient>(attacker);
     ApplyElementalHarmony(attacker, context, list);
     target->OnAttackedBy(attacker);
     SpecialHits hits;
@@ -115,7 +115,7 @@ int CombatSystem::DamageArea(Entity* attacker, const WorldPos2& position, float 
 {
     if (!g_game)
         return 0;
-    if (const Sentient* s = dynamic_cast<const Sentient*>(attacker))
+    if (const Sentient* s = SentientCast<const Sentient>(attacker))
     {
         hitsEverything = hitsEverything || s->ExplosionsHitEverything();
         s->ApplyValueModifiers(DynamicCharacterStat::ExplosionRange, context, nullptr, radius);
@@ -200,7 +200,7 @@ void CombatSystem::ShowElementalEffect(Entity* target, int damageType) const
 
 void CombatSystem::ApplyElementalHarmony(Entity* attacker, const Skill* context, DamageList& list) const
 {
-    const Sentient* s = dynamic_cast<const Sentient*>(attacker);
+    const Sentient* s = SentientCast<const Sentient>(attacker);
     if (!s)
         return;
     float h = Sentient::DynamicBase(DynamicCharacterStat::ElementalHarmony);
@@ -226,7 +226,7 @@ void CombatSystem::ApplyElementalHarmony(Entity* attacker, const Skill* context,
 void CombatSystem::InfectOnHit(Entity* attacker, Entity* target, int damage, const Skill* context,
                                bool isDamageOverTime)
 {
-    Sentient* victim = dynamic_cast<Sentient*>(target);
+    Sentient* victim = SentientCast<Sentient>(target);
     if (!victim || !dynamic_cast<Actor*>(attacker) || damage < 1 || isDamageOverTime)
         return;
     float p = attacker->GetZombieInfectionChance();

@@ -38,11 +38,11 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
 {
     if (!victim)
         return;
-    Sentient* victimSentient = dynamic_cast<Sentient*>(victim);
+    Sentient* victimSentient = SentientCast<Sentient>(victim);
     Entity* credited = victimSentient ? victimSentient->GetKillCredit() : nullptr;
     if (!credited)
         credited = attacker;
-    Sentient* killer = dynamic_cast<Sentient*>(credited);
+    Sentient* killer = SentientCast<Sentient>(credited);
     if (killer)
     {
         DistributeKillRewards(killer, victimSentient);

@@ -247,7 +247,7 @@ int FactionSystem::GetRelationLevel(float value) const
 
 int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
 {
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     if (!sentient)
         return -1;
     if (sentient->GetCovenant() || sentient->factionIndex >= 0)
@@ -262,11 +262,11 @@ int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
 float FactionSystem::GetReputation(const Entity* holder, const Entity* target) const
 {
     // The leaders speak for their followers.
-    for (const auto* s = dynamic_cast<const Sentient*>(holder); s && s->GetLeader();
-         s = dynamic_cast<const Sentient*>(holder))
+    for (const auto* s = SentientCast<const Sentient>(holder); s && s->GetLeader();
+         s = SentientCast<const Sentient>(holder))
         holder = s->GetLeader();
-    for (const auto* s = dynamic_cast<const Sentient*>(target); s && s->GetLeader();
-         s = dynamic_cast<const Sentient*>(target))
+    for (const auto* s = SentientCast<const Sentient>(target); s && s->GetLeader();
+         s = SentientCast<const Sentient>(target))
         target = s->GetLeader();
     if (!holder || !target)
         return kNeutralReputation;
@@ -283,7 +283,7 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
         return holderCovenant->IsHostileTo(targetCovenant->index, false) ? MaxHateReputation
                                                                          : MinLikeReputation;
 
-    const auto* targetSentient = dynamic_cast<const Sentient*>(target);
+    const auto* targetSentient = SentientCast<const Sentient>(target);
     if (holderCovenant && targetSentient)
     {
         const int side = GetEntityFactionIndex(targetSentient);
@@ -313,8 +313,8 @@ int FactionSystem::GetRelation(const Entity* holder, const Entity* target) const
 
 void FactionSystem::OnKill(Entity* killer, Entity* victim, bool noCredit)
 {
-    const auto* k = dynamic_cast<const Sentient*>(killer);
-    const auto* v = dynamic_cast<const Sentient*>(victim);
+    const auto* k = SentientCast<const Sentient>(killer);
+    const auto* v = SentientCast<const Sentient>(victim);
     if (noCredit || !k || !v || (k->GetCovenant() && v->GetCovenant()))
         return;
     const int kf = dynamic_cast<const Player*>(k) ? playerFactionIndex : GetEntityFactionIndex(k);

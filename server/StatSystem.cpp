@@ -33,7 +33,7 @@ bool CountsAsKill(const Sentient* dead)
 
 void StatSystem::OnKill(Entity* killer, Entity* victim, bool noCredit)
 {
-    auto* dead = dynamic_cast<Sentient*>(victim);
+    auto* dead = SentientCast<Sentient>(victim);
     if (!dead || noCredit || !CountsAsKill(dead))
         return;
     if (auto* player = dynamic_cast<Player*>(killer))

@@ -70,7 +70,7 @@ void Covenant::PayResurrectionCost(const Sentient* sentient, Covenant* covenant)
 bool Covenant::IsDefeated() const
 {
     for (const SafePointer& p : members)
-        if (const auto* s = dynamic_cast<const Sentient*>(p.GetAs<Entity>()); s && s->HasRecruitData())
+        if (const auto* s = SentientCast<const Sentient>(p.GetAs<Entity>()); s && s->HasRecruitData())
             return false;
     for (const Recruit* record : recruitSlots)
         if (record && IsStanding(record->GetActor()))
@@ -188,7 +188,7 @@ void ForEachDefender(const Covenant& c, F&& f)
 
 std::string DisplayName(const Entity* e)
 {
-    const auto* s = dynamic_cast<const Sentient*>(e);
+    const auto* s = SentientCast<const Sentient>(e);
     return s && g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(s, false, false, false)) : std::string();
 }
 } // namespace

@@ -395,7 +395,7 @@ WorldPos2 Covenant::GetResurrectPosition(const Entity* entity) const
 {
     WorldPos2 start;
     const auto* player = dynamic_cast<const Player*>(GetLeader());
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     if (raidTarget >= 0 && GetRelationState(raidTarget) == CovenantTreaty::Raid && IsRaidingMember(entity) && g_game)
         start = g_game->GetRandomEdgePosition(homePosition.cell, 0.05f, 0.45f, 0.45f, 0.05f, false);
     else if (player && sentient && Sentient::IsInSameGroup(player, sentient) && IsAliveOrUnkillable(*player))

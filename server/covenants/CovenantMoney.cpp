@@ -48,7 +48,7 @@ StatArray* LeaderGold(const Covenant* covenant)
                 return &record->stats;
         return nullptr;
     }
-    auto* head = covenant ? dynamic_cast<Sentient*>(covenant->GetLeader()) : nullptr;
+    auto* head = covenant ? SentientCast<Sentient>(covenant->GetLeader()) : nullptr;
     return head ? &head->stats : nullptr;
 }
 

@@ -179,7 +179,7 @@ void Actor::DropLoot(bool useKillerBonus, bool force, int extraItemsChance)
         items += credit->GetStat(CharacterStat::ItemsChance);
         magic += credit->GetStat(CharacterStat::MagicChance);
         fourth += credit->GetStat(kLootAmountStat);
-        if (const auto* sentient = dynamic_cast<const Sentient*>(credit))
+        if (const auto* sentient = SentientCast<const Sentient>(credit))
             if (const Sentient* follower = sentient->GetFirstFollower())
             {
                 money += Half(follower->GetStat(CharacterStat::ExtraMoney));

@@ -78,7 +78,7 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
         // Without factions the sides are plain: monsters against players and characters, characters
         // against monsters.
         const Sentient* sentient =
-            entity->IsActor() ? static_cast<const Actor*>(entity) : dynamic_cast<const Sentient*>(entity);
+            entity->IsActor() ? static_cast<const Actor*>(entity) : SentientCast<const Sentient>(entity);
         if (!sentient || sentient == this || (GetCovenant() && sentient->GetCovenant() == GetCovenant()))
             return false;
         // The casts are asked only where the answer depends on them: an actor is never a player.
@@ -113,7 +113,7 @@ void Actor::AddToHateList(Entity* entity)
     if (g_game)
         g_game->AnnounceMonsterAttackingPlanet(this, dynamic_cast<const Actor*>(entity));
     float hate = HateEntry::kStartHate;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(entity))
+    if (const auto* sentient = SentientCast<const Sentient>(entity))
         sentient->ApplyValueModifiers(DynamicCharacterStat::HateChange, nullptr, nullptr, hate);
     ApplyHateModifiers(entity, hate);
     HateEntry entry;
@@ -123,7 +123,7 @@ void Actor::AddToHateList(Entity* entity)
     entry.reachTimer.max = HateEntry::kCheckMax;
     entry.RearmCheck();
     entry.reachable = true;
-    if (auto* sentient = dynamic_cast<Sentient*>(entity))
+    if (auto* sentient = SentientCast<Sentient>(entity))
         sentient->AddHatedBy(this);
     else
         entity->AddHatedBy(this);
@@ -157,7 +157,7 @@ void Actor::AddHate(Entity* entity, float amount, int kind)
         if (!entry)
             return;
     }
-    if (const auto* sentient = dynamic_cast<const Sentient*>(entity))
+    if (const auto* sentient = SentientCast<const Sentient>(entity))
     {
         if (kind == 1)
             sentient->ApplyValueModifiers(DynamicCharacterStat::HateChange, nullptr, nullptr, amount);
@@ -187,7 +187,7 @@ void Actor::RemoveFromHateList(Entity* entity)
     const auto before = hateList.size();
     hateList.remove_if([entity](const HateEntry& entry) { return entry.entity.Get() == entity; });
     if (hateList.size() != before)
-        if (auto* sentient = dynamic_cast<Sentient*>(entity))
+        if (auto* sentient = SentientCast<Sentient>(entity))
             sentient->RemoveHatedBy(this);
 }
 
@@ -221,7 +221,7 @@ void Actor::SelectTarget(float dt)
     {
         const auto* other = dynamic_cast<const Actor*>(current);
         if (g_game && (!other || !other->IsHostile(this)))
-            g_game->StopNpcFight(this, dynamic_cast<Sentient*>(current));
+            g_game->StopNpcFight(this, SentientCast<Sentient>(current));
         RemoveFromHateList(current);
         current = GetTarget();
     }

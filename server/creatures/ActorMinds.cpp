@@ -253,7 +253,7 @@ void Actor::TryLoseHateAfterKill(Entity* victim)
 
 void Actor::TryGainHateAfterDeath(Entity* deadMember, Entity* killer)
 {
-    const auto* dead = dynamic_cast<const Sentient*>(deadMember);
+    const auto* dead = SentientCast<const Sentient>(deadMember);
     if (!HasMindOfPlayerCovenant() || !dead || !killer || dead == this || !g_gameData)
         return;
     const float chance = g_gameData->NewHateKilledChance * (GetOpinionOf(this, dead) / kHateOpinionScale);

@@ -40,7 +40,7 @@ int SideOf(const Entity* entity)
     const Covenant* covenant = entity->GetCovenant();
     if (covenant)
         return covenant->factionIndex;
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     return sentient ? sentient->factionIndex : -1;
 }
 

@@ -332,7 +332,7 @@ void Actor::SenseEnemies()
             (e->flags & (kFlagHidden | kFlagQuestHeld)))
             continue;
         // An actor's flag answers the cast for most of those around.
-        const Sentient* sentient = e->IsActor() ? static_cast<const Actor*>(e) : dynamic_cast<const Sentient*>(e);
+        const Sentient* sentient = e->IsActor() ? static_cast<const Actor*>(e) : SentientCast<const Sentient>(e);
         if (!sentient)
             continue;
         const Sentient* leader = sentient->GetLeader();
@@ -401,7 +401,7 @@ float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
         if (enemy->flags & kFlagStealthed)
             r *= archetype->EnemyStealthedAggressionMultiplier;
         if (const Sentient* sentient =
-                enemy->IsActor() ? static_cast<const Actor*>(enemy) : dynamic_cast<const Sentient*>(enemy))
+                enemy->IsActor() ? static_cast<const Actor*>(enemy) : SentientCast<const Sentient>(enemy))
         {
             float escape = 1.0f;
             sentient->ApplyValueModifiers(DynamicCharacterStat::EscapeNotice, nullptr, nullptr, escape);

@@ -254,7 +254,7 @@ void Actor::TryConvertToFollower(Entity* attacker, int damage)
         return;
     if (float(damage) / float(maximum) < kConvertShare || float(GetHealth()) / float(maximum) >= kConvertShare)
         return;
-    auto* raiser = dynamic_cast<Sentient*>(attacker);
+    auto* raiser = SentientCast<Sentient>(attacker);
     if (!raiser)
         return;
     float chance = 0.0f;

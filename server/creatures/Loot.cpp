@@ -128,7 +128,7 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
             roll();
     if (!item)
         return nullptr;
-    if (item->OnlySpawnFromKills && !dynamic_cast<Sentient*>(source))
+    if (item->OnlySpawnFromKills && !SentientCast<Sentient>(source))
     {
         delete item;
         return nullptr;
@@ -179,7 +179,7 @@ void SpawnSystem::DropLoot(Actor* actor, float groundChance, int moneyBonus, int
     const int level = actor->GetEffectiveLevel() + monsterLevelIncrease[std::size_t(rarity)];
     SpawnLoot(record.itemChance, record.minItems, record.maxItems, level, moneyBonus, itemsChance,
               magicFind + record.increasedMagicChance, amountBonus, groundChance, actor->position, actor, actor,
-              dynamic_cast<Sentient*>(killer), nullptr);
+              SentientCast<Sentient>(killer), nullptr);
     if (groundChance > 0.0f)
         DropQuestItem(actor, killer);
 }
@@ -256,7 +256,7 @@ int SpawnSystem::FillChest(Chest* chest, int moneyBonus, int itemsChance, int ma
         --maximum;
     }
     const int magic = magicFind + chest->increasedMagicChance;
-    auto* skew = dynamic_cast<Sentient*>(opener);
+    auto* skew = SentientCast<Sentient>(opener);
     std::vector<ItemGround*> made;
     SpawnLoot(chance, minimum, maximum, chest->level, moneyBonus, itemsChance, magic, 0, 1.0f, chest->position, nullptr,
               chest, skew, &made);

@@ -281,7 +281,7 @@ void Vendor::CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, 
         return;
     InventoryGroup* source = GroupOf(customer, sourceGroup);
     Item* item = source && sourceSlot >= 0 && sourceSlot < source->GetSlotCount()
-                     ? dynamic_cast<Item*>(source->GetItem(sourceSlot))
+                     ? ItemCast<Item>(source->GetItem(sourceSlot))
                      : nullptr;
     if (!item || item->GrantsBoardEnemy() || item->NoDrop)
         return;

@@ -232,7 +232,7 @@ void Door::Message(Entity* user, const std::string& text, int kind, bool log) co
 
 bool Door::UseKey(Entity* user, const std::string& key)
 {
-    auto* sentient = dynamic_cast<Sentient*>(user);
+    auto* sentient = SentientCast<Sentient>(user);
     return sentient && !key.empty() && sentient->UseItemNamed(key);
 }
 

@@ -100,7 +100,7 @@ int Gate::OffsetTarget(int level, int offset, int levelCount)
 
 void Gate::TryUse(Entity* user)
 {
-    Sentient* traveller = dynamic_cast<Sentient*>(user);
+    Sentient* traveller = SentientCast<Sentient>(user);
     if (!traveller || !g_game)
         return;
     const bool player = dynamic_cast<Player*>(traveller) != nullptr;

@@ -104,7 +104,7 @@ void Item::StartInstall(EntityBase* holder, int group, int slot, bool notify)
 {
     ItemBase::StartInstall(holder);
     if (notify)
-        if (auto* sentient = dynamic_cast<Sentient*>(holder))
+        if (auto* sentient = SentientCast<Sentient>(holder))
             sentient->SendCommandToClient(FormatString("installItem %d %d", group, slot));
 }
 
@@ -121,7 +121,7 @@ bool Item::Counts(const Item* item, const EntityBase* holder)
 {
     if (!item || item->IsBroken() || item->IsCrewUnhappy() || item->IsInstalling())
         return false;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(holder))
+    if (const auto* sentient = SentientCast<const Sentient>(holder))
         return item->EscapePod == sentient->IsInEscapePod();
     return true;
 }
@@ -388,7 +388,7 @@ void Item::ThinkActive(float dt, EntityBase* holder)
     if (wasInstalling && InstallTimeLeft <= 0.0f)
     {
         Installing = false;
-        if (auto* sentient = dynamic_cast<Sentient*>(holder))
+        if (auto* sentient = SentientCast<Sentient>(holder))
             sentient->RecalculateStats(false);
     }
     if (StepThinkTimer(dt))

@@ -108,7 +108,7 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
 {
     if (!user)
         return false;
-    auto* targetSentient = dynamic_cast<Sentient*>(target);
+    auto* targetSentient = SentientCast<Sentient>(target);
     if (!targetSentient)
         targetSentient = user;
     // 1-2: what does not count cannot be used.

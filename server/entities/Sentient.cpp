@@ -715,7 +715,7 @@ Sentient::EquippedItemList Sentient::EquippedItems() const
         return m_equipped.list;
     EquippedItemList list;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
-        if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+        if (const auto* item = ItemCast<const Item>(group->GetItem(slot)))
             list.items[list.count++] = item;
     m_equipped = {group, group->GetVersion(), list};
     return list;

@@ -242,7 +242,7 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
         }
         return;
     }
-    const auto* weapon = dynamic_cast<const Item*>(GetItem(kEquipmentGroup, kWeaponSlot));
+    const auto* weapon = ItemCast<const Item>(GetItem(kEquipmentGroup, kWeaponSlot));
     for (int t = 0; t < kDamageTypeCount; ++t)
     {
         float s = t == DamageType::Physical ? GetStrengthDamageBonus() : 0.0f;

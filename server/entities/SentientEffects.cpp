@@ -351,7 +351,7 @@ void Sentient::CurseRandomItem()
     // Any of the 22 slots, so a sentient with little equipment is often spared.
     if (!g_random)
         return;
-    auto* item = dynamic_cast<Item*>(GetItem(InventoryGroupIndex::Equipment, g_random->Int(kEquipmentSlots)));
+    auto* item = ItemCast<Item>(GetItem(InventoryGroupIndex::Equipment, g_random->Int(kEquipmentSlots)));
     if (!item || !Item::AddCursedEnchantment(item, this) || !g_game)
         return;
     std::string text;

@@ -141,7 +141,7 @@ bool Sentient::StealMoneyFrom(Sentient* victim, int amount)
 
 void Sentient::DropItem(int slot, int group, Entity* receiver)
 {
-    auto* item = dynamic_cast<Item*>(GetItem(group, slot));
+    auto* item = ItemCast<Item>(GetItem(group, slot));
     if (!item || item->IsUndroppable())
         return;
     if (group == G::Loot && (dynamic_cast<Player*>(receiver) || Game::IsInstanceOf(receiver, "Vendor")))

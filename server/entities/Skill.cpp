@@ -25,7 +25,7 @@ bool Skill::Roll(float chance)
 void Skill::SetOwner(EntityBase* newOwner)
 {
     SkillBase::SetOwner(newOwner);
-    ownerSentient = dynamic_cast<Sentient*>(newOwner);
+    ownerSentient = SentientCast<Sentient>(newOwner);
     ownerPlayer = dynamic_cast<Player*>(newOwner);
 }
 

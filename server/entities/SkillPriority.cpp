@@ -123,7 +123,7 @@ void Skill::ComputePriority(Entity* owner)
     case SkillTypeRule::Summon:
     {
         ScratchVector<Sentient*> followers;
-        if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
+        if (const auto* sentient = SentientCast<const Sentient>(owner))
             sentient->GetFollowers(followers.Items());
         if (int(followers.size()) < d.GetMonsterMaxCount(GetLevel()))
             p = d.BasePriority;

@@ -201,7 +201,7 @@ int Skill::CheckUseInOrder(Entity* owner, Entity* target, int stage, bool itemUs
     if (!owner || !definition)
         return UseCheckResult::NothingToCheck;
     const SkillDefinition& d = *definition;
-    auto* sentient = owner == this->owner ? ownerSentient : dynamic_cast<Sentient*>(owner);
+    auto* sentient = owner == this->owner ? ownerSentient : SentientCast<Sentient>(owner);
     if (owner->maxHealth > 0 && owner->health <= 0 && !d.CanUseWhenDead)
         return UseCheckResult::Dead;
     if (!itemUse && !IsLearned(owner))
@@ -255,7 +255,7 @@ bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* it
     const int code = CheckUse(owner, checkTarget, stage, itemUse, item);
     // A repeat of a use still under way is no new use: no line, no message.
     if (code == UseCheckResult::Busy && stage == kStageFresh)
-        if (const auto* sentient = dynamic_cast<const Sentient*>(owner); sentient && sentient->IsUsingSkill(this))
+        if (const auto* sentient = SentientCast<const Sentient>(owner); sentient && sentient->IsUsingSkill(this))
             return false;
     if (code == UseCheckResult::Usable)
     {
@@ -266,7 +266,7 @@ bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* it
             NotifyUsed(owner, item, true);
             RestartUseCheck();
             if (!itemUse)
-                if (auto* sentient = dynamic_cast<Sentient*>(owner))
+                if (auto* sentient = SentientCast<Sentient>(owner))
                     sentient->InterruptPendingActions();
             return true;
         }

@@ -665,7 +665,7 @@ void Entity::Toggle(Entity* user)
         return;
     if (GetInt("ToggleUsableObject") != 0 || GetInt("DontStopUsing") != 0)
         return;
-    if (Sentient* sentient = dynamic_cast<Sentient*>(user))
+    if (Sentient* sentient = SentientCast<Sentient>(user))
         sentient->RemoveStatusEffectsFrom(useStatusEffect);
 }
 

@@ -67,7 +67,7 @@ void Player::UseFromTempSlot(Sentient* user, Item* item)
     inventory->SetItem(G::Main, temp, item, false, true);
     user->UseItemInSlot(G::Main, temp, nullptr, nullptr);
     // What stays frees the slot for the next one.
-    if (auto* left = dynamic_cast<Item*>(inventory->GetItem(G::Main, temp)))
+    if (auto* left = ItemCast<Item>(inventory->GetItem(G::Main, temp)))
     {
         inventory->ClearSlot(temp, G::Main);
         KeepLeftover(user, left);
