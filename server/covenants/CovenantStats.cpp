@@ -209,6 +209,12 @@ void Covenant::ApplyRelicStatBonuses(int stat, int& value, int pass, const Senti
             Item::AddStatBonus(relic, stat, value, pass, sentient);
 }
 
+void Covenant::MarkRelicStats(std::span<bool> touched) const
+{
+    for (int slot = kRelicFirst; slot < kRelicEnd; ++slot)
+        Item::MarkStatsItMayChange(ItemCast<const Item>(GetSlotItem(kHouseGroup, slot)), touched);
+}
+
 float Covenant::SumRelicValue(int stat, const Sentient* sentient) const
 {
     float sum = 0.0f;

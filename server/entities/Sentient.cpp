@@ -282,13 +282,10 @@ void Sentient::TakeStatSources(StatSources& sources)
     sources.relicHolder = GetCovenant();
     sources.items = &StatItems();
     std::array<bool, kStatCount>& touched = sources.touched;
-    // A covenant's relics: every stat counts.
-    if (sources.relicHolder)
-    {
-        touched.fill(true);
-        return;
-    }
     touched.fill(false);
+    // A covenant's relics act on every member, by the same rules as the member's own items.
+    if (sources.relicHolder)
+        sources.relicHolder->MarkRelicStats(touched);
     for (const std::vector<const Item*>& group : sources.items->items)
         for (const Item* item : group)
             Item::MarkStatsItMayChange(item, touched);
