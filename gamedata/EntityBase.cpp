@@ -379,6 +379,11 @@ bool EntityBase::IsSentient() const
     return false;
 }
 
+bool EntityBase::IsServerPlayer() const
+{
+    return false;
+}
+
 float EntityBase::GetAttackTime() const
 {
     return kDefaultAttackTime;

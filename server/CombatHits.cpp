@@ -123,11 +123,11 @@ int CombatSystem::DamageArea(Entity* attacker, const WorldPos2& position, float 
     std::vector<Entity*> found;
     g_game->GetEntitiesInRange(attacker, radius, hitsEverything ? kFilterEverything : kFilterHostiles, position,
                                false, false, found);
-    const bool byPlayer = dynamic_cast<const Player*>(attacker) != nullptr;
+    const bool byPlayer = PlayerCast<const Player>(attacker) != nullptr;
     int total = 0;
     for (Entity* e : found)
     {
-        if (e == attacker || (byPlayer && dynamic_cast<const Player*>(e)))
+        if (e == attacker || (byPlayer && PlayerCast<const Player>(e)))
             continue;
         // Each hit works on its own copy: elemental harmony moves damage inside the list it is given.
         DamageList copy;
@@ -155,7 +155,7 @@ void CombatSystem::PrintHit(Entity* target, int amount, Entity* attacker, int di
         else
             text = FormatString("%d", amount);
         g_game->SendToPlayersInRange(FormatString("dmg %d %s", target->entityId, text.c_str()), target->position,
-                                     OnScreen(), dynamic_cast<const Player*>(attacker));
+                                     OnScreen(), PlayerCast<const Player>(attacker));
     }
     if (amount != 0)
     {

@@ -316,10 +316,10 @@ void CombatSystem::HandleMiss(Entity* attacker, Entity* target, const Skill* con
     const int d = RollDefense(target);
     if (d >= DefenseResult::Block && d <= DefenseResult::Evade)
         RecordPair(target, attacker, kStateBlock + d - 1);
-    if ((d != DefenseResult::None || (reportPlainMiss && dynamic_cast<Player*>(attacker))) && g_game)
+    if ((d != DefenseResult::None || (reportPlainMiss && PlayerCast<Player>(attacker))) && g_game)
         g_game->SendToPlayersInRange(FormatString("dmg %d $$%s$$", target->entityId, kDefenseNames[d]),
                                      target->position, g_gameData ? g_gameData->OnScreenDistance : 0.0f,
-                                     dynamic_cast<Player*>(attacker));
+                                     PlayerCast<Player>(attacker));
     const int sound = d == DefenseResult::Block                                  ? AttackSoundType::Block
                       : d == DefenseResult::Parry || d == DefenseResult::Deflection ? AttackSoundType::Parry
                                                                                     : AttackSoundType::NormalMiss;

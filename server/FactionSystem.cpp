@@ -252,7 +252,7 @@ int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
         return -1;
     if (sentient->GetCovenant() || sentient->factionIndex >= 0)
         return sentient->GetFactionIndex();
-    if (dynamic_cast<const Player*>(sentient))
+    if (PlayerCast<const Player>(sentient))
         return playerFactionIndex;
     // An actor whose faction was never stamped answers its monster type's.
     const auto* actor = dynamic_cast<const Actor*>(sentient);
@@ -292,9 +292,9 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
     }
 
     const int holderFaction =
-        dynamic_cast<const Player*>(holder) ? playerFactionIndex : GetEntityFactionIndex(holder);
+        PlayerCast<const Player>(holder) ? playerFactionIndex : GetEntityFactionIndex(holder);
     int targetFaction = -1;
-    if (dynamic_cast<const Player*>(target) || (targetCovenant && targetCovenant->IsPlayerCovenant()))
+    if (PlayerCast<const Player>(target) || (targetCovenant && targetCovenant->IsPlayerCovenant()))
         targetFaction = playerFactionIndex;
     else if (targetSentient)
         targetFaction = GetEntityFactionIndex(targetSentient);
@@ -317,8 +317,8 @@ void FactionSystem::OnKill(Entity* killer, Entity* victim, bool noCredit)
     const auto* v = SentientCast<const Sentient>(victim);
     if (noCredit || !k || !v || (k->GetCovenant() && v->GetCovenant()))
         return;
-    const int kf = dynamic_cast<const Player*>(k) ? playerFactionIndex : GetEntityFactionIndex(k);
-    const int vf = dynamic_cast<const Player*>(v) ? playerFactionIndex : GetEntityFactionIndex(v);
+    const int kf = PlayerCast<const Player>(k) ? playerFactionIndex : GetEntityFactionIndex(k);
+    const int vf = PlayerCast<const Player>(v) ? playerFactionIndex : GetEntityFactionIndex(v);
     if (kf < 0 || vf < 0)
         return;
     // Kill changes are not clamped: a record may leave 0..100.

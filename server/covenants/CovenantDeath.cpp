@@ -282,7 +282,7 @@ void Covenant::OnMemberDied(Entity* member, Entity* killer)
         text = LIFESTONE_TEXT_KEY("RecruitWasKilledByY", "%s %s%s%s", name.c_str(), colour.c_str(),
                                   Game::SanitizePlayerText(k->GetDisplayName(false, false)).c_str(), plain);
     }
-    if (auto* head = dynamic_cast<Player*>(GetLeader());
+    if (auto* head = PlayerCast<Player>(GetLeader());
         head && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
         g_game->SendMsgToPlayer(text, kNewsType, head, true);
     RemoveRecruitSlot(slot);

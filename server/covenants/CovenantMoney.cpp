@@ -162,7 +162,7 @@ bool Covenant::CanAffordTradeRoute(const Covenant* partner, int size) const
 void Covenant::PayUpkeep()
 {
     const bool forPlayer = g_game && g_game->IsPlayerCovenant(this);
-    Player* head = forPlayer ? dynamic_cast<Player*>(GetLeader()) : nullptr;
+    Player* head = forPlayer ? PlayerCast<Player>(GetLeader()) : nullptr;
     const auto tell = [&](const std::string& text)
     {
         if (head && !(g_gameData && g_gameData->SendOnlyChatMessages))

@@ -237,7 +237,7 @@ bool Actor::WillRise() const
     const auto* k = killer.GetAs<Actor>();
     if (!CanBeRaised(false) || !k || !k->archetype)
         return false;
-    if (const Sentient* kLeader = k->GetLeader(); kLeader && dynamic_cast<const Player*>(kLeader))
+    if (const Sentient* kLeader = k->GetLeader(); kLeader && PlayerCast<const Player>(kLeader))
         return false;
     return k->IsNewUndead() || k->archetype->VictimRaiseDeadTime > 0.0f;
 }

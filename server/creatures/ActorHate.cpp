@@ -31,7 +31,7 @@ bool IsDeadEntity(const Entity* e)
 
 const Player* PlayerLeader(const Actor& actor)
 {
-    return dynamic_cast<const Player*>(actor.GetLeader());
+    return PlayerCast<const Player>(actor.GetLeader());
 }
 
 bool HasEffectFlag(const Sentient& s, bool StatusEffectBase::*flag)
@@ -85,7 +85,7 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
         const auto* actor = sentient->IsActor() ? static_cast<const Actor*>(sentient) : nullptr;
         const bool npc = actor && actor->IsNpc();
         auto playerSide = [&]
-        { return (!actor && dynamic_cast<const Player*>(sentient)) || dynamic_cast<const Player*>(sentient->GetTopLeader()); };
+        { return (!actor && PlayerCast<const Player>(sentient)) || PlayerCast<const Player>(sentient->GetTopLeader()); };
         if (!IsNpc())
             return npc || playerSide();
         return actor && !npc && !playerSide();
@@ -383,7 +383,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     if (playerLeader && playerLeader->petStance == kPetStancePassive)
         return false;
     const auto* otherActor = other->IsActor() ? static_cast<const Actor*>(other) : nullptr;
-    const bool otherIsPlayer = !otherActor && dynamic_cast<const Player*>(other);
+    const bool otherIsPlayer = !otherActor && PlayerCast<const Player>(other);
     if (otherActor)
     {
         if (otherActor->HasRecruitData() && !otherActor->GetCovenant())
@@ -404,7 +404,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     if (own && other->GetCovenant() == own)
     {
         const Entity* covenantOwner = GetCovenantLeaderEntity();
-        if (dynamic_cast<const Player*>(covenantOwner) && HasEffectFlag(*this, &StatusEffectBase::AllowsPlayerToAttack))
+        if (PlayerCast<const Player>(covenantOwner) && HasEffectFlag(*this, &StatusEffectBase::AllowsPlayerToAttack))
             return true;
         // Within one covenant only a personal quarrel makes an enemy: one who wants to fight, or
         // one already fighting.

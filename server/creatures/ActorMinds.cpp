@@ -299,7 +299,7 @@ void Actor::GoInsane()
     if (g_game)
     {
         g_game->FailQuestsInvolvingNpc(this, kQuestFailedNpcInsane);
-        if (const auto* owner = dynamic_cast<const Player*>(covenant->GetLeader()))
+        if (const auto* owner = PlayerCast<const Player>(covenant->GetLeader()))
         {
             std::string text;
             MakeTextKey(text, "RecruitWentInsane", "%s", name.c_str());

@@ -83,7 +83,7 @@ void Actor::Use(Entity* user)
 {
     if (!planetType)
         return Entity::Use(user);
-    Use(user, dynamic_cast<Player*>(user));
+    Use(user, PlayerCast<Player>(user));
 }
 
 void Actor::Use(Entity* user, Player* player)

@@ -102,7 +102,7 @@ bool Actor::IsOnCovenantDuty() const
 
 bool Actor::IsLedByPlayer() const
 {
-    return dynamic_cast<const Player*>(GetLeader()) != nullptr;
+    return PlayerCast<const Player>(GetLeader()) != nullptr;
 }
 
 void Actor::HaltForAction()

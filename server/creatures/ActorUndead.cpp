@@ -93,7 +93,7 @@ bool SendsOnlyChat()
 // The player that owns the covenant, when there is one.
 Player* OwnerOf(const Covenant* covenant)
 {
-    return covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    return covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
 }
 
 void QueueForPlayer(Player* player, const std::string& line)

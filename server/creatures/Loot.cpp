@@ -50,7 +50,7 @@ bool IsCursed(const Item* item)
 
 bool CanUse(const Sentient* target, const Item* item)
 {
-    return !dynamic_cast<const Player*>(target) || item->CanBeUsedBy(target, true, false);
+    return !PlayerCast<const Player>(target) || item->CanBeUsedBy(target, true, false);
 }
 } // namespace
 
@@ -193,10 +193,10 @@ void SpawnSystem::DropQuestItem(Actor* victim, Entity* killer)
     if (!g_random || !g_random->Chance(archetype.QuestItemDropChance, 0))
         return;
     // A kill by a covenant's follower counts for the covenant's leader when that is a player.
-    auto* killerPlayer = dynamic_cast<Player*>(killer);
+    auto* killerPlayer = PlayerCast<Player>(killer);
     if (!killerPlayer && killer)
         if (const Covenant* covenant = killer->GetCovenant())
-            killerPlayer = dynamic_cast<Player*>(covenant->GetLeader());
+            killerPlayer = PlayerCast<Player>(covenant->GetLeader());
     const Player* needing = nullptr;
     for (int i = 0; i < int(g_game->players.size()) && !needing; ++i)
         if (const Player* player = g_game->GetPlayerAt(i);

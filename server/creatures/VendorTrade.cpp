@@ -91,7 +91,7 @@ void LogTrade(const char* what, const Vendor* vendor, const std::string& entry, 
 
 bool Offer(Sentient* customer, Item* item, int group, int slot)
 {
-    if (auto* player = dynamic_cast<Player*>(customer))
+    if (auto* player = PlayerCast<Player>(customer))
         return player->ReceiveItem(item, group, slot);
     return customer->GiveItem(item, G::Main, true) != Sentient::kGiveRefused;
 }

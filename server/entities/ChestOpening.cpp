@@ -51,7 +51,7 @@ const std::string& PickFrom(const std::vector<std::string>& list)
 
 void Chest::Message(Entity* user, const std::string& text, int kind, bool log) const
 {
-    if (Player* player = dynamic_cast<Player*>(user); player && g_game)
+    if (Player* player = PlayerCast<Player>(user); player && g_game)
         g_game->SendMsgToPlayer(text, kind, player, log);
 }
 
@@ -308,7 +308,7 @@ void Chest::Open(Entity* opener)
             moved = -sentient->LoseReputation(-reputationChange, playerLevel);
         // The sign is written into the number itself: "+12" for a gain, "-5" for a loss.
         if (moved != 0 && g_game)
-            if (auto* player = dynamic_cast<Player*>(sentient))
+            if (auto* player = PlayerCast<Player>(sentient))
                 g_game->SendToPlayer(player, FormatString("dmg %d %+d$$rp$$", sentient->entityId, moved));
         Entity::Use(opener);
     }

@@ -226,7 +226,7 @@ void Door::SetupForLevel(int forLevel)
 
 void Door::Message(Entity* user, const std::string& text, int kind, bool log) const
 {
-    if (Player* player = dynamic_cast<Player*>(user); player && g_game)
+    if (Player* player = PlayerCast<Player>(user); player && g_game)
         g_game->SendMsgToPlayer(text, kind, player, log);
 }
 

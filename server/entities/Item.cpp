@@ -323,7 +323,7 @@ void Item::SendObtainedMessage(const Item* item, EntityBase* player, bool salvag
         return;
     std::string text;
     MakeTextKey(text, key, "%s %d", item->Name.c_str(), item->StackCount);
-    g_game->SendMsgToPlayer(text, 3, dynamic_cast<Player*>(player), true);
+    g_game->SendMsgToPlayer(text, 3, PlayerCast<Player>(player), true);
 }
 
 bool Item::IsCrewOfHoldersRace(const EntityBase* holder, const Item* item)

@@ -31,7 +31,7 @@ void SendToHolder(EntityBase* holder, const std::string& key, const std::string&
 {
     if (!g_game || (g_gameData && g_gameData->SendOnlyChatMessages))
         return;
-    if (auto* player = dynamic_cast<Player*>(holder))
+    if (auto* player = PlayerCast<Player>(holder))
     {
         std::string text;
         MakeTextKey(text, key, "%s", name.c_str());

@@ -69,7 +69,7 @@ std::string ReadText(const DatabaseEntry* entry, const char* key)
 
 bool IsOwnerNpc(const Entity* owner)
 {
-    return SentientCast<const Sentient>(owner) && !dynamic_cast<const Player*>(owner);
+    return SentientCast<const Sentient>(owner) && !PlayerCast<const Player>(owner);
 }
 } // namespace
 
@@ -98,7 +98,7 @@ Entity* Projectile::Fire(DatabaseEntry* entry, const ProjectileLaunch& launch)
     if (launch.damage)
         p->damage.Assign(*launch.damage);
     const Entity* from = launch.source;
-    if (p->type == ProjectileType::Beam && launch.target && !dynamic_cast<const Player*>(launch.source))
+    if (p->type == ProjectileType::Beam && launch.target && !PlayerCast<const Player>(launch.source))
         from = launch.target;
     if (from)
     {

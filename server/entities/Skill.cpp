@@ -26,7 +26,7 @@ void Skill::SetOwner(EntityBase* newOwner)
 {
     SkillBase::SetOwner(newOwner);
     ownerSentient = SentientCast<Sentient>(newOwner);
-    ownerPlayer = dynamic_cast<Player*>(newOwner);
+    ownerPlayer = PlayerCast<Player>(newOwner);
 }
 
 void Skill::StartCooldown()

@@ -69,7 +69,7 @@ std::string WarpDirectionLine(float facing)
 
 void SendWarpDirection(Entity* owner)
 {
-    if (auto* player = dynamic_cast<Player*>(owner))
+    if (auto* player = PlayerCast<Player>(owner))
         player->SendCommandToClient(WarpDirectionLine(owner->facing));
 }
 
@@ -390,7 +390,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
         else if (!d.Projectile.empty() && d.AlwaysWorks)
         {
             Entity* aimAt = owner->GetTarget();
-            const auto* player = dynamic_cast<const Player*>(owner);
+            const auto* player = PlayerCast<const Player>(owner);
             const WorldPos2 position = player && player->lastUseTarget.valid ? player->lastUseTarget
                                        : aimAt                               ? aimAt->position
                                                                              : owner->position;

@@ -43,7 +43,7 @@ bool IsTough(const Entity* target)
         return false;
     // An actor is no player: only what is not one is cast.
     const auto* actor = target->IsActor() ? static_cast<const Actor*>(target) : nullptr;
-    if ((!actor && dynamic_cast<const Player*>(target)) || target->GetCovenant())
+    if ((!actor && PlayerCast<const Player>(target)) || target->GetCovenant())
         return true;
     return actor && (actor->rarity > 0 || actor->IsPet());
 }

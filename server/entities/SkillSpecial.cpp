@@ -54,7 +54,7 @@ float AtLevel(const SkillDefinition& d, float SkillDefinition::*member, int leve
 
 bool CanBeMoved(const Entity* e)
 {
-    if (dynamic_cast<const Player*>(e))
+    if (PlayerCast<const Player>(e))
         return true;
     const auto* actor = dynamic_cast<const Actor*>(e);
     return actor && actor->archetype && actor->archetype->CanMove;
@@ -172,7 +172,7 @@ bool Skill::Teleport(Entity* mover, Entity* other)
     }
     else if (d.Teleport)
     {
-        const auto* player = dynamic_cast<const Player*>(other);
+        const auto* player = PlayerCast<const Player>(other);
         if (!player || !player->lastUseTarget.valid || player->lastUseTarget.cell < 0)
             return false;
         to = player->lastUseTarget;
@@ -363,7 +363,7 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
         WorldPos2 place = owner->position;
         if (d.MonsterSpawnAtMouse)
         {
-            const auto* player = dynamic_cast<const Player*>(owner);
+            const auto* player = PlayerCast<const Player>(owner);
             if (player && player->lastUseTarget.valid && player->lastUseTarget.cell >= 0)
                 place = player->lastUseTarget;
             else if (const Entity* aim = owner->GetTarget())
@@ -477,7 +477,7 @@ void Skill::RaiseBody(Entity* body, Entity* raiser)
         return;
     if (!corpse->CanBeRaised(false))
     {
-        if (const auto* player = dynamic_cast<const Player*>(raiser))
+        if (const auto* player = PlayerCast<const Player>(raiser))
             player->SendMsg("CantBeRaised", kRaiseMessageKind);
         return;
     }

@@ -79,7 +79,7 @@ void Skill::CollectEnemyTargets(Entity* owner, Entity* target, bool allInRange, 
         add(target ? target : owner->GetTarget());
     if (d.TargetProjectileMaxSpeed != 0.0f && target)
         add(target);
-    const auto* player = dynamic_cast<const Player*>(owner);
+    const auto* player = PlayerCast<const Player>(owner);
     const WorldPos2 centre = d.UseMousePosition && player && player->lastUseTarget.valid ? player->lastUseTarget
                                                                                          : owner->position;
     if ((d.ExtraEnemies == 0 && !d.AllEnemies && !allInRange) || !g_game)
@@ -158,7 +158,7 @@ bool Skill::CanAffect(Entity* entity, Entity* owner) const
     if (d.VictimMustMove)
     {
         const auto* actor = dynamic_cast<const Actor*>(entity);
-        if (!dynamic_cast<const Player*>(entity) && !(actor && actor->CanMove()))
+        if (!PlayerCast<const Player>(entity) && !(actor && actor->CanMove()))
             return false;
     }
     return true;

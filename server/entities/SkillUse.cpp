@@ -153,13 +153,13 @@ void Skill::ReportUseFailure(int code, Entity* owner) const
 {
     int kind = 0;
     const std::string text = GetFailureText(code, owner, kind);
-    if (const auto* player = dynamic_cast<const Player*>(owner); player && !text.empty())
+    if (const auto* player = PlayerCast<const Player>(owner); player && !text.empty())
         player->SendMsg(text, kind);
 }
 
 void Skill::NotifyUsed(Entity* owner, const Item* item, bool used) const
 {
-    auto* player = dynamic_cast<Player*>(owner);
+    auto* player = PlayerCast<Player>(owner);
     if (!player)
         return;
     if (item)
@@ -175,7 +175,7 @@ int Skill::CheckSight(Entity* owner, Entity* target) const
         return UseCheckResult::CantSee;
     if (!d.Projectile.empty() && d.AlwaysWorks && d.CheckMousePosition && g_game)
     {
-        const auto* player = dynamic_cast<const Player*>(owner);
+        const auto* player = PlayerCast<const Player>(owner);
         const WorldPos2 aim = player && player->lastUseTarget.valid ? player->lastUseTarget
                               : target                               ? target->position
                                                                      : owner->position;

@@ -309,7 +309,7 @@ bool StatusEffect::IsForever() const
 {
     if (!Forever)
         return false;
-    return !(NotForeverOnPlayer && dynamic_cast<const Player*>(GetTarget()));
+    return !(NotForeverOnPlayer && PlayerCast<const Player>(GetTarget()));
 }
 
 bool StatusEffect::IsActive() const
@@ -389,7 +389,7 @@ bool StatusEffect::ShouldEnd(Sentient& sentient)
                 return true;
         }
     }
-    const auto* player = dynamic_cast<const Player*>(target);
+    const auto* player = PlayerCast<const Player>(target);
     if (MustBeInEscapePod && !(player && player->HasPlayerFlag(Player::kFlagInEscapePod)))
         return true;
     if (MustBeInEscapePodRecently && !(player && player->HasPlayerFlag(Player::kFlagEscapePodRecently)))
@@ -676,7 +676,7 @@ void StatusEffect::ShareHealth()
     Sentient* target = GetTarget();
     if (!target || !g_game)
         return;
-    const bool targetIsPlayer = dynamic_cast<const Player*>(target) != nullptr;
+    const bool targetIsPlayer = PlayerCast<const Player>(target) != nullptr;
     std::vector<Entity*> near;
     g_game->GetEntitiesInRange(target, AuraDistance + target->radius,
                                RangeFilter::Allies | RangeFilter::AliveOnly | RangeFilter::ExcludeSelf,
@@ -684,7 +684,7 @@ void StatusEffect::ShareHealth()
     for (Entity* e : near)
     {
         auto* ally = SentientCast<Sentient>(e);
-        if (!ally || !IsAlive(ally) || !ally->CanBeHurt() || (targetIsPlayer && dynamic_cast<const Player*>(ally)))
+        if (!ally || !IsAlive(ally) || !ally->CanBeHurt() || (targetIsPlayer && PlayerCast<const Player>(ally)))
             continue;
         const int d = (target->health - ally->health) / 2;
         if (d > 0)

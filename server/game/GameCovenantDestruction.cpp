@@ -70,9 +70,9 @@ void Game::AnnounceKill(Entity* victim, Entity* killer)
     const auto* killerSentient = SentientCast<const Sentient>(killer);
     std::string text;
     const Covenant* second = nullptr;
-    if (dynamic_cast<const Player*>(killer) || k)
+    if (PlayerCast<const Player>(killer) || k)
     {
-        const std::string name = dynamic_cast<const Player*>(killer)
+        const std::string name = PlayerCast<const Player>(killer)
                                      ? GetSentientDisplayName(killerSentient, true, false, true)
                                      : CovenantNameForText(k);
         MakeTextKey(text, "ADestroysBInC", "%s %s %s", name.c_str(), victimName.c_str(), level.c_str());
@@ -179,7 +179,7 @@ void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
         const int level = d.RewardChestLevelBonus + leader->GetStat(CharacterStat::Level);
         if (level >= 1 && conquerorIsPlayer)
         {
-            Player* conquerorLeader = dynamic_cast<Player*>(q->GetLeader());
+            Player* conquerorLeader = PlayerCast<Player>(q->GetLeader());
             // The chest factory looks for the free cell nearest the home.
             if (Chest::CreateRewardChest(kSmallChest, c->homePosition, level, nullptr) && conquerorLeader)
                 SendMsgToPlayer(LIFESTONE_TEXT_KEY("RewardChestAvailableInHouse", "%d %s%s", level, fallen.c_str(),

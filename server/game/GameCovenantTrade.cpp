@@ -311,7 +311,7 @@ void Game::ExecuteCovenantTrade(CovenantOffer& offer, Covenant* first, Covenant*
             IntroduceCovenant(receiver, term.value);
             break;
         case kTradeJumpGate:
-            if (auto* p = dynamic_cast<Player*>(receiverPlayer))
+            if (auto* p = PlayerCast<Player>(receiverPlayer))
                 ActivateGateForPlayers(term.value, p);
             break;
         case kTradePlanetKnowledge:
@@ -334,6 +334,6 @@ void Game::ExecuteCovenantTrade(CovenantOffer& offer, Covenant* first, Covenant*
             break;
         }
     }
-    if (auto* p = dynamic_cast<Player*>(const_cast<Entity*>(player)); p && g_serverHost)
+    if (auto* p = PlayerCast<Player>(const_cast<Entity*>(player)); p && g_serverHost)
         g_serverHost->QueueSoundEvent(kTradeSound, p->entityId, p->position, kTradeSoundRange, 1.0f, false);
 }

@@ -57,7 +57,7 @@ void CollectRecipients(const Game& game, Entity* finder, bool shared, std::vecto
     out.clear();
     if (shared)
         game.CollectPlayers(out);
-    else if (auto* player = dynamic_cast<Player*>(finder))
+    else if (auto* player = PlayerCast<Player>(finder))
         out.push_back(player);
 }
 } // namespace

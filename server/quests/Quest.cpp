@@ -959,7 +959,7 @@ void Quest::ShowDialog(Quest* quest, const std::string& dialogKey)
     Entity* giverEntity = quest->GetGiver();
     Covenant* covenant = giverEntity ? giverEntity->GetCovenant() : nullptr;
     // A covenant's giver speaks to the player who leads it, and to nobody when no player does.
-    Player* listener = covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    Player* listener = covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
     if (covenant && !listener)
         return;
     auto* speaker = quest->definition && quest->definition->DialogUsesSpecificNpc ? SentientCast<Sentient>(giverEntity)

@@ -104,7 +104,7 @@ bool Quest::OnDelivery(Player* player, Entity* npc)
 
 bool Quest::AcceptDelivery(Entity* player, Entity* npc)
 {
-    return OnDelivery(dynamic_cast<Player*>(player), npc);
+    return OnDelivery(PlayerCast<Player>(player), npc);
 }
 
 bool Quest::OnColonize(Player* player, Entity* npc)
@@ -124,7 +124,7 @@ bool Quest::OnColonize(Player* player, Entity* npc)
 
 bool Quest::AcceptColonization(Entity* player, Entity* npc)
 {
-    return OnColonize(dynamic_cast<Player*>(player), npc);
+    return OnColonize(PlayerCast<Player>(player), npc);
 }
 
 void Quest::OnEscortStart(Entity* npc, Player* player)

@@ -45,7 +45,7 @@ void Quest::SendKillMessage(const std::string& event, const std::string& paramet
     if (!g_game)
         return;
     const Entity* npc = GetGiver();
-    g_game->SendNpcMessage(false, event, parameters, 0, dynamic_cast<Player*>(killer),
+    g_game->SendNpcMessage(false, event, parameters, 0, PlayerCast<Player>(killer),
                            npc ? npc->GetCovenant() : nullptr, nullptr, nullptr);
 }
 
@@ -394,7 +394,7 @@ void Quest::OnSiegeKill(Entity* victim, Entity* killer, int kind)
 void Quest::OnMeetingMemberAttacked(Entity* attacked, Entity* attacker)
 {
     const auto* actor = dynamic_cast<const Actor*>(attacked);
-    if (!actor || ended || solved || questType != QuestType::Meeting || !dynamic_cast<const Player*>(attacker))
+    if (!actor || ended || solved || questType != QuestType::Meeting || !PlayerCast<const Player>(attacker))
         return;
     for (const QuestBaseEntry& goal : goals)
         if (goal.monsterType && goal.monsterType == actor->monsterType)

@@ -43,7 +43,7 @@ void PostNamedEvent(const char* name, Entity* target, float delay)
 
 bool HoldsQuest(const Entity* owner, int id)
 {
-    const auto* player = dynamic_cast<const Player*>(owner);
+    const auto* player = PlayerCast<const Player>(owner);
     return player && player->FindQuestSlot(id) >= 0;
 }
 
