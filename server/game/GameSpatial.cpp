@@ -290,8 +290,14 @@ void Game::CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, flo
         if (i + kPrefetchAhead < count)
             PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
         Entity* entity = GetEntity(ids[i]);
-        if (entity && reach >= SameLevelDistance(mover.position, entity->position))
-            mover.ConsiderObstacle(grid, entity, halfWidth, halfHeight, solidTypeMask);
+        // ConsiderObstacle's tests, inline and the flags first: most of a crowd passes or fails on them
+        // before a distance is taken.
+        if (!entity || entity == &mover || !entity->solid || entity->solidType < 0 || entity->solidType > 31 ||
+            (solidTypeMask & int(1u << entity->solidType)) == 0)
+            continue;
+        if (reach >= SameLevelDistance(mover.position, entity->position) &&
+            WorldPos2::InBox(mover.position, entity->gridPosition, halfWidth, halfHeight))
+            grid.AddObstacle(entity);
     }
     ReturnQueryScratch();
 }
