@@ -284,6 +284,9 @@ public:
     bool IsModelLoaded(const ResourceHandle& handle) const;
     ModelRenderCache* EnsureMeshCache(int mesh);
     ModelRenderCache* GetMeshCache(int mesh) const;
+    // The GL context was made again: the caches' buffer names died with the old one and are dropped
+    // without deleting, so the next draw uploads fresh buffers.
+    void ForgetMeshBuffers();
 
     // --- interaction and hostility ---
     bool IsHostile(bool withAttackTest) const;
