@@ -1,8 +1,10 @@
 #include "client/WeatherClient.h"
 
+#include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ColorTable.h"
@@ -74,7 +76,8 @@ void WeatherClient::GetFog(bool& on, Vec3& colour, float& end)
     on = false;
     colour = Vec3();
     end = 0.0f;
-    const EntityClient* player = PlayerEntity();
+    // The player client's own position: the list's mirror of it reads as in no level now and then.
+    const EntityClient* player = g_client && g_client->m_localPlayer ? g_client->m_localPlayer : PlayerEntity();
     if (!player || !g_world)
         return;
     const WorldPos2 here(player->position.cell, player->position.x, player->position.y);

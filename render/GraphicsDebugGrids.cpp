@@ -30,6 +30,11 @@ void DrawGrid(GraphicsSystem& graphics, RenderStateCache& cache, float zoomFacto
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(graphics.ModelViewMatrix().m);
     cache.SetBlend(false, GL_ONE, GL_ZERO);
+    // The last surface may have left a combiner on the first unit: the squares take their own colour.
+    if (graphics.Extensions().glActiveTextureARB)
+        graphics.Extensions().glActiveTextureARB(GL_TEXTURE0_ARB);
+    cache.SetTextureEnvModulate(true, false);
+    glDisable(GL_TEXTURE_2D);
     TextureResource* white = graphics.GetTextureInfo(graphics.GetDefaultTextureSlot(kDefaultSlotWhite));
     graphics.BindTexture(white ? white->glName : 0);
     const Color open = g_colorTable ? g_colorTable->Get(0) : Color(1.0f, 1.0f, 1.0f);
@@ -66,6 +71,7 @@ void DrawGrid(GraphicsSystem& graphics, RenderStateCache& cache, float zoomFacto
             glVertex3f(p.x - h, p.y + h, p.z);
         }
     glEnd();
+    glEnable(GL_TEXTURE_2D);
     cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, true);
 }
 } // namespace
