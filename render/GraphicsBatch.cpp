@@ -314,8 +314,8 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     if (b.indexBuffer == 0)
     {
         const int triangles = int(b.indices.size() / 3);
-        m_trianglesThisFrame += triangles;
-        m_trianglePassesThisFrame += triangles * int(shader->stages.size());
+        trianglesDrawn += triangles;
+        stageTrianglesDrawn += triangles * int(shader->stages.size());
     }
     // The surface always gets its finish, so a model's matrix never outlives its batch.
     if (surface)

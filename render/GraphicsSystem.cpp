@@ -431,8 +431,8 @@ void GraphicsSystem::ApplyChangedSettings()
 {
     ++m_frameCounter;
     FindInterfaceSettings();
-    m_trianglesThisFrame = 0;
-    m_trianglePassesThisFrame = 0;
+    trianglesDrawn = 0;
+    stageTrianglesDrawn = 0;
     // A user var's change is seen by comparing with the text acted on last.
     enum
     {
@@ -657,7 +657,7 @@ void GraphicsSystem::DrawStatistics()
         DrawText("Bitangents -^c002green^c145", font, 50.0f, 30.0f, white, false, 1.0f, 0.0f);
     }
     if (SettingOn(showTris))
-        DrawText(FormatString("%d tris, %d stage tris", m_trianglesThisFrame, m_trianglePassesThisFrame), font,
+        DrawText(FormatString("%d tris, %d stage tris", trianglesDrawn, stageTrianglesDrawn), font,
                  10.0f, 40.0f, white, false, 1.0f, 0.0f);
 }
 
@@ -1009,5 +1009,5 @@ void GraphicsSystem::PrintTextureUsage()
                               frame / 1048576.0));
     }
     if (SettingOn(r_trisRendered))
-        LogPrint(FormatString("Tris: %d - tri passes: %d\n", m_trianglesThisFrame, m_trianglePassesThisFrame));
+        LogPrint(FormatString("Tris: %d - tri passes: %d\n", trianglesDrawn, stageTrianglesDrawn));
 }

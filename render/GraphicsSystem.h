@@ -710,7 +710,10 @@ public:
     int ScreenWidth() const { return m_width; }
     int ScreenHeight() const { return m_height; }
     int FrameCounter() const { return m_frameCounter; }
-    int TrianglesThisFrame() const { return m_trianglesThisFrame; }
+    int TrianglesThisFrame() const { return trianglesDrawn; }
+    // Triangles flushed this frame, and those times their shader's stages; reset as each frame starts.
+    int32_t trianglesDrawn = 0;
+    int32_t stageTrianglesDrawn = 0;
 
     bool IsInitialised() const { return m_initialised; }
     // Frames the busy cursor has been shown since the last busy request (the interface keeps it).
@@ -862,8 +865,6 @@ private:
     int m_fpsFrames = 0;
     int m_shadowMode = 0;
     float m_zoom = 1.0f;
-    int m_trianglesThisFrame = 0;
-    int m_trianglePassesThisFrame = 0;
     std::vector<std::string> m_lastSettings;
     bool m_textureEnvCombine = false;
     UserVarRef m_centerWidescreenUI;
