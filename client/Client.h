@@ -211,6 +211,8 @@ public:
     void InstallSceneHooks(GraphicsSystem& graphics);
     // The 2-D overlays of the player and of every other mirror; none behind a full-screen menu.
     void DrawEntityOverlays();
+    // The collision grid's question (a GraphicsSystem::DebugGrid): whether the point is blocked.
+    bool IsDebugGridPointBlocked(const WorldPos2& point, int grid) const;
     void RemoveSceneHooks();
 
     // Input routing.

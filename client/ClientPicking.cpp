@@ -22,6 +22,7 @@
 #include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -449,6 +450,7 @@ void Client::RemoveSceneHooks()
     m_hookedGraphics->addSceneSurfaces = nullptr;
     m_hookedGraphics->drawEntityOverlays = nullptr;
     m_hookedGraphics->drawMapInstead = nullptr;
+    m_hookedGraphics->debugGridBlocked = nullptr;
     if (m_hookedViewTarget)
         m_hookedGraphics->viewTargetSource = nullptr;
     m_hookedGraphics = nullptr;
@@ -496,6 +498,8 @@ void Client::InstallSceneHooks(GraphicsSystem& graphics)
         g_worldMap->Draw();
         return true;
     };
+    graphics.debugGridBlocked = [this](const WorldPos2& point, GraphicsSystem::DebugGrid grid)
+    { return IsDebugGridPointBlocked(point, int(grid)); };
     graphics.addSceneSurfaces = []()
     {
         if (g_gameClient)
@@ -505,6 +509,39 @@ void Client::InstallSceneHooks(GraphicsSystem& graphics)
         if (g_effectsSystem)
             g_effectsSystem->AddRenderSurfaces();
     };
+}
+
+bool Client::IsDebugGridPointBlocked(const WorldPos2& point, int grid) const
+{
+    using Grid = GraphicsSystem::DebugGrid;
+    if (!g_world || !g_gameClient)
+        return false;
+    switch (Grid(grid))
+    {
+    case Grid::SightCollision:
+        return g_world->IsSightBlocked(point);
+    case Grid::Sight:
+        return !g_gameClient->IsPlayerInLineOfSight(point);
+    case Grid::Collision:
+        break;
+    }
+    if (g_world->IsWalkBlocked(point))
+        return true;
+    // A solid character, item or object in the way blocks it as the server's collision would.
+    const EntityClient* player = GetPlayerEntity();
+    const float playerRadius = player ? player->radius : 0.0f;
+    const float leeway = g_gameData ? g_gameData->CollisionLeeway : 0.0f;
+    for (int index = 0; index < GameClient::kEntitySlots; ++index)
+    {
+        const EntityClient* e = g_gameClient->GetEntity(index);
+        const int kind = e ? e->replicatedKind : -1;
+        if (!e || e == player || !e->solid || (kind != 0 && kind != 2 && kind != 4))
+            continue;
+        const WorldPos2 at(e->position.cell, e->position.x, e->position.y);
+        if (WorldPos2::Difference(at, point).Length() - playerRadius - e->radius + leeway <= 0.0f)
+            return true;
+    }
+    return false;
 }
 
 void Client::DrawEntityOverlays()

@@ -3,6 +3,7 @@
 
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/ProjectileBeam.h"
 
 #include "net/RecordArray.h"
 
@@ -207,6 +208,7 @@ bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
         f.targetTag = buffer.ReadInt();
         ReadPos(buffer, f.targetCell, f.targetX, f.targetY);
         f.elevation = buffer.ReadFloat();
+        ApplyProjectileBeam();
         break;
     case EntityRecordPart::Chest:
         f.usable = buffer.ReadBool();
@@ -230,6 +232,17 @@ bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
         break;
     }
     return true;
+}
+
+void EntityClient::ApplyProjectileBeam()
+{
+    const EntityRecordFields& f = record;
+    beamSource = f.active ? f.owner : -1;
+    beamSourceTag = f.active ? f.ownerTag : -1;
+    beamTarget = f.active ? f.target : -1;
+    beamTargetTag = f.active ? f.targetTag : -1;
+    beamFallback = WorldPos2(f.targetCell, f.targetX, f.targetY);
+    UpdateProjectileBeam(*this, f.active);
 }
 
 void EntityClient::SnapToReceived()

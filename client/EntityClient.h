@@ -284,6 +284,9 @@ public:
     bool IsModelLoaded(const ResourceHandle& handle) const;
     ModelRenderCache* EnsureMeshCache(int mesh);
     ModelRenderCache* GetMeshCache(int mesh) const;
+    // The GL context was made again: the caches' buffer names died with the old one and are dropped
+    // without deleting, so the next draw uploads fresh buffers.
+    void ForgetMeshBuffers();
 
     // --- interaction and hostility ---
     bool IsHostile(bool withAttackTest) const;
@@ -393,6 +396,9 @@ public:
     // A beam entity's ends: the source's tag, the target's tag, and where to end without a target.
     int beamSource = -1, beamSourceTag = -1, beamTarget = -1, beamTargetTag = -1;
     WorldPos2 beamFallback;
+    // A projectile's beam, from its owner's tag to its target's tag or to its target position.
+    static constexpr const char* kProjectileBeam = "projectile.bem";
+    void ApplyProjectileBeam();
     ResourceHandle showThroughWallsShader;
     // The maps' icon of the entry ("BlipTexture", "BlipTextureSize"); priority icons are drawn on top.
     ResourceHandle mapIcon;

@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/ProjectileBeam.h"
 #include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -337,4 +338,15 @@ void EntityClient::UpdateGateAnimation()
         return;
     // Starts only over a lower priority, a replayed server animation or none; else raises.
     PlayAnimationByIndex(index, priority, kLoopRepeat, false, false);
+}
+
+void UpdateProjectileBeam(EntityClient& entity, bool active)
+{
+    if (!g_effectsSystem)
+        return;
+    // The beam takes its ends from the beam fields each update, so one start serves the flight.
+    if (active)
+        g_effectsSystem->StartBeam(&entity, EntityClient::kProjectileBeam, "", "");
+    else
+        g_effectsSystem->StopBeam(&entity, EntityClient::kProjectileBeam, "");
 }

@@ -56,6 +56,17 @@ ModelRenderCache* EntityClient::GetMeshCache(int mesh) const
     return mesh >= 0 && size_t(mesh) < meshCaches.size() ? meshCaches[size_t(mesh)].get() : nullptr;
 }
 
+void EntityClient::ForgetMeshBuffers()
+{
+    for (const std::unique_ptr<ModelRenderCache>& cache : meshCaches)
+        if (cache)
+        {
+            cache->vertexBuffer = cache->indexBuffer = 0;
+            cache->frameStamp = cache->bufferStamp = -1;
+            cache->user = nullptr;
+        }
+}
+
 bool EntityClient::IsModelLoaded(const ResourceHandle& handle) const
 {
     auto* model = handle.IsValid() ? dynamic_cast<ModelResource*>(handle.Get()) : nullptr;

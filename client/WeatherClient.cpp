@@ -1,13 +1,16 @@
 #include "client/WeatherClient.h"
 
+#include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ColorTable.h"
 #include "core/Random.h"
 #include "core/SafeClass.h"
+#include "gamedata/WorldFormulas.h"
 #include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/effects/ParticleSystem.h"
@@ -20,6 +23,12 @@
 
 namespace
 {
+const EntityClient* PlayerEntity()
+{
+    const LocalPlayerAccess* player = g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+    return player ? player->GetPlayerEntity() : nullptr;
+}
+
 // The player object the weather effects were last attached to, so they are attached once.
 SafePointer& WeatherTarget()
 {
@@ -43,12 +52,48 @@ Vec2 WeatherClient::GetWind()
     return g_gameClient ? Vec2(g_gameClient->m_state.windX, g_gameClient->m_state.windY) : Vec2();
 }
 
+Vec3 WeatherClient::WindDirection(const Vec2& wind, float intensity)
+{
+    Vec3 direction(wind.x * intensity, wind.y * intensity, 0.0f);
+    const float length = direction.Length();
+    if (length <= 0.0f)
+        return Vec3(1.0f, 0.0f, 0.0f);
+    return direction * (1.0f / length);
+}
+
+Vec3 WeatherClient::GetWindDirection()
+{
+    return WindDirection(GetWind(), GetLevelIntensity());
+}
+
+bool WeatherClient::IsFreezing()
+{
+    return g_gameClient && g_gameClient->m_state.dayNumber < kFirstSeasonDay;
+}
+
 void WeatherClient::GetFog(bool& on, Vec3& colour, float& end)
 {
-    const GraphicsSystem* graphics = g_graphicsSystem;
-    on = graphics && graphics->fogEnabled && SettingOn(graphics->r_fog);
-    colour = graphics ? graphics->fogColour : Vec3();
-    end = graphics ? graphics->fogEnd : 0.0f;
+    on = false;
+    colour = Vec3();
+    end = 0.0f;
+    // The player client's own position: the list's mirror of it reads as in no level now and then.
+    const EntityClient* player = g_client && g_client->m_localPlayer ? g_client->m_localPlayer : PlayerEntity();
+    if (!player || !g_world)
+        return;
+    const WorldPos2 here(player->position.cell, player->position.x, player->position.y);
+    Vec3 blended;
+    float distance = 0.0f;
+    if (!g_world->BlendFog(here, blended, distance))
+        return; // "r_fog" is off
+    // A front's fog bank (its visibility distance) folds in where the level has weather at all.
+    const WeatherClient* weather = g_gameClient ? g_gameClient->m_weather.get() : nullptr;
+    if (weather && weather->thirdValue > 0.0f && weather->GetLevelWeatherMult() > 0.0f)
+        BlendWeightedDirection(weather->FogColor, blended, distance, weather->thirdValue);
+    if (distance <= 0.0f)
+        return;
+    on = true;
+    colour = blended;
+    end = distance;
 }
 
 float WeatherClient::GetFogFactor()
@@ -94,11 +139,6 @@ void WeatherClient::UpdateEffects(EntityClient* player)
 
 namespace
 {
-const EntityClient* PlayerEntity()
-{
-    const LocalPlayerAccess* player = g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
-    return player ? player->GetPlayerEntity() : nullptr;
-}
 
 WorldPos3 Nowhere()
 {

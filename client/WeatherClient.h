@@ -83,9 +83,13 @@ public:
     // The level's intensity times the weather's current multiplier (the client keeps none: 1).
     static float GetIntensity();
     static Vec2 GetWind();
-    // The client keeps no climate value: every weather is rain.
-    static bool IsFreezing() { return false; }
-    // The frame's fog: whether it is on, its colour and its end distance; none while "r_fog" is off.
+    // The way grass and trees bend: the wind times the intensity, normalised; (1, 0, 0) on a still day.
+    static Vec3 WindDirection(const Vec2& wind, float intensity);
+    static Vec3 GetWindDirection();
+    // The climate value is the day of the year: before the season's first day the weather is snow.
+    static bool IsFreezing();
+    // The frame's fog at the local player: the blended fog of the player's level and its neighbours
+    // and the weather's fog bank, if any; on when that gives a distance; none while "r_fog" is off.
     static void GetFog(bool& on, Vec3& colour, float& end);
     // 1 - fog distance / 5000 with fog on and that not below 0; otherwise 0.
     static float GetFogFactor();

@@ -227,7 +227,12 @@ void GraphicsSystem::ApplyBloom()
     if (iw <= 0 || ih <= 0)
         return;
     const int requested = r_bloomTextureSize.IsValid(false) ? r_bloomTextureSize.GetInt() : 256;
-    if (bloomTexture != -1 && bloomTextureSize != requested)
+    // The blur is drawn into a square of the back buffer and copied back: it must lie inside the window.
+    int fit = 1;
+    while (fit * 2 <= std::min(m_width, m_height))
+        fit *= 2;
+    const int wanted = std::min(NextPowerOfTwo(requested), fit);
+    if (bloomTexture != -1 && bloomTextureSize != wanted)
     {
         DeleteTexture(bloomTexture);
         bloomTexture = -1;
@@ -247,10 +252,10 @@ void GraphicsSystem::ApplyBloom()
     }
     if (bloomTexture == -1)
     {
-        const int s = NextPowerOfTwo(requested);
+        const int s = wanted;
         bloomTextureSize = s;
-        if (s != requested && r_bloomTextureSize.IsValid(false))
-            r_bloomTextureSize.SetString(FormatString("%d", s));
+        if (NextPowerOfTwo(requested) != requested && r_bloomTextureSize.IsValid(false))
+            r_bloomTextureSize.SetString(FormatString("%d", NextPowerOfTwo(requested)));
         std::vector<unsigned char> zero(size_t(s) * size_t(s) * 4, 0);
         bloomTexture = CreateTexture(6, zero.data(), s, s, GL_RGBA, 1);
     }

@@ -3,6 +3,7 @@
 // frame's surfaces and the debug overlays.
 #include "render/GraphicsSystem.h"
 
+#include "client/WeatherClient.h"
 #include "core/math/Angles.h"
 #include "core/ColorTable.h"
 #include "core/Random.h"
@@ -313,8 +314,8 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     if (b.indexBuffer == 0)
     {
         const int triangles = int(b.indices.size() / 3);
-        m_trianglesThisFrame += triangles;
-        m_trianglePassesThisFrame += triangles * int(shader->stages.size());
+        trianglesDrawn += triangles;
+        stageTrianglesDrawn += triangles * int(shader->stages.size());
     }
     // The surface always gets its finish, so a model's matrix never outlives its batch.
     if (surface)
@@ -619,7 +620,7 @@ void GraphicsSystem::DeformBatchVertices()
             if (!DetailModelMovement())
                 return; // deformation stops at a wind entry while the detail movement is off
             const float strength = ShaderWave::Evaluate(deform.wave, (b.origin.x + b.origin.y) * 0.11f);
-            Vec3 direction(1.0f, 0.0f, 0.0f); // the weather's wind is not mirrored yet: a still day's breeze
+            Vec3 direction = WeatherClient::GetWindDirection();
             if (b.hasTransform)
                 direction = Vec3(direction.x * b.transform[0] + direction.y * b.transform[3],
                                  direction.x * b.transform[1] + direction.y * b.transform[4],

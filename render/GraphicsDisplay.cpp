@@ -2,6 +2,10 @@
 // pickers, the window queries and the option lists the graphics menus offer.
 #include "render/GraphicsSystem.h"
 
+#include "client/Client.h"
+#include "client/EntityClient.h"
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
 #include "core/CommandSystem.h"
 #include "core/InputSystem.h"
 #include "core/LogSystem.h"
@@ -77,6 +81,15 @@ void GraphicsSystem::ResetContext()
     CloseDisplay();
     m_stateCache->Reset();
     InitGL(m_stateAtInit);
+    // The entities' skinned-mesh buffers went with the old context.
+    if (g_gameClient)
+    {
+        for (int index = 0; index < GameClient::kEntitySlots; ++index)
+            if (EntityClient* entity = g_gameClient->GetEntity(index))
+                entity->ForgetMeshBuffers();
+        if (g_client && g_client->m_localPlayer)
+            g_client->m_localPlayer->ForgetMeshBuffers();
+    }
     screenTexture = -1;
     bloomTexture = -1;
     m_boundTexture = -1;

@@ -1,5 +1,6 @@
 #include "render/GraphicsSystem.h"
 
+#include "client/WeatherClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/CommandSystem.h"
@@ -18,6 +19,7 @@
 #include "render/ShaderSystem.h"
 #include "render/TextureFiles.h"
 #include "render/TextureResource.h"
+#include "render/effects/ParticleSystem.h"
 #include "ui/UISystem.h"
 
 #include <algorithm>
@@ -45,6 +47,7 @@ const SystemCommand kSystemCommands[] = {
     {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available",
      &GraphicsSystem::SetHighestAntiAliasingMode},
     {"setHighestResolution", "Sets the highest resolution available", &GraphicsSystem::SetHighestResolution},
+    {"listEffects", "Lists the running particle effects with their particles", &GraphicsSystem::ListEffects},
 };
 
 const char* const kListProviders[] = {"getShadowTypes",        "getFilteringQualityTypes",
@@ -428,8 +431,8 @@ void GraphicsSystem::ApplyChangedSettings()
 {
     ++m_frameCounter;
     FindInterfaceSettings();
-    m_trianglesThisFrame = 0;
-    m_trianglePassesThisFrame = 0;
+    trianglesDrawn = 0;
+    stageTrianglesDrawn = 0;
     // A user var's change is seen by comparing with the text acted on last.
     enum
     {
@@ -517,14 +520,14 @@ void GraphicsSystem::RenderFrame(float frameTime)
                 AddTileSurfaces(frameTime);
             if (addSceneSurfaces)
                 addSceneSurfaces();
-            m_stateCache->SetFog(fogEnabled, fogColour.x, fogColour.y, fogColour.z, 0.3f, 200.0f, fogEnd);
+            WeatherClient::GetFog(fogEnabled, fogColour, fogEnd);
+            // A fog ending at or before its start would paint every surface the fog's colour.
+            fogEnd = std::max(fogEnd, kFrameFogStart + kFogMinDepth);
+            m_stateCache->SetFog(fogEnabled, fogColour.x, fogColour.y, fogColour.z, 0.3f, kFrameFogStart, fogEnd);
             RenderQueuedMeshes(true);
             m_stateCache->DisableFog();
             fogEnabled = false;
-            if (g_effectsSystem)
-                g_effectsSystem->DrawLensFlares();
-            DrawScreenLayers(true);
-            ApplyBloom();
+            DrawWorldFront(zoomFactor);
         }
         if (drawEditors && !mapShown)
             drawEditors();
@@ -565,6 +568,36 @@ void GraphicsSystem::RenderFrame(float frameTime)
     if (g_profiler)
         g_profiler->End(Profiler::kRender);
     PrintTextureUsage();
+}
+
+void GraphicsSystem::DrawWorldFront(float zoomFactor)
+{
+    DrawScreenLayers(true);
+    ApplyBloom();
+    DrawLensFlares();
+    if (SettingOn(showCollisionGrid))
+        DrawCollisionGrid(true, zoomFactor);
+    if (SettingOn(showSightCollisionGrid))
+        DrawCollisionGrid(false, zoomFactor);
+    if (SettingOn(showSightGrid))
+        DrawSightGrid(zoomFactor);
+}
+
+void GraphicsSystem::DrawLensFlares()
+{
+    if (g_effectsSystem)
+        g_effectsSystem->DrawLensFlares();
+}
+
+void GraphicsSystem::ListEffects()
+{
+    if (!g_effectsSystem)
+        return;
+    for (const ParticleSystem* system : g_effectsSystem->ParticleSystems())
+        if (system)
+            LogPrint(FormatString("Effect %s at %s: %d particles\n", system->effectName.c_str(),
+                                  system->tagName.empty() ? "-" : system->tagName.c_str(),
+                                  int(system->particles.size())));
 }
 
 void GraphicsSystem::Begin2D()
@@ -619,7 +652,13 @@ void GraphicsSystem::DrawStatistics()
     if (SettingOn(showNormals))
         DrawText("Normals - ^c000white^c145", font, 50.0f, 10.0f, white, false, 1.0f, 0.0f);
     if (SettingOn(showTangents))
+    {
         DrawText("Tangents -^c001red^c145", font, 50.0f, 20.0f, white, false, 1.0f, 0.0f);
+        DrawText("Bitangents -^c002green^c145", font, 50.0f, 30.0f, white, false, 1.0f, 0.0f);
+    }
+    if (SettingOn(showTris))
+        DrawText(FormatString("%d tris, %d stage tris", trianglesDrawn, stageTrianglesDrawn), font,
+                 10.0f, 40.0f, white, false, 1.0f, 0.0f);
 }
 
 int ComputeFrameLimiterDelay(int maxFps, uint32_t frameMilliseconds, int previousDelay)
@@ -970,5 +1009,5 @@ void GraphicsSystem::PrintTextureUsage()
                               frame / 1048576.0));
     }
     if (SettingOn(r_trisRendered))
-        LogPrint(FormatString("Tris: %d - tri passes: %d\n", m_trianglesThisFrame, m_trianglePassesThisFrame));
+        LogPrint(FormatString("Tris: %d - tri passes: %d\n", trianglesDrawn, stageTrianglesDrawn));
 }

@@ -436,6 +436,14 @@ public:
     bool modelEditorActive = false; // the model editor draws without shadows
     // The editors' views, drawn over the scene before the 2-D pass.
     std::function<void()> drawEditors;
+    // The debug grids ask the client about a point: blocked to walking, to sight, or hidden from the player.
+    enum class DebugGrid
+    {
+        Collision,
+        SightCollision,
+        Sight
+    };
+    std::function<bool(const WorldPos2&, DebugGrid)> debugGridBlocked;
 
     // --- the draw batch ---
     DrawBatch& Batch() { return m_batch; }
@@ -455,6 +463,8 @@ public:
     void DrawBatchTangents();
     void DrawBatchWireframe();
     // The fog request of the frame (the client weather fills it).
+    static constexpr float kFrameFogStart = 200.0f;
+    static constexpr float kFogMinDepth = 1.0f; // linear fog divides by its end less its start
     bool fogEnabled = false;
     Vec3 fogColour;
     float fogEnd = 0.0f;
@@ -504,13 +514,21 @@ public:
 
     // --- level background, screen layers and the loading screen ---
     void DrawBackgroundElements();
-    void DrawScreenLayers(bool foreground);
+    virtual void DrawScreenLayers(bool foreground);
     void DrawLoadingTip();
+    // The passes in front of the world: the front layers, the bloom, the flares, the debug grids.
+    void DrawWorldFront(float zoomFactor);
+    virtual void DrawLensFlares();
+    // "listEffects": each running particle effect and its live particles, to the log.
+    void ListEffects();
+    // The debug grids round the camera, in the world view's state.
+    virtual void DrawCollisionGrid(bool blocking, float zoomFactor);
+    virtual void DrawSightGrid(float zoomFactor);
     // The loading tips the loading screen picks from (the interface's list; empty: no tip).
     std::function<std::string()> loadingTipSource;
 
     // --- bloom and the overdraw measure ---
-    void ApplyBloom();
+    virtual void ApplyBloom();
     void StartOverdrawMeasure();
     void DrawOverdrawMeasure();
     // The measured average of the last DrawOverdrawMeasure (0 before one).
@@ -692,7 +710,10 @@ public:
     int ScreenWidth() const { return m_width; }
     int ScreenHeight() const { return m_height; }
     int FrameCounter() const { return m_frameCounter; }
-    int TrianglesThisFrame() const { return m_trianglesThisFrame; }
+    int TrianglesThisFrame() const { return trianglesDrawn; }
+    // Triangles flushed this frame, and those times their shader's stages; reset as each frame starts.
+    int32_t trianglesDrawn = 0;
+    int32_t stageTrianglesDrawn = 0;
 
     bool IsInitialised() const { return m_initialised; }
     // Frames the busy cursor has been shown since the last busy request (the interface keeps it).
@@ -844,8 +865,6 @@ private:
     int m_fpsFrames = 0;
     int m_shadowMode = 0;
     float m_zoom = 1.0f;
-    int m_trianglesThisFrame = 0;
-    int m_trianglePassesThisFrame = 0;
     std::vector<std::string> m_lastSettings;
     bool m_textureEnvCombine = false;
     UserVarRef m_centerWidescreenUI;

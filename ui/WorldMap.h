@@ -178,7 +178,10 @@ public:
     void Zoom(float step);
     void GoToLevel(int level);
     void GoToQuestLocation(const std::string& userVarName, const std::string& absoluteIndex);
+    // "goToMapLocationEscort": the destination of the escort quest of the entity the player talks to.
     void GoToEscortLocation();
+    // "showGalaxyMap": refused in a world without a galaxy.
+    void ShowGalaxy();
     virtual bool OnMouseButton(int button, bool down, int x, int y);
     bool OnKey(int key, bool down);
     WorldPos2 ScreenToWorld(float x, float y) const;
@@ -193,6 +196,13 @@ public:
     void DrawMarkerIcon(const WorldPos2& position, const ResourceHandle& texture, const Vec3& colour, float size);
     void DrawKey();
     void DrawRelationLines();
+    // The colour-table entry of the line between two members by their relations each way; -1 for none.
+    static constexpr float kQuarrelRelation = 40.0f; // below it either way: red
+    static constexpr float kCoolRelation = 45.0f;    // below it either way: yellow
+    static constexpr float kFriendRelation = 60.0f;  // above it both ways: green
+    static constexpr float kNeutralRelation = 50.0f; // a member's relation to one it has no record of
+    static constexpr int kRelationRed = 1, kRelationYellow = 5, kRelationGreen = 2;
+    static int RelationLineColour(float relation, float returned);
     // Markers of the frame, by the builders below in their order; later ones are drawn over earlier.
     void BuildMarkers(int shownLevel);
     void AddLevelInfoMarker(int level);

@@ -6,7 +6,8 @@
 #include "render/Shader.h"
 #include "render/effects/EffectFileReading.h"
 
-const char* const Flare::kDefaultText = "flare Textures/white.tga 0.50 128.0 0.8 \"1.0 1.0 1.0\"\n";
+// The glow texture of the starter content: a white square would show the flare as a box.
+const char* const Flare::kDefaultText = "flare Textures/Effects/flare.tga 0.50 128.0 0.8 \"1.0 1.0 1.0\"\n";
 
 Resource* Flare::Create(const std::string& name, char* data, int size, int userValue)
 {

@@ -3,11 +3,16 @@
 // the mouse is attacked on a click.
 #include "client/EntityClient.h"
 
+#include "client/ClientClasses.h"
 #include "content/ModelResource.h"
 #include "content/ModelResourceTypes.h"
+#include "core/ClassRegistry.h"
+#include "core/EventSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "render/EffectsSystem.h"
 #include "render/LightingSystem.h"
+#include "render/effects/ParticleSystem.h"
 #include "support/GLDrawingFixture.h"
 #include "support/ScopedGameClient.h"
 
@@ -183,3 +188,36 @@ TEST_F(EntityClientVisualsTest, AMonsterUnderTheMouseIsAttackedOnAClick)
     EXPECT_TRUE(hero->IsHostile(true));
 }
 } // namespace
+
+// A monster's attack, started as its record starts it, fires the animation's client events as the
+// player's does: the spark burst of the strike frame runs in the effects system.
+TEST_F(EntityClientVisualsTest, AMonstersAttackFiresItsEffectEvents)
+{
+    ClassRegistry registry;
+    EventSystem events;
+    g_classRegistry = &registry;
+    g_eventSystem = &events;
+    RegisterClientClasses();
+    registry.RunInit();
+    registry.RunPostInit();
+    EffectsSystem effects;
+    effects.RegisterResourceTypes();
+    g_effectsSystem = &effects;
+    mirrors.SetPlayer(hero);
+    EntityClient* monster = Add(2, "Models/Humanoid/humanoid.mdl");
+    const int attack = monster->PickAnimationIndex("attack");
+    ASSERT_GE(attack, 0);
+    monster->PlayAnimationByIndex(attack, EntityBase::kPriorityReplayed, EntityBase::kLoopStop, false, false);
+    for (int step = 0; step < 40; ++step)
+    {
+        monster->Update(0.05f);
+        effects.Update(0.05f);
+    }
+    int sparks = 0;
+    for (const ParticleSystem* system : effects.ParticleSystems())
+        sparks += system && system->effectName.find("hit.eff") != std::string::npos;
+    EXPECT_GE(sparks, 1);
+    g_effectsSystem = nullptr;
+    g_eventSystem = nullptr;
+    g_classRegistry = nullptr;
+}

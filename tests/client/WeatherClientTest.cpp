@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // The player stands on level 2, whose area halves the weather in winter.
@@ -165,5 +167,84 @@ TEST_F(WeatherClientTest, ForcedRainIsTheConsolesAloneAndIgnoresLevelAndSeason)
     w.Update(0.05f);
     EXPECT_FALSE(w.playingRainSound.IsValid());
     g_commandSystem = nullptr;
+}
+// The frame's fog is the world's at the player, with a front's fog bank folded in, whatever the
+// renderer holds: on in a foggy area, off where no area or front brings fog, and off under "r_fog 0".
+TEST_F(WeatherClientTest, FogComesFromTheAreaAndTheFrontAtThePlayer)
+{
+    AreaDefinition* foggy = world.levelAreas[2];
+    foggy->FogColor = Vec3(0.5f, 0.5f, 0.5f);
+    foggy->FogStopDistance = 2000.0f;
+    foggy->FogFullEffectDistance = 600.0f;
+    bool on = false;
+    Vec3 colour;
+    float end = 0.0f;
+    WeatherClient::GetFog(on, colour, end);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(colour, Vec3(0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(end, 2000.0f);
+    EXPECT_FLOAT_EQ(WeatherClient::GetFogFactor(), 0.6f); // 1 - 2000 / 5000
+
+    // A front's bank at 1000 (weights are distances: the nearer counts more).
+    WeatherClient& w = Weather();
+    w.thirdValue = 1000.0f;
+    w.FogColor = Vec3(0.5f, 0.5f, 0.5f);
+    WeatherClient::GetFog(on, colour, end);
+    EXPECT_NEAR(end, 2000.0f * 1000.0f / 3000.0f, 1e-2f);
+    // Where the level has no weather the bank is not there.
+    foggy->WeatherIntensityMult = 0.0f;
+    WeatherClient::GetFog(on, colour, end);
+    EXPECT_FLOAT_EQ(end, 2000.0f);
+    foggy->WeatherIntensityMult = 1.0f;
+
+    player->position = WorldPos2(0, 100.0f, 200.0f); // a level without fog, under the bank
+    WeatherClient::GetFog(on, colour, end);
+    EXPECT_TRUE(on);
+    EXPECT_FLOAT_EQ(end, 1000.0f);
+    w.thirdValue = 0.0f;
+    WeatherClient::GetFog(on, colour, end);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(WeatherClient::GetFogFactor(), 0.0f);
+
+    player->position = WorldPos2(2, 100.0f, 200.0f);
+    vars.FindOrCreate("r_fog", "1")->SetString("0");
+    WeatherClient::GetFog(on, colour, end);
+    EXPECT_FALSE(on);
+}
+
+// Grass bends along the wind times the intensity, normalised; a still day keeps the breeze along x.
+TEST_F(WeatherClientTest, TheWindBendsAlongItsNormalisedDirection)
+{
+    struct Case
+    {
+        Vec2 wind;
+        float intensity;
+        Vec3 expected;
+    };
+    const float half = std::sqrt(0.5f);
+    for (const Case& c : {Case{Vec2(1.0f, 1.0f), 1.0f, Vec3(half, half, 0.0f)},
+                          Case{Vec2(0.0f, 0.0f), 1.0f, Vec3(1.0f, 0.0f, 0.0f)},
+                          Case{Vec2(0.0f, -3.0f), 0.5f, Vec3(0.0f, -1.0f, 0.0f)},
+                          Case{Vec2(2.0f, 2.0f), 0.0f, Vec3(1.0f, 0.0f, 0.0f)}})
+    {
+        const Vec3 d = WeatherClient::WindDirection(c.wind, c.intensity);
+        EXPECT_NEAR(d.x, c.expected.x, 1e-3f) << c.wind.x << " " << c.wind.y << " x " << c.intensity;
+        EXPECT_NEAR(d.y, c.expected.y, 1e-3f) << c.wind.x << " " << c.wind.y << " x " << c.intensity;
+        EXPECT_EQ(d.z, 0.0f);
+    }
+    // The live direction reads the mirrored wind and the player's level's weather.
+    game.m_state.windX = 0.0f;
+    game.m_state.windY = 4.0f;
+    game.m_state.rain = 0.5f;
+    EXPECT_NEAR(WeatherClient::GetWindDirection().y, 1.0f, 1e-5f);
+}
+
+// The climate is the day of the year: snow before day 90, rain from it on.
+TEST_F(WeatherClientTest, TheWeatherFreezesBeforeTheSeason)
+{
+    game.m_state.dayNumber = 89;
+    EXPECT_TRUE(WeatherClient::IsFreezing());
+    game.m_state.dayNumber = 90;
+    EXPECT_FALSE(WeatherClient::IsFreezing());
 }
 } // namespace

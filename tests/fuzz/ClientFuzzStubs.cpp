@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/ProjectileBeam.h"
 #include "client/UserProfile.h"
 #include "client/WeatherClient.h"
 #include "client/commands/ClientCommandTable.h"
@@ -66,6 +67,7 @@ void EntityClient::SetLensFlare(const std::string&) {}
 void EntityClient::OnAnimationEvent(int, int, int) {}
 void EntityClient::BindEventHandlers() {}
 void EntityClient::UpdateGateAnimation() {}
+void UpdateProjectileBeam(EntityClient&, bool) {}
 // Names reach no text drawer here.
 std::string EntityClient::EscapeServerText(const std::string& text) { return text; }
 bool EntityClient::IsOtherPlayerCharacter() const { return false; }

@@ -85,6 +85,38 @@ TEST_F(BeamSwipeTest, ABeamWithoutDefinitionOrEntityStaysOff)
     EXPECT_FLOAT_EQ(beam->fade, fade);
 }
 
+// A projectile's record starts its beam while active, with the ends it names: from the owner to the
+// target, or to the target position once the target is gone; inactive, the beam stops.
+TEST_F(BeamSwipeTest, AnActiveProjectileRecordDrawsItsBeamBetweenItsEnds)
+{
+    EntityClient* owner = mirrors.Add(7, 10, 10);
+    EntityClient* target = mirrors.Add(8, 30, 70);
+    EntityRecordFields& f = entity->record;
+    f.active = true;
+    f.owner = 7;
+    f.target = 8;
+    f.ownerTag = f.targetTag = -1;
+    f.targetCell = 0, f.targetX = 90.0f, f.targetY = 20.0f;
+    entity->ApplyProjectileBeam();
+    ASSERT_EQ(effects.Beams().size(), 1u);
+    BeamEffect* beam = effects.Beams()[0];
+    EXPECT_TRUE(beam->on);
+    effects.Update(0.05f);
+    EXPECT_FLOAT_EQ(beam->start.x, owner->position.x);
+    EXPECT_FLOAT_EQ(beam->end.y, target->position.y);
+    f.target = 9; // the target is gone: the beam ends at the target position
+    entity->ApplyProjectileBeam();
+    effects.Update(0.05f);
+    EXPECT_FLOAT_EQ(beam->end.x, 90.0f);
+    EXPECT_FLOAT_EQ(beam->end.y, 20.0f);
+    EXPECT_EQ(effects.Beams().size(), 1u); // the same beam, not a second one
+    f.active = false;
+    f.owner = f.target = -1;
+    entity->ApplyProjectileBeam();
+    EXPECT_FALSE(beam->on);
+    EXPECT_EQ(entity->beamSource, -1);
+}
+
 TEST_F(BeamSwipeTest, SwipesSampleEveryUpdateTimeAndCarryTheRest)
 {
     effects.StartSwipe(entity, "blade.swp", "a", "b", ""); // the built-in swipe: 0.02 s, alpha 0.7, 0.75 s

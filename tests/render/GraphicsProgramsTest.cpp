@@ -181,7 +181,7 @@ TEST_F(ProgramsTest, BufferNamesQueuedFromTwoThreadsAreDeletedByTheFlush)
     graphics.ReleaseContext();
 }
 
-TEST_F(ProgramsTest, BloomBrightensTheFrameAndRoundsItsSquareUp)
+TEST_F(ProgramsTest, BloomBrightensTheFrameAndKeepsItsSquareInsideTheWindow)
 {
     environment.Set("r_bloomTextureSize", "300");
     auto mean = [&] {
@@ -206,15 +206,16 @@ TEST_F(ProgramsTest, BloomBrightensTheFrameAndRoundsItsSquareUp)
         return mean();
     };
     frame(true);
-    EXPECT_EQ(graphics.bloomTextureSize, 512);
     EXPECT_EQ(environment.vars.Find("r_bloomTextureSize")->GetString(), "512");
+    // The square is drawn in the back buffer and read back from it: kept inside the 240 rows.
+    EXPECT_EQ(graphics.bloomTextureSize, 128);
     // Another size re-creates the blur square only; a square inside the window brightens it.
     const int screen = graphics.screenTexture;
-    environment.Set("r_bloomTextureSize", "128");
+    environment.Set("r_bloomTextureSize", "64");
     const double plain = frame(false);
     const double bloomed = frame(true);
     EXPECT_GT(bloomed, plain * 1.05);
-    EXPECT_EQ(graphics.bloomTextureSize, 128);
+    EXPECT_EQ(graphics.bloomTextureSize, 64);
     EXPECT_EQ(graphics.screenTexture, screen);
 }
 

@@ -220,3 +220,41 @@ TEST(GraphicsSystemTest, TheBusyCursorOverTheLoadingScreenEndsAfterItsFrames)
     g_uiSystem = nullptr;
     g_graphicsSystem = nullptr;
 }
+
+namespace
+{
+// Records the passes drawn in front of the world, in their order.
+class FrontPasses : public GraphicsSystem
+{
+public:
+    void InitGL(int) override {}
+    std::vector<std::string> drawn;
+
+protected:
+    void DrawScreenLayers(bool foreground) override { drawn.push_back(foreground ? "front layers" : "back layers"); }
+    void ApplyBloom() override { drawn.push_back("bloom"); }
+    void DrawLensFlares() override { drawn.push_back("flares"); }
+    void DrawCollisionGrid(bool blocking, float) override
+    {
+        drawn.push_back(blocking ? "collision grid" : "sight collision grid");
+    }
+    void DrawSightGrid(float) override { drawn.push_back("sight grid"); }
+};
+} // namespace
+
+// The flares lie over the bloom, which takes in the front layers; the debug grids come last and only
+// when asked for.
+TEST(GraphicsSystemTest, TheFrontLayersComeBeforeTheBloomAndTheFlaresLast)
+{
+    RenderTestEnvironment environment;
+    FrontPasses graphics;
+    graphics.Init();
+    graphics.DrawWorldFront(1.0f);
+    EXPECT_EQ(graphics.drawn, (std::vector<std::string>{"front layers", "bloom", "flares"}));
+    graphics.drawn.clear();
+    for (const char* name : {"showCollisionGrid", "showSightCollisionGrid", "showSightGrid"})
+        environment.Set(name, "1");
+    graphics.DrawWorldFront(1.0f);
+    EXPECT_EQ(graphics.drawn, (std::vector<std::string>{"front layers", "bloom", "flares", "collision grid",
+                                                        "sight collision grid", "sight grid"}));
+}

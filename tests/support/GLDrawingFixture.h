@@ -8,7 +8,13 @@
 #include "support/RenderTestEnvironment.h"
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
+// gcc names the address sanitizer with a macro; clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIFESTONE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LIFESTONE_ASAN)
 #include <sanitizer/lsan_interface.h>
 #define LIFESTONE_LSAN_DISABLE() __lsan_disable()
 #define LIFESTONE_LSAN_ENABLE() __lsan_enable()

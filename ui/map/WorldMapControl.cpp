@@ -10,9 +10,11 @@
 #include "client/player/PlayerClient.h"
 #include "core/CommandSystem.h"
 #include "core/InputSystem.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/GameEnums.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIMenu.h"
 #include "ui/UIScrollBar.h"
@@ -195,8 +197,8 @@ void WorldMap::RegisterCommands()
                  "Shows the map above the current show level", false, local);
     c.AddCommand(map([](WorldMap& m) { m.ShowMapBelow(); }), "", "showMapBelow", "",
                  "Shows the map below the current show level", false, local);
-    c.AddCommand(map([](WorldMap& m) { m.galaxyShown = true; }), "", "showGalaxyMap", "", "Shows the galaxy map",
-                 false, local);
+    c.AddCommand(map([](WorldMap& m) { m.ShowGalaxy(); }), "", "showGalaxyMap", "", "Shows the galaxy map", false,
+                 local);
     c.AddCommand(map([](WorldMap& m) { m.galaxyShown = false; }), "", "hideGalaxyMap", "", "Hides the galaxy map",
                  false, local);
     c.AddCommand(map([](WorldMap& m) { m.Zoom(-kZoomStep); }), "", "ZoomInMap", "", "Zooms the map in", false,
@@ -222,6 +224,39 @@ void WorldMap::RegisterCommands()
                                  m.GoToLevel(covenant->home.cell);
                      }),
                  "", "goToMapLocationMyTown", "", "Go to my town map location", false, local);
+    c.AddCommand(map([](WorldMap& m) { m.GoToEscortLocation(); }), "", "goToMapLocationEscort", "",
+                 "Go to map location for current entity escort destination", false, local);
+}
+
+void WorldMap::ShowGalaxy()
+{
+    // Without a galaxy there is nothing to draw in its place: the map stays as it is.
+    if (GalaxyWidth() <= 0.0f)
+    {
+        LogPrint("showGalaxyMap: the world has no galaxy\n");
+        return;
+    }
+    galaxyShown = true;
+}
+
+void WorldMap::GoToEscortLocation()
+{
+    const EntityClient* e = g_client && g_client->interactionEntity ? g_client->interactionEntity() : nullptr;
+    if (!e || !g_gameClient)
+        return;
+    for (int index = 0; index < g_gameClient->CountQuests(); ++index)
+    {
+        QuestClient* quest = g_gameClient->GetQuest(index);
+        if (!quest || quest->questType != int(QuestType::Escort))
+            continue;
+        const std::vector<int>& quests = e->record.quests;
+        if (std::find(quests.begin(), quests.end(), index) == quests.end())
+            continue;
+        if (quest->targetLevel == -1)
+            quest->UpdateTargetLevel();
+        GoToLevel(quest->targetLevel);
+        return;
+    }
 }
 
 bool WorldMap::OnMouseButton(int button, bool down, int x, int y)

@@ -7,6 +7,8 @@
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
 #include "core/ColorTable.h"
 #include "core/InputSystem.h"
 #include "gamedata/CovenantBase.h"
@@ -205,10 +207,56 @@ void WorldMap::DrawKey()
     }
 }
 
+int WorldMap::RelationLineColour(float relation, float returned)
+{
+    if (relation < kQuarrelRelation || returned < kQuarrelRelation)
+        return kRelationRed;
+    if (relation < kCoolRelation || returned < kCoolRelation)
+        return kRelationYellow;
+    if (relation > kFriendRelation && returned > kFriendRelation)
+        return kRelationGreen;
+    return -1;
+}
+
 void WorldMap::DrawRelationLines()
 {
-    // Relation lines need the covenant members' records with their relations, which the client does
-    // not mirror yet: there is nothing to walk.
+    if (!npcLocations.IsValid(false) || npcLocations.GetInt() == 0 || !g_gameClient || !g_client ||
+        !g_graphicsSystem)
+        return;
+    const PlayerCovenantClient* covenant = g_client->m_playerCovenant;
+    const bool friends = npcFriends.IsValid(false) && npcFriends.GetInt() != 0;
+    const bool enemies = npcEnemies.IsValid(false) && npcEnemies.GetInt() != 0;
+    if (!covenant || (!friends && !enemies))
+        return;
+    // The members the client holds a record of, in entity order.
+    struct Member
+    {
+        const EntityClient* entity;
+        const RecruitClient* record;
+        int slot; // in the player covenant, -1 for one who is not a recruit of it
+    };
+    std::vector<Member> members;
+    for (int index = 0; index < GameClient::kEntitySlots; ++index)
+        if (const EntityClient* e = g_gameClient->GetEntity(index))
+            if (const RecruitClient* record = g_gameClient->GetPartyMemberRecord(e))
+                members.push_back({e, record, covenant->FindRecruitIndex(e)});
+    const float width = g_uiSystem ? g_uiSystem->RelationLineWidth : 1.0f;
+    for (std::size_t a = 0; a < members.size(); ++a)
+        for (std::size_t b = a + 1; b < members.size(); ++b)
+        {
+            if (members[b].slot < 0)
+                continue;
+            const float h = members[a].record->GetOpinionOf(members[b].slot);
+            const float l = members[a].slot < 0 ? kNeutralRelation : members[b].record->GetOpinionOf(members[a].slot);
+            const int colour = RelationLineColour(h, l);
+            if (colour < 0 || (colour == kRelationGreen ? !friends : !enemies))
+                continue;
+            const WorldPos2& pa = members[a].entity->position;
+            const WorldPos2& pb = members[b].entity->position;
+            const Vec2 from = LevelToMap(pa.cell, Vec2(pa.x, pa.y), false, true);
+            const Vec2 to = LevelToMap(pb.cell, Vec2(pb.x, pb.y), false, true);
+            g_graphicsSystem->DrawLine2D(from.x, from.y, to.x, to.y, width, TableColour(colour));
+        }
 }
 
 void WorldMap::Draw()
@@ -377,8 +425,8 @@ void WorldMap::Draw()
         for (const MapMarker& m : markers)
             if (m.onTop == (pass == 1))
                 DrawMarkerIcon(m.position, IconFor(m, pass == 1), m.colour, m.size);
-    DrawRelationLines();
     g->Begin2D();
+    DrawRelationLines();
     recentre = false;
     g->SetZoom(zoom, false);
 }

@@ -174,9 +174,12 @@ void WorldMap::DrawGalaxy()
     const PlayerClient* player = LocalPlayer();
     if (!player)
         return;
-    // A world without a galaxy has no stars to place: nothing is drawn and nothing can be hovered.
+    // A world without a galaxy has no stars to place: nothing can be hovered, and the frame is cleared
+    // so that no earlier picture stays on screen.
     if (GalaxyWidth() <= 0.0f)
     {
+        if (g && g->MaxTextureSize() > 0)
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         markers.clear();
         tooltip.clear();
         hovered = -1;

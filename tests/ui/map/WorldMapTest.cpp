@@ -3,7 +3,9 @@
 #include "ui/WorldMap.h"
 
 #include "core/ConsoleTestEnvironment.h"
+#include "client/QuestClient.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/GameEnums.h"
 #include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ public:
     }
     bool known = true;
     float sight = 1.0f;
+    float galaxy = 0.0f;
+    float GalaxyWidth() const override { return galaxy; }
 
 protected:
     bool IsWorldKnown() const override { return known; }
@@ -470,4 +474,60 @@ TEST(WorldMapControl, ClearMapNeverRunsFromTheServer)
     EXPECT_NE(command->flags & kCommandLocalOnly, 0u);
     for (const char* name : {"showMapAbove", "ZoomInMap", "goToMapLocationQuest"})
         EXPECT_NE(f.console.commands.Find(name)->flags & kCommandLocalOnly, 0u) << name;
+}
+
+// A world without a galaxy refuses its view: the map stays on the level view it was showing.
+TEST(WorldMapControl, TheGalaxyViewNeedsAGalaxy)
+{
+    ControlFixture f;
+    f.console.commands.Execute("showGalaxyMap", CommandSource::Console);
+    EXPECT_FALSE(f.map.IsGalaxyView());
+    f.map.galaxy = 1000.0f;
+    f.console.commands.Execute("showGalaxyMap", CommandSource::Console);
+    EXPECT_TRUE(f.map.IsGalaxyView());
+}
+
+// The escort quest named by the entity the player talks to opens the map on its destination; an
+// entity in no escort quest, or none at all, leaves the map closed.
+TEST(WorldMapControl, TheEscortLocationIsTheEscortQuestsDestination)
+{
+    ControlFixture f;
+    for (int index : {0, 1})
+    {
+        auto quest = std::make_unique<QuestClient>();
+        quest->questType = int(index == 0 ? QuestType::Delivery : QuestType::Escort);
+        quest->targetLevel = index == 0 ? 3 : 6;
+        f.clients.game->SetQuest(index, std::move(quest));
+    }
+    EntityClient* escorted = f.clients.Add(20, 10.0f, 10.0f);
+    EntityClient* other = f.clients.Add(21, 10.0f, 10.0f);
+    escorted->record.quests = {0, 1};
+    other->record.quests = {0};
+    EntityClient* talking = nullptr;
+    f.clients.client.interactionEntity = [&talking] { return talking; };
+    for (EntityClient* e : {static_cast<EntityClient*>(nullptr), other})
+    {
+        talking = e;
+        f.console.commands.Execute("goToMapLocationEscort", CommandSource::Console);
+        EXPECT_EQ(f.map.drawWorldMap.GetInt(), 0);
+    }
+    talking = escorted;
+    f.console.commands.Execute("goToMapLocationEscort", CommandSource::Console);
+    EXPECT_EQ(f.map.drawWorldMap.GetInt(), 1);
+    EXPECT_EQ(f.map.showOffset, 6);
+    EXPECT_NE(f.console.commands.Find("goToMapLocationEscort")->flags & kCommandLocalOnly, 0u);
+}
+
+// Red under 40 either way, yellow under 45 either way, green over 60 both ways; between, no line.
+TEST(WorldMapDraw, RelationLinesTakeTheirColourFromBothRelations)
+{
+    struct Case
+    {
+        float relation, returned;
+        int colour;
+    };
+    for (const Case& c : {Case{39.9f, 80.0f, 1}, Case{80.0f, 39.9f, 1}, Case{40.0f, 80.0f, 5}, Case{80.0f, 44.9f, 5},
+                          Case{45.0f, 45.0f, -1}, Case{50.0f, 50.0f, -1}, Case{60.0f, 80.0f, -1},
+                          Case{60.1f, 60.1f, 2}, Case{90.0f, 70.0f, 2}})
+        EXPECT_EQ(WorldMap::RelationLineColour(c.relation, c.returned), c.colour) << c.relation << " " << c.returned;
 }
