@@ -6,6 +6,8 @@
 #include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 
+#include <algorithm>
+
 ClientConnection::ClientConnection() = default;
 
 bool ClientConnection::IsLocal() const
@@ -139,6 +141,7 @@ void ClientConnection::LeaveGame(bool sendMessage)
 
 void ClientConnection::Update(float seconds)
 {
+    m_findServerWindow = std::max(0.0f, m_findServerWindow - seconds);
     if (m_state == kClientIdle)
         return;
     UpdateConnection(seconds);
@@ -205,6 +208,8 @@ void ClientConnection::DiscardWaitingMessages()
 
 bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
 {
+    if (type == kMsgFindServerResponse && m_findServerWindow <= 0.0f)
+        return false;
     if (IsLocal())
         return true;
     if (type == kMsgNotLoggedIntoMasterServer)

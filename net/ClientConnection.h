@@ -26,6 +26,8 @@ enum ClientConnectionState
 
 constexpr float kFirstResendSeconds = 5.0f; // a lost handshake message is sent again after this
 constexpr float kNextResendSeconds = 4.0f;  // and then this often
+// Answers to the player's own LAN search come within a moment; later ones are a stranger's.
+constexpr float kFindServerWindowSeconds = 3.0f;
 
 class ClientConnection
 {
@@ -46,8 +48,11 @@ public:
     void Disconnect(bool sendMessage);
     // Sends LeaveGame (when asked): the server takes the player out and keeps the connection.
     void LeaveGame(bool sendMessage);
-    // Timers: resends, keep-alive, time-out.
+    // Timers: resends, keep-alive, time-out, the search's window.
     void Update(float seconds);
+    // FindServerResponse is taken for kFindServerWindowSeconds after the player's own search only.
+    void OpenFindServerWindow() { m_findServerWindow = kFindServerWindowSeconds; }
+    float m_findServerWindow = 0.0f;
     // Sends due delayed pieces, then dispatches every waiting message.
     void ReceiveMessages();
     // Drops every waiting message unread: what a server sent before the client left it.
