@@ -845,6 +845,8 @@ void Client::Update(float dt)
     m_connection.Update(dt);
     if (m_connection.m_findServerWindow <= 0.0f)
         ReportUnlistedServers();
+    if (g_commandSystem)
+        g_commandSystem->FlushServerLineLog();
     if (m_connection.m_endedByServer)
         EndSessionEndedByServer();
     if (std::exchange(m_connection.m_leftByServer, false))
