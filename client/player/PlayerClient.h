@@ -627,6 +627,7 @@ public:
     bool stashNoticePending = false;
     bool stashGuardWarned = false; // a stash that could not be put aside is never saved; said once
     bool fileRefused = false; // the character's file was damaged when read: it is never saved over
+    std::string characterFilePath; // the file the character was read from; empty: named after the label
     std::vector<std::string> pendingLogLines;
     uint32_t characterSeed = 0;
     int petStance = 1; // 0 defensive, 1 aggressive, 2 inactive

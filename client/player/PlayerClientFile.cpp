@@ -191,7 +191,8 @@ bool PlayerClient::SaveCharacter(PlayerCovenantClient* covenant)
 {
     if (!GetOwnEntity() || isTemplate || !g_fileSystem)
         return false;
-    const std::string path = CharacterFileName(label);
+    // The file it was read from: a damaged name field must not make a second character.
+    const std::string path = characterFilePath.empty() ? CharacterFileName(label) : characterFilePath;
     if (fileRefused)
     {
         PrintError(FormatString("%s was damaged when it was read and is kept as it is: the character is not "
@@ -373,6 +374,8 @@ bool PlayerClient::LoadCharacter(const std::string& name, PlayerCovenantClient* 
     MessageBuffer buffer;
     if (!g_fileSystem || !g_fileSystem->ReadUserFile(path, buffer))
         return false;
+    if (!isTemplate)
+        characterFilePath = path;
     if (buffer.Size() < 4)
     {
         fileRefused = fileRefused || !isTemplate;

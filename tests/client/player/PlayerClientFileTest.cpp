@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -353,6 +355,33 @@ TEST(PlayerClientFileTest, ThePlayerNameLosesTheCharactersAFileNameMayNotHold)
 {
     EXPECT_EQ(PlayerClient::CharacterFileName("A.B/C\\D?E*F<G>H:I\"J|K"), "chars/ABCDEFGHIJK.chr");
     EXPECT_EQ(PlayerClient::LogFileName("A.B", "North", 7), "chars/Logs/AB-North-7.txt");
+}
+
+// A name field damaged in the file changes the character's name, never the file it is saved to.
+TEST(PlayerClientFileTest, ACharacterIsSavedToTheFileItWasReadFrom)
+{
+    FileEnvironment env;
+    {
+        TestPlayer player;
+        player.Embody(env, 1, 10.0f, 20.0f);
+        Fill(player);
+        ASSERT_TRUE(player.SaveCharacter(nullptr));
+    }
+    std::vector<char> bytes = env.folder.Bytes(kPath);
+    const std::string name = "Hero";
+    auto at = std::search(bytes.begin() + 4, bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    at[1] = '\x01';
+    at[2] = char(0xe9);
+    env.folder.Write(kPath, bytes);
+    TestPlayer loaded;
+    ASSERT_TRUE(loaded.LoadCharacter("Hero", nullptr, true, true));
+    EXPECT_EQ(loaded.label, std::string("H\x01\xe9o"));
+    loaded.Embody(env, 2, 10.0f, 20.0f);
+    ASSERT_TRUE(loaded.SaveCharacter(nullptr));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.folder.UserPath("chars")), {}), 1)
+        << "one character, one file";
+    EXPECT_EQ(env.folder.Bytes(kPath).size(), bytes.size());
 }
 
 TEST(PlayerClientFileTest, AMissingStashIsAnEmptyOneAndADamagedOneIsKeptAsideBeforeItIsReplaced)
