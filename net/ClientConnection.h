@@ -64,8 +64,11 @@ public:
     // Sends a message to the server: scrambled when its type asks for it, in pieces past 1300 bytes.
     bool SendToServer(MessageBuffer& message, int fragmentDelayMs = 0);
 
-    // Queues a line for the server, stamped with the sequence of the next ClientData.
-    void QueueCommand(const std::string& line) { m_commands.Queue(m_sequence, line); }
+    // Queues a line for the server, stamped with the sequence of the next ClientData. The server reads
+    // at most kMaxCommandsPerMessage lines a message, and every unacknowledged line travels in each:
+    // past that the line is dropped, with one warning until the queue has emptied.
+    void QueueCommand(const std::string& line);
+    bool m_queueFullWarned = false;
     // In game: the input record and every unacknowledged line; the sequence goes up by one.
     void SendClientData(const ClientInputRecord& input);
     bool InGame() const { return m_state == kClientInGame; }
