@@ -25,11 +25,13 @@ for target in "${targets[@]}"; do
 done
 
 # Bounded runs: time, input size and memory per input (an unbounded allocation fails the run). Each
-# target starts on an empty corpus of its own.
+# target starts from a scratch copy of its seed corpus in the tree (tests/fuzz/corpus/<target>), so the
+# run writes nothing there.
 rm -rf "$logs"; mkdir -p "$logs"
 run_one() { # target
   local corpus status
   corpus=$(mktemp -d)
+  if [ -d "$root/tests/fuzz/corpus/$1" ]; then cp "$root/tests/fuzz/corpus/$1/." -r "$corpus/"; fi
   (cd "$corpus" && "$build/tests/fuzz/$1" "$corpus" -max_total_time="$seconds" -max_len=4096 \
     -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 "${@:2}") >"$logs/$1.log" 2>&1
   status=$?
