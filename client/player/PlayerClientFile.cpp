@@ -490,10 +490,11 @@ void PlayerClient::KeepDamagedStash(const MessageBuffer& buffer, const std::stri
     }
     PrintError(FormatString("%s: %s. It is kept as %s; the game goes on with an empty shared stash\n", path.c_str(),
                             damage.c_str(), kept.c_str()));
+    // The stash's items go with it (clearing a slot only unlinks its item).
     for (int group = kFirstStashGroup; group <= kLastStashGroup; ++group)
-        if (const InventoryGroup* g = inventory->GetGroup(group))
+        if (InventoryGroup* g = inventory->GetGroup(group))
             for (int slot = 0; slot < g->GetSlotCount(); ++slot)
-                inventory->ClearSlot(slot, group);
+                g->DeleteItem(slot);
     stashLoaded = true;
     stashNoticePending = true;
 }
