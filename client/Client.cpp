@@ -856,6 +856,10 @@ void Client::Update(float dt)
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
     m_connection.Update(dt);
+    if (m_connection.m_findServerWindow <= 0.0f)
+        ReportUnlistedServers();
+    if (g_commandSystem)
+        g_commandSystem->FlushServerLineLog();
     if (m_connection.m_endedByServer)
         EndSessionEndedByServer();
     if (std::exchange(m_connection.m_leftByServer, false))

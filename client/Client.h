@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class DeltaRecord;
@@ -75,12 +76,20 @@ public:
         int serverId = -1;
     };
     std::vector<ServerEntry> m_serverList;
+    // A LAN or a master server lists far fewer; more is a flood, and each entry is a menu line.
+    static constexpr int kMaxServerListEntries = 512;
     // The entry's text ("%s - %d / %d", the level difference, the password mark); an entry whose text
-    // and second address are listed already is not added again.
+    // and second address are listed already is not added again; past kMaxServerListEntries none is.
     void AddServerToList(const NetAddress& first, const NetAddress& second, const std::string& name, int players,
                          int maxPlayers, bool password, int serverId, int level);
+    // Sends FindServer and opens the connection's short window for the answers.
     void SendFindServer();
-    void ClearServerList() { m_serverList.clear(); }
+    void ClearServerList();
+    // "%d more servers were not listed", once a list, after the search's window closed.
+    void ReportUnlistedServers();
+    std::unordered_set<std::string> m_serverListKeys; // text and second address of every entry
+    int m_unlistedServers = 0;
+    bool m_unlistedServersReported = false;
     void OnFindServerResponse(const FindServerResponse& response, const NetAddress& sender);
     // The master-server id of the entry with that first or second address; -1 when none.
     int FindServerEntryValue(const NetAddress& address) const;

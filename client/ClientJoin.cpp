@@ -242,11 +242,35 @@ void Client::AddServerToList(const NetAddress& first, const NetAddress& second, 
         text += FormatString(" (%+d)", level - own);
     }
     text += password ? " $$PasswordRequiredShort$$" : " $$NoPasswordRequiredShort$$";
-    for (const ServerEntry& entry : m_serverList)
-        if (entry.text == text && entry.secondAddress.SameEndpoint(second))
-            return;
+    const std::string key = FormatString("%u:%u:%u ", unsigned(second.family), unsigned(second.address),
+                                         unsigned(second.port)) + text;
+    if (m_serverListKeys.count(key))
+        return;
+    if (int(m_serverList.size()) >= kMaxServerListEntries)
+    {
+        ++m_unlistedServers;
+        return;
+    }
+    m_serverListKeys.insert(key);
     m_serverList.push_back({first, second, text, serverId});
     LogPrint(FormatString("Server listed: %s\n", text.c_str()));
+}
+
+void Client::ClearServerList()
+{
+    ReportUnlistedServers();
+    m_serverList.clear();
+    m_serverListKeys.clear();
+    m_unlistedServers = 0;
+    m_unlistedServersReported = false;
+}
+
+void Client::ReportUnlistedServers()
+{
+    if (m_unlistedServers == 0 || m_unlistedServersReported)
+        return;
+    m_unlistedServersReported = true;
+    LogPrint(FormatString("%d more servers were not listed\n", m_unlistedServers));
 }
 
 void Client::OnFindServerResponse(const FindServerResponse& response, const NetAddress& sender)
@@ -318,9 +342,10 @@ bool Client::SendJoinAttempt(int attempt)
 
 void Client::SendFindServer()
 {
-    m_serverList.clear();
+    ClearServerList();
     if (!g_networkSystem)
         return;
+    m_connection.OpenFindServerWindow();
     MessageBuffer message;
     WriteFindServer(message);
     const NetAddress broadcast =

@@ -318,6 +318,12 @@ public:
     int GetCraftingType() const;
     // The player covenant's crafting skills that apply to the item in the current craft type.
     int CountCraftSkillsForItem(const ItemBase* item) const;
+    // A server's "shake": the strength is held to what the camera offset and a pad's full rumble take,
+    // the time to between one server tick and the longest shake the game sends (an earthquake's, with
+    // its distance added).
+    static constexpr float kMaxScreenShake = 1.0f;
+    static constexpr float kMinScreenShakeSeconds = 0.05f;
+    static constexpr float kMaxScreenShakeSeconds = 10.0f;
     void Shake(float strength, float seconds);
     void SetWonGameText(const std::string& text);
 

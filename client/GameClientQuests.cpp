@@ -5,6 +5,7 @@
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/PlayerNemesisRecord.h"
 #include "client/QuestClient.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
@@ -178,7 +179,8 @@ std::string GameClient::GetQuestDescriptionText(int questId) const
     PlayerClient* player = LocalPlayer();
     if (!Valid(q) || !player)
         return std::string();
-    std::string text = q->GetDescription(player->GetStat(CharacterStat::Level), GetGameTime(), player);
+    const PlayerNemesisRecord nemesis(*this, *q);
+    std::string text = q->GetDescription(player->GetStat(CharacterStat::Level), GetGameTime(), player, &nemesis);
     if (q->questType == QuestType::Recruit)
         if (const CovenantClient* leader = FindLeadingCovenant(); leader && leader->kills > 0)
         {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -260,6 +261,13 @@ bool UserProfile::Read(MessageBuffer& buffer, const std::string& fileName)
     }
     if (!ReadTallies(reader, read.m_kills) || !ReadTallies(reader, read.m_deaths))
         return false;
+    if (int(read.m_unlocks.size()) > kMaxUnlocks)
+    {
+        PrintWarning(FormatString("%s holds %d unlocks; the first %d are kept\n", fileName.c_str(),
+                                  int(read.m_unlocks.size()), kMaxUnlocks));
+        read.m_unlocks.resize(std::size_t(kMaxUnlocks));
+    }
+    read.RebuildUnlockIndex();
     read.m_newUnlocks = std::move(m_newUnlocks);
     *this = std::move(read);
     return true;
@@ -276,27 +284,71 @@ void UserProfile::ApplyUnlockOnWin()
     }
 }
 
+namespace
+{
+std::string NoCaseKey(const std::string& name)
+{
+    std::string key = name;
+    ToLower(key);
+    return key;
+}
+} // namespace
+
+void UserProfile::IndexUnlock(const std::string& name, int change)
+{
+    for (auto* index : {&m_unlockExact, &m_unlockNoCase})
+    {
+        const std::string key = index == &m_unlockExact ? name : NoCaseKey(name);
+        auto it = index->emplace(key, 0).first;
+        it->second += change;
+        if (it->second <= 0)
+            index->erase(it);
+    }
+}
+
+void UserProfile::RebuildUnlockIndex()
+{
+    m_unlockExact.clear();
+    m_unlockNoCase.clear();
+    for (const std::string& name : m_unlocks)
+        IndexUnlock(name, 1);
+}
+
 void UserProfile::AddUnlock(const std::string& name)
 {
-    if (name.empty() || FindUnlockIndex(name) >= 0)
+    if (name.empty() || m_unlockExact.count(name))
         return;
+    if (int(m_unlocks.size()) >= kMaxUnlocks)
+    {
+        if (!std::exchange(m_unlockCapWarned, true))
+            PrintWarning(FormatString("The profile holds %d unlocks, the most it keeps: \"%s\" and later ones are "
+                                      "not added\n",
+                                      kMaxUnlocks, name.c_str()));
+        return;
+    }
     m_unlocks.push_back(name);
     m_newUnlocks.push_back(name);
+    IndexUnlock(name, 1);
 }
 
 void UserProfile::RemoveUnlock(const std::string& name)
 {
-    ListRemoveFirst(m_unlocks, name);
+    auto it = std::find(m_unlocks.begin(), m_unlocks.end(), name);
+    if (it == m_unlocks.end())
+        return;
+    m_unlocks.erase(it);
+    IndexUnlock(name, -1);
 }
 
 bool UserProfile::IsUnlocked(const std::string& name) const
 {
-    return std::any_of(m_unlocks.begin(), m_unlocks.end(),
-                       [&](const std::string& unlock) { return EqualsNoCase(unlock, name); });
+    return m_unlockNoCase.count(NoCaseKey(name)) > 0;
 }
 
 int UserProfile::FindUnlockIndex(const std::string& name) const
 {
+    if (!m_unlockExact.count(name))
+        return -1;
     for (std::size_t i = 0; i < m_unlocks.size(); ++i)
         if (m_unlocks[i] == name)
             return int(i);

@@ -8,6 +8,7 @@
 #include "gamedata/StatArray.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DatabaseEntry;
@@ -133,6 +134,15 @@ public:
     std::string m_name;
     int m_worldDifficulty = 0; // a WorldDifficultyLevel value
     std::vector<std::string> m_unlocks;    // oldest first
+    // Far above the unlocks a database names: a profile that holds more is not this game's, and each
+    // name is looked up on every menu frame.
+    static constexpr int kMaxUnlocks = 4096;
+    // How often each name is held, exactly and without case (a file may hold one twice).
+    std::unordered_map<std::string, int> m_unlockExact;
+    std::unordered_map<std::string, int> m_unlockNoCase;
+    bool m_unlockCapWarned = false;
+    void IndexUnlock(const std::string& name, int change);
+    void RebuildUnlockIndex();
     std::vector<std::string> m_newUnlocks; // since the last world start; never saved
     StatArray m_stats{kUserStatCount};
     std::vector<AdventureRecord> m_adventures; // in order of first win

@@ -264,8 +264,10 @@ std::string MakeSafeFileName(const std::string& folder, const std::string& name,
 {
     std::string out = folder;
     EnsureTrailingSlash(out);
+    // Control and non-ASCII bytes go too: a damaged name must not become a file name no one can type.
     for (char c : name)
-        if (!strchr(".\\/?*<>:\"|$", c))
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f &&
+            !strchr(".\\/?*<>:\"|$", c))
             out += c;
     out += ".";
     out += extension;

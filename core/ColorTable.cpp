@@ -185,17 +185,24 @@ bool IsDigit(int c)
     return c >= '0' && c <= '9';
 }
 
+// One pass, compacting in place: every "^" goes, with the four characters of a code it starts. What
+// stays before the cursor holds no "^", so a code is only ever read from the characters still ahead.
 template <typename S> void StripImpl(S& text)
 {
-    for (;;)
+    const size_t size = text.size();
+    size_t out = 0;
+    for (size_t at = 0; at < size;)
     {
-        size_t at = text.find(typename S::value_type('^'));
-        if (at == S::npos)
-            return;
-        bool code = at + 5 <= text.size() && IsColorCodeLetter(text[at + 1]) && IsDigit(text[at + 2]) &&
-                    IsDigit(text[at + 3]) && IsDigit(text[at + 4]);
-        text.erase(at, code ? 5 : 1);
+        if (text[at] != typename S::value_type('^'))
+        {
+            text[out++] = text[at++];
+            continue;
+        }
+        const bool code = at + 5 <= size && IsColorCodeLetter(text[at + 1]) && IsDigit(text[at + 2]) &&
+                          IsDigit(text[at + 3]) && IsDigit(text[at + 4]);
+        at += code ? 5 : 1;
     }
+    text.resize(out);
 }
 
 template <typename S, typename Letter>

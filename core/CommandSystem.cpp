@@ -1,6 +1,7 @@
 #include "core/CommandSystem.h"
 
 #include "core/LogSystem.h"
+#include "core/TimerSystem.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
 
@@ -300,11 +301,43 @@ void CommandSystem::RunServerLineNow(const std::string& line, bool remote)
     if (command && ((remote && !(command->flags & kCommandServerNotification)) ||
                     (command->flags & kCommandLocalOnly)))
     {
-        LogPrint(FormatString("Refused server command - %s\n", line.c_str()));
+        LogServerLine(FormatString("Refused server command - %s\n", line.c_str()), remote);
         return;
     }
     if (!Execute(line, CommandSource::ServerLine))
-        LogPrint(FormatString("Unknown command - %s\n", line.c_str()));
+        LogServerLine(FormatString("Unknown command - %s\n", line.c_str()), remote);
+}
+
+void CommandSystem::LogServerLine(const std::string& text, bool remote)
+{
+    // The local server is the game's own: each of its lines is logged. Without a clock, no pace.
+    if (!remote || !g_timerSystem)
+    {
+        LogPrint(text);
+        return;
+    }
+    const float now = g_timerSystem->Uptime().ToSeconds();
+    if (m_serverLineLogged && now - m_serverLineLoggedAt < kServerLineLogSeconds)
+    {
+        ++m_unloggedServerLines;
+        return;
+    }
+    FlushServerLineLog();
+    LogPrint(text);
+    m_serverLineLogged = true;
+    m_serverLineLoggedAt = now;
+}
+
+void CommandSystem::FlushServerLineLog()
+{
+    if (m_unloggedServerLines == 0)
+        return;
+    if (g_timerSystem && g_timerSystem->Uptime().ToSeconds() - m_serverLineLoggedAt < kServerLineLogSeconds)
+        return;
+    LogPrint(FormatString("%d more unknown or refused command lines from the server were not logged\n",
+                          m_unloggedServerLines));
+    m_unloggedServerLines = 0;
+    m_serverLineLoggedAt = g_timerSystem ? g_timerSystem->Uptime().ToSeconds() : 0.0f;
 }
 
 std::string CommandSystem::CompleteCommand(const std::string& prefix, const std::string& previous) const

@@ -147,8 +147,18 @@ public:
     int CommandCount() const { return int(m_commands.size()); }
     const std::map<std::string, ConsoleCommand, NoCaseLess>& Commands() const { return m_commands; }
 
+    // A remote server's unknown or refused lines: one is logged per kServerLineLogSeconds of uptime and
+    // the rest counted; the count is logged with the next line past the pace, or by FlushServerLineLog.
+    // A server may send thousands a second, and each would otherwise be a line of log.txt.
+    static constexpr float kServerLineLogSeconds = 1.0f;
+    void FlushServerLineLog();
+
 private:
     void RunServerLineNow(const std::string& line, bool remote);
+    void LogServerLine(const std::string& text, bool remote);
+    float m_serverLineLoggedAt = 0.0f;
+    bool m_serverLineLogged = false;
+    int m_unloggedServerLines = 0;
 
     std::map<std::string, ConsoleCommand, NoCaseLess> m_commands;
     std::map<std::string, ListProvider, NoCaseLess> m_listProviders;

@@ -988,7 +988,7 @@ bool DebugSystem::SetUserVarFromConsole(const std::string& line)
     if (tokenizer.ReadToken(value, false))
         var->SetString(value, false);
     else
-        Print(kLogDeveloper, FormatString("%s - %s\n", name.c_str(), var->GetString().c_str()));
+        Print(kLogDeveloper, FormatString("%s - %s\n", name.c_str(), UserVarSystem::ShownValue(*var).c_str()));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 UserVarSystem* g_userVarSystem = nullptr;
 
@@ -496,7 +497,20 @@ void UserVarSystem::PrintVars() const
     LogDeveloper(FormatString("%d Vars\n", VarCount()));
     LogDeveloper("-----------\n");
     for (const auto& [name, var] : m_vars)
-        LogDeveloper(FormatString("%s - %s\n", var->GetName().c_str(), var->GetString().c_str()));
+        LogDeveloper(FormatString("%s - %s\n", var->GetName().c_str(), ShownValue(*var).c_str()));
+}
+
+bool UserVarSystem::IsPasswordVar(const std::string& name)
+{
+    constexpr std::string_view kSuffix = "password";
+    if (name.size() < kSuffix.size())
+        return false;
+    return CompareNoCase(name.substr(name.size() - kSuffix.size()), std::string(kSuffix)) == 0;
+}
+
+std::string UserVarSystem::ShownValue(const UserVar& var)
+{
+    return IsPasswordVar(var.GetName()) ? std::string("********") : var.GetString();
 }
 
 void UserVarSystem::PrintStats() const

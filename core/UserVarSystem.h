@@ -94,7 +94,11 @@ public:
     static std::string QuoteValue(const std::string& text);
     static std::string UnescapeValue(const std::string& token);
 
+    // Every var and its value; a password setting's value is shown as "********", since the lines
+    // reach log.txt.
     void PrintVars() const;
+    static bool IsPasswordVar(const std::string& name);
+    static std::string ShownValue(const UserVar& var);
     void PrintStats() const;
     int VarCount() const { return int(m_vars.size()); }
 

@@ -14,6 +14,8 @@
 #include "gamedata/QuestBaseDraws.h"
 #include "gamedata/QuestDefinition.h"
 
+#include <algorithm>
+
 namespace
 {
 // Saved-file versions that added fields to the record.
@@ -124,7 +126,10 @@ void QuestBase::Write(MessageBuffer& buffer, bool byName) const
 
 bool QuestBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, bool& changed)
 {
-    const int readLevel = buffer.ReadInt(32);
+    // A peer's or a file's level is held to the levels a quest may have before anything adds to it.
+    int readLevel = buffer.ReadInt(32);
+    if (readLevel != -1)
+        readLevel = std::clamp(readLevel, 1, kMaxLevelValue);
     const uint32_t readSeed = buffer.ReadUInt(32);
     const int readProgress = buffer.ReadInt(32);
     DatabaseEntry* entry = ReadEntry(buffer, byName, "Quest");

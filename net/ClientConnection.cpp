@@ -2,11 +2,29 @@
 
 #include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "net/JoinChallenge.h"
 #include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 
+#include <algorithm>
+#include <utility>
+
 ClientConnection::ClientConnection() = default;
+
+void ClientConnection::QueueCommand(const std::string& line)
+{
+    if (int(m_commands.Entries().size()) >= kMaxCommandsPerMessage)
+    {
+        if (!std::exchange(m_queueFullWarned, true))
+            PrintWarning(FormatString("%d command lines wait for the server: \"%s\" and later ones are dropped\n",
+                                      kMaxCommandsPerMessage, line.c_str()));
+        return;
+    }
+    if (m_commands.Empty())
+        m_queueFullWarned = false;
+    m_commands.Queue(m_sequence, line);
+}
 
 bool ClientConnection::IsLocal() const
 {
@@ -139,6 +157,7 @@ void ClientConnection::LeaveGame(bool sendMessage)
 
 void ClientConnection::Update(float seconds)
 {
+    m_findServerWindow = std::max(0.0f, m_findServerWindow - seconds);
     if (m_state == kClientIdle)
         return;
     UpdateConnection(seconds);
@@ -205,6 +224,8 @@ void ClientConnection::DiscardWaitingMessages()
 
 bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
 {
+    if (type == kMsgFindServerResponse && m_findServerWindow <= 0.0f)
+        return false;
     if (IsLocal())
         return true;
     if (type == kMsgNotLoggedIntoMasterServer)

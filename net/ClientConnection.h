@@ -26,6 +26,8 @@ enum ClientConnectionState
 
 constexpr float kFirstResendSeconds = 5.0f; // a lost handshake message is sent again after this
 constexpr float kNextResendSeconds = 4.0f;  // and then this often
+// Answers to the player's own LAN search come within a moment; later ones are a stranger's.
+constexpr float kFindServerWindowSeconds = 3.0f;
 
 class ClientConnection
 {
@@ -46,8 +48,11 @@ public:
     void Disconnect(bool sendMessage);
     // Sends LeaveGame (when asked): the server takes the player out and keeps the connection.
     void LeaveGame(bool sendMessage);
-    // Timers: resends, keep-alive, time-out.
+    // Timers: resends, keep-alive, time-out, the search's window.
     void Update(float seconds);
+    // FindServerResponse is taken for kFindServerWindowSeconds after the player's own search only.
+    void OpenFindServerWindow() { m_findServerWindow = kFindServerWindowSeconds; }
+    float m_findServerWindow = 0.0f;
     // Sends due delayed pieces, then dispatches every waiting message.
     void ReceiveMessages();
     // Drops every waiting message unread: what a server sent before the client left it.
@@ -59,8 +64,11 @@ public:
     // Sends a message to the server: scrambled when its type asks for it, in pieces past 1300 bytes.
     bool SendToServer(MessageBuffer& message, int fragmentDelayMs = 0);
 
-    // Queues a line for the server, stamped with the sequence of the next ClientData.
-    void QueueCommand(const std::string& line) { m_commands.Queue(m_sequence, line); }
+    // Queues a line for the server, stamped with the sequence of the next ClientData. The server reads
+    // at most kMaxCommandsPerMessage lines a message, and every unacknowledged line travels in each:
+    // past that the line is dropped, with one warning until the queue has emptied.
+    void QueueCommand(const std::string& line);
+    bool m_queueFullWarned = false;
     // In game: the input record and every unacknowledged line; the sequence goes up by one.
     void SendClientData(const ClientInputRecord& input);
     bool InGame() const { return m_state == kClientInGame; }

@@ -27,7 +27,7 @@ constexpr int kMasterClientPort = 26505;
 constexpr int kMasterServerPort = 26509;
 // A port user var outside this range falls back to its default: below are the system's own ports.
 constexpr int kMinUserPort = 1000;
-constexpr int kMaxUserPort = 100000;
+constexpr int kMaxUserPort = 65535; // the highest UDP port
 
 // A piece stays at or below this many payload bytes (plus the 8-byte header) so that datagrams cross
 // common links without IP fragmentation.

@@ -435,7 +435,10 @@ Actor* PersistentWorld::RestoreArchNemesis()
     DatabaseEntry* entry = g_database && !header.entryName.empty() ? g_database->FindEntry(header.entryName) : nullptr;
     if (!in.ok || !entry || !g_spawnSystem)
     {
-        PrintError("The stored arch-nemesis cannot be created again\n");
+        if (!in.ok || !entry)
+            DropDamagedArchNemesis();
+        else
+            PrintError("The stored arch-nemesis cannot be created again\n");
         return nullptr;
     }
     WorldPos2 position = header.position;
@@ -450,9 +453,37 @@ Actor* PersistentWorld::RestoreArchNemesis()
         entity->SetModel(header.modelName);
     entity->Load(m_archNemesisVersion, m_archNemesis);
     auto* actor = dynamic_cast<Actor*>(entity);
+    if (entity->loadFailed)
+    {
+        DropDamagedArchNemesis();
+        actor = nullptr;
+    }
     if (!actor && g_game)
         g_game->DeleteEntity(entity, true);
     return actor;
+}
+
+void PersistentWorld::DropDamagedArchNemesis()
+{
+    // The next save writes the file without the record: its old bytes go aside first.
+    const std::string fileName = FileName(m_name);
+    const std::string kept = fileName + ".bad";
+    MessageBuffer bytes;
+    const bool keptAside = !m_name.empty() && g_fileSystem && g_fileSystem->ReadUserFile(fileName, bytes) &&
+                           g_fileSystem->SafeSave(kept, bytes.Data(), std::size_t(bytes.Size()));
+    if (keptAside)
+        PrintError(FormatString("Persistent world file %s: its arch-nemesis record is damaged and dropped; the "
+                                "file is kept as %s\n",
+                                fileName.c_str(), kept.c_str()));
+    else
+    {
+        // Not put aside: the file is not saved over either.
+        PrintError(FormatString("Persistent world file %s: its arch-nemesis record is damaged, and the file could "
+                                "not be kept as %s: it is not saved over\n",
+                                fileName.c_str(), kept.c_str()));
+        m_refusedName = m_name;
+    }
+    ClearArchNemesis();
 }
 
 void PersistentWorld::ClearArchNemesis()

@@ -102,10 +102,12 @@ public:
 
     void StoreArchNemesis(Entity* entity);
     // The stored entity, created again in the game (a monster through the spawn system, as an
-    // arch-nemesis is made); null when none is stored or it is no actor.
+    // arch-nemesis is made); null when none is stored or it is no actor. A stored record that cannot
+    // be read is dropped, and the file that held it is kept first as "chars/NAME.pwl.bad".
     Actor* RestoreArchNemesis();
     void ClearArchNemesis();
     bool HasArchNemesis() const { return m_archNemesis.Size() > 0; }
+    void DropDamagedArchNemesis();
 
     // Covenant types (index: covenant definition). Null for an index outside the definition list, and
     // without create for a type that has no record yet; create grows the list to every definition.

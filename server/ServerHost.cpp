@@ -120,8 +120,12 @@ void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* se
     // A new world ends every player's game: only the hosting player may ask for one.
     if (!sender || !IsHostRecord(*sender))
     {
-        PrintWarning(FormatString("Refused \"newWorld\" from %s: only the host starts a new world\n",
-                                  sender ? sender->name.c_str() : "nobody"));
+        const std::string text = FormatString("Refused \"newWorld\" from %s: only the host starts a new world\n",
+                                              sender ? sender->name.c_str() : "nobody");
+        if (sender)
+            LogClientLine(*sender, text, kLogWarning);
+        else
+            PrintWarning(text);
         return;
     }
     if (!player)
@@ -149,8 +153,12 @@ void ServerHost::CmdKick(const CommandArguments& arguments, ServerClient* sender
 {
     if (!sender || (!IsHostRecord(*sender) && !(g_networkSystem && g_networkSystem->m_localOnly)))
     {
-        PrintWarning(FormatString("Refused \"kick\" from %s: only the host removes players\n",
-                                  sender ? sender->name.c_str() : "nobody"));
+        const std::string text = FormatString("Refused \"kick\" from %s: only the host removes players\n",
+                                              sender ? sender->name.c_str() : "nobody");
+        if (sender)
+            LogClientLine(*sender, text, kLogWarning);
+        else
+            PrintWarning(text);
         return;
     }
     if (arguments.empty() || (g_networkSystem && g_networkSystem->m_localOnly))
@@ -368,11 +376,13 @@ void ServerHost::ExecuteClientCommands(const std::vector<std::string>& lines, Se
     --m_handling;
 }
 
-void ServerHost::LogClientLine(ServerClient& client, const std::string& text)
+void ServerHost::LogClientLine(ServerClient& client, const std::string& text, int level)
 {
+    if (level == kLogDeveloper && !(g_userVarSystem && g_userVarSystem->GetInt("developer") != 0))
+        return;
     if (IsHostRecord(client))
     {
-        LogPrint(text);
+        LogAtLevel(level, text);
         return;
     }
     if (client.lineLogWait > 0.0f)
@@ -380,7 +390,7 @@ void ServerHost::LogClientLine(ServerClient& client, const std::string& text)
         ++client.unloggedLines;
         return;
     }
-    LogPrint(text);
+    LogAtLevel(level, text);
     client.lineLogWait = kClientLineLogSeconds;
 }
 

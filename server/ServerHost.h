@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CommandSystem.h"
+#include "core/LogSystem.h"
 #include "core/UserVar.h"
 #include "core/WorldPos.h"
 #include "net/GameProtocol.h"
@@ -88,6 +89,10 @@ enum ClientInputParts
 class ServerHost
 {
 public:
+    // A line about one of the client's command lines or a refusal of them: the host's own record logs
+    // every one, a remote record one per kClientLineLogSeconds, counting the others. A developer line
+    // counts only while developer lines are shown.
+    void LogClientLine(ServerClient& client, const std::string& text, int level = kLogNormal);
     ServerHost();
     virtual ~ServerHost();
 
@@ -237,9 +242,6 @@ private:
     void RegisterCommands();
     void CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player);
     void CmdKick(const CommandArguments& arguments, ServerClient* sender);
-    // A line about one of the client's command lines: the host's own record logs every one, a remote
-    // record one per kClientLineLogSeconds, counting the others.
-    void LogClientLine(ServerClient& client, const std::string& text);
     // Counts the record's line pace down; when it runs out, the lines held back are logged as a count.
     void UpdateLineLogs(ServerClient& client, float seconds);
     // Runs one of the game's delta records against the record's (kind, -1) baseline and stores it.

@@ -266,6 +266,8 @@ public:
     void CacheRoute(int from, int to, const std::vector<int>& route);
     int GetLevelDistance(int from, int to);
     WorldPos2 FindGateTo(int from, int to) const;
+    // The GateType of the first gate of level from that leads to level to; 0 when none does.
+    int GetGateTypeTo(int from, int to) const;
     // The gate to leave by towards the target level and the gate arrived at; exit is the position
     // itself inside the target.
     void GetRouteStep(const WorldPos2& position, int targetLevel, WorldPos2& exit, WorldPos2& entry);

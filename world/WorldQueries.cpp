@@ -384,6 +384,12 @@ WorldPos2 World::FindGateTo(int from, int to) const
     return gate ? gate->position : WorldPos2(-1, 0.0f, 0.0f);
 }
 
+int World::GetGateTypeTo(int from, int to) const
+{
+    const GateRecord* gate = FirstGateTo(from, to);
+    return gate ? gate->gateType : 0;
+}
+
 void World::GetRouteStep(const WorldPos2& position, int targetLevel, WorldPos2& exit, WorldPos2& entry)
 {
     if (position.cell == targetLevel)

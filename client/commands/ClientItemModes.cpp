@@ -15,6 +15,7 @@
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace client_access;
@@ -210,6 +211,9 @@ int GameClient::CountCraftSkillsForItem(const ItemBase* item) const
 
 void GameClient::Shake(float strength, float seconds)
 {
+    // Negated tests: a NaN is no shake.
+    strength = !(strength > 0.0f) ? 0.0f : std::min(strength, kMaxScreenShake);
+    seconds = !(seconds > 0.0f) ? 0.0f : std::clamp(seconds, kMinScreenShakeSeconds, kMaxScreenShakeSeconds);
     m_screenShake = strength;
     if (seconds > 0.0f)
         m_screenShakeDecay = strength / seconds;

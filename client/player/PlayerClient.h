@@ -227,8 +227,12 @@ public:
                            PlayerCovenantClient* covenant, bool restore, bool full, bool apply);
     void WriteCharacterFile(MessageBuffer& buffer, PlayerCovenantClient* covenant);
     // "chars/global.sav": groups 28 to 36 that every character shares.
+    // A damaged stash is kept as "chars/global.sav.bad" and the game goes on with an empty one.
     void LoadSharedStash();
     bool SaveSharedStash();
+    // Groups 28 to 36 of the file's bytes, read whole or not at all; false names the damage.
+    bool ReadSharedStash(MessageBuffer& buffer, std::string& damage);
+    void KeepDamagedStash(const MessageBuffer& buffer, const std::string& damage);
     // Appends the pending log lines to "chars/Logs/<player>-<level 0>-<seed>.txt"; they stay pending
     // when the file cannot be written.
     void OpenLog();
@@ -619,7 +623,11 @@ public:
     bool isFake = false; // made only for the character screens ("buildFakePlayer")
     bool stayStill = false; // the stay-still toggle
     bool stashLoaded = false;
+    // A damaged stash was put aside as "chars/global.sav.bad": the player hears of it once, in the game.
+    bool stashNoticePending = false;
+    bool stashGuardWarned = false; // a stash that could not be put aside is never saved; said once
     bool fileRefused = false; // the character's file was damaged when read: it is never saved over
+    std::string characterFilePath; // the file the character was read from; empty: named after the label
     std::vector<std::string> pendingLogLines;
     uint32_t characterSeed = 0;
     int petStance = 1; // 0 defensive, 1 aggressive, 2 inactive

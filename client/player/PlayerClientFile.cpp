@@ -191,7 +191,8 @@ bool PlayerClient::SaveCharacter(PlayerCovenantClient* covenant)
 {
     if (!GetOwnEntity() || isTemplate || !g_fileSystem)
         return false;
-    const std::string path = CharacterFileName(label);
+    // The file it was read from: a damaged name field must not make a second character.
+    const std::string path = characterFilePath.empty() ? CharacterFileName(label) : characterFilePath;
     if (fileRefused)
     {
         PrintError(FormatString("%s was damaged when it was read and is kept as it is: the character is not "
@@ -373,6 +374,8 @@ bool PlayerClient::LoadCharacter(const std::string& name, PlayerCovenantClient* 
     MessageBuffer buffer;
     if (!g_fileSystem || !g_fileSystem->ReadUserFile(path, buffer))
         return false;
+    if (!isTemplate)
+        characterFilePath = path;
     if (buffer.Size() < 4)
     {
         fileRefused = fileRefused || !isTemplate;
@@ -416,39 +419,84 @@ void PlayerClient::LoadSharedStash()
     if (!g_gameData || !g_gameData->UseSharedStash || !g_fileSystem)
         return;
     const std::string path = kSharedStashFileName;
-    // Only a stash that is not there at all is an empty one: an unreadable file must not be replaced.
     if (!g_fileSystem->FileExists(kWritableUserDir, path) && !g_fileSystem->FileExists(kWritableUserDir, path + ".bak"))
     {
         stashLoaded = true;
         return;
     }
     MessageBuffer buffer;
-    if (!g_fileSystem->ReadUserFile(path, buffer) || buffer.Size() < 4)
+    if (!g_fileSystem->ReadUserFile(path, buffer))
     {
+        // Bytes that could not be read cannot be put aside either: the file stays as it is.
         PrintError(FormatString("%s cannot be read; the shared stash is left alone and not saved\n", path.c_str()));
         return;
     }
-    const int version = buffer.ReadInt();
-    if (version > kCharacterFileVersion)
-        ReportNewerSaveGame(path);
+    if (buffer.Size() >= 4)
     {
+        const int version = buffer.ReadInt();
+        buffer.position = 0;
+        if (version > kCharacterFileVersion)
+            ReportNewerSaveGame(path);
+    }
+    std::string damage;
+    if (!ReadSharedStash(buffer, damage))
+    {
+        KeepDamagedStash(buffer, damage);
+        return;
+    }
+    stashLoaded = true;
+}
+
+bool PlayerClient::ReadSharedStash(MessageBuffer& buffer, std::string& damage)
+{
+    buffer.position = 0;
+    if (buffer.Size() < 4)
+    {
+        damage = "it is cut short";
+        return false;
+    }
+    const int version = buffer.ReadInt();
+    {
+        // Read whole into a scratch inventory first: a damaged stash changes nothing.
         InventoryClient scratch;
         MessageBuffer copy;
         copy.WriteBytes(buffer.Data(), buffer.Size());
         copy.position = 4;
-        bool ok = version >= 0;
+        bool ok = version >= 0 && version <= kCharacterFileVersion;
         for (int group = kFirstStashGroup; group <= kLastStashGroup && ok; ++group)
             ok = scratch.ReadGroup(copy, false, true, version, group);
         if (!ok || BytesLeft(copy) != 0)
         {
-            PrintError(FormatString("%s is damaged (version %d); the shared stash is left alone and not saved\n",
-                                    path.c_str(), version));
-            return;
+            damage = FormatString("it is damaged (version %d)", version);
+            return false;
         }
     }
     for (int group = kFirstStashGroup; group <= kLastStashGroup; ++group)
         inventory->ReadGroup(buffer, false, true, version, group);
+    return true;
+}
+
+void PlayerClient::KeepDamagedStash(const MessageBuffer& buffer, const std::string& damage)
+{
+    // The next save writes the stash anew: the old bytes go aside first, and only once they are
+    // there may the game go on with an empty stash. A stash that cannot be put aside is never saved.
+    const std::string path = kSharedStashFileName;
+    const std::string kept = path + ".bad";
+    if (!g_fileSystem->SafeSave(kept, buffer.Data(), std::size_t(buffer.Size())))
+    {
+        PrintError(FormatString("%s: %s, and it could not be kept as %s; the shared stash is not saved\n",
+                                path.c_str(), damage.c_str(), kept.c_str()));
+        return;
+    }
+    PrintError(FormatString("%s: %s. It is kept as %s; the game goes on with an empty shared stash\n", path.c_str(),
+                            damage.c_str(), kept.c_str()));
+    // The stash's items go with it (clearing a slot only unlinks its item).
+    for (int group = kFirstStashGroup; group <= kLastStashGroup; ++group)
+        if (InventoryGroup* g = inventory->GetGroup(group))
+            for (int slot = 0; slot < g->GetSlotCount(); ++slot)
+                g->DeleteItem(slot);
     stashLoaded = true;
+    stashNoticePending = true;
 }
 
 bool PlayerClient::SaveSharedStash()

@@ -10,8 +10,8 @@
 #include "content/DatabaseEntry.h"
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
-#include "core/PlatformSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
@@ -206,11 +206,21 @@ void PlayerClient::ReadUpdate(MessageBuffer& buffer)
     const int newClass = stats.Get(kClassStat);
     if (g_client && g_client->m_announcedClass != newClass)
         g_client->m_announcedClass = newClass;
-    // Step 14's stash guard: the opening-screen world never loads a stash.
-    if (g_gameData && g_gameData->UseSharedStash && !stashLoaded && !isTemplate &&
-        !(g_gameClient && g_gameClient->m_backgroundGame) && g_platformSystem)
-        g_platformSystem->FatalError(
-            "Shared stash not loaded correctly, erroring out now to prevent shared stash corruption later!");
+    // The stash guard: a stash that is not loaded is never saved (SaveSharedStash), so the game plays on
+    // and everything else is saved. The opening-screen world never loads a stash.
+    if (g_gameData && g_gameData->UseSharedStash && !isTemplate && !(g_gameClient && g_gameClient->m_backgroundGame))
+    {
+        if (!stashLoaded && !stashGuardWarned)
+        {
+            stashGuardWarned = true;
+            PrintWarning("Shared stash not loaded correctly: it is left alone and not saved this game\n");
+        }
+        if (stashNoticePending && g_gameClient && IsLocalPlayer())
+        {
+            stashNoticePending = false;
+            g_gameClient->ShowNotice("$$SharedStashDamaged$$", false);
+        }
+    }
 
     ReadInventory(buffer);
     label = buffer.ReadString();

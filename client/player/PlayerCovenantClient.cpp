@@ -17,6 +17,10 @@
 #include "ui/WorldMap.h"
 #include "world/World.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 constexpr const char* kDefinitionName = "ClanPlayer";
@@ -189,7 +193,10 @@ bool PlayerCovenantClient::ReadUpdate(MessageBuffer& buffer)
         const int value = buffer.ReadInt();
         if (value != lastWorldResults.Get(i))
         {
-            worldResults.Set(i, worldResults.Get(i) + value - lastWorldResults.Get(i));
+            // The server's counts are a peer's: the difference is taken in 64 bits and held to an int.
+            const int64_t sum = int64_t(worldResults.Get(i)) + int64_t(value) - int64_t(lastWorldResults.Get(i));
+            worldResults.Set(i, int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max())));
             lastWorldResults.Set(i, value);
         }
     }

@@ -8,6 +8,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/ServerHost.h"
 #include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -293,15 +294,23 @@ void GetNpcChat(const CommandArguments&, ServerClient*, Player* player)
     player->SendCommandToClient(FormatString("npcChat \"%s\"", line.c_str()));
 }
 
-void RequestTrade(const CommandArguments&, ServerClient*, Player* player)
+void RequestTrade(const CommandArguments&, ServerClient* sender, Player* player)
 {
     if (!player)
         return;
     auto* target = player->interactionTarget.GetAs<Player>();
-    // Said to a developer: a request with no other player picked is dropped.
+    // Said to a developer: a request with no other player picked is dropped. A remote player's requests
+    // are logged at the pace of its other refused lines.
     if (!target || target == player)
-        LogDeveloper(FormatString("A trade request from %d names no other player (target %d)\n", player->entityId,
-                                  player->interactionTarget.GetAs<Entity>() ? player->interactionTarget.GetAs<Entity>()->entityId : -1));
+    {
+        const Entity* picked = player->interactionTarget.GetAs<Entity>();
+        const std::string text = FormatString("A trade request from %d names no other player (target %d)\n",
+                                              player->entityId, picked ? picked->entityId : -1);
+        if (sender && g_serverHost)
+            g_serverHost->LogClientLine(*sender, text, kLogDeveloper);
+        else
+            LogDeveloper(text);
+    }
     player->RequestTrade(target);
 }
 

@@ -140,7 +140,8 @@ void DeclareWar(const CommandArguments& a, ServerClient*, Player* player)
 {
     Covenant* own = nullptr;
     Covenant* other = nullptr;
-    if (RelationParties(a, player, own, other))
+    // Only a clan's leader takes it to war: a player who joined a shared clan does not.
+    if (RelationParties(a, player, own, other) && own->GetLeader() == player)
         g_game->SetCovenantRelation(own->index, other->index, CovenantTreaty::War, false, nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace
@@ -34,6 +35,8 @@ float Finite(float value, float low, float high)
 void ActorCovenant::InitRelation(int otherIndex)
 {
     if (otherIndex == index || !EnsureRelation(otherIndex))
+        return;
+    if (otherIndex == std::exchange(keptRelationIndex, -1))
         return;
     if (g_game && g_game->fakeGame)
     {

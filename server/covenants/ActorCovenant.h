@@ -271,6 +271,9 @@ public:
     bool membersPending = false; // read from the file, not yet bound to the entities
     int loadedLifestoneHealth = 0;
     int loadedLifestoneMax = 0;
+    // The place the player's clan takes again when a saved world is loaded: the relation toward it came
+    // with the file and is kept when that clan is set up (-1: none).
+    int keptRelationIndex = -1;
 
     // The world-file record, in the layout of the version given.
     void Save(MessageBuffer& buffer, int version) const;

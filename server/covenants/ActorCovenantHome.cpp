@@ -469,12 +469,14 @@ void ActorCovenant::RestoreMembers()
     CreateHomeObjects();
     for (int slot = kGuardSlots; slot < kDoorSlotFirst; ++slot)
         SpawnHouseObject(slot);
+    RecalculateStats();
+    // The lifestone comes back as it was saved, not as the members made again would size it: that
+    // follows their next change, as it would have in the saved game.
     if (Entity* placed = lifestone.GetAs<Entity>())
     {
         placed->maxHealth = loadedLifestoneMax;
         placed->health = std::min(loadedLifestoneHealth, loadedLifestoneMax);
     }
-    RecalculateStats();
     DeriveTimerRanges();
 }
 

@@ -505,7 +505,8 @@ void ActorCovenant::SaveOffers(MessageBuffer& buffer) const
     {
         buffer.WriteInt(offer.kind);
         buffer.WriteFloat(offer.period);
-        buffer.WriteFloat(offer.armed ? offer.remaining : 0.0f);
+        // Only a pending offer's wait is kept: one that was carried out or withdrawn loads unarmed.
+        buffer.WriteFloat(offer.armed && !offer.terms.empty() ? offer.remaining : 0.0f);
         buffer.WriteInt(offer.resendsLeft);
         buffer.WriteUInt(uint32_t(offer.terms.size()));
         for (const AgreementTerm& term : offer.terms)

@@ -179,6 +179,15 @@ void PlayerCovenant::TakePendingSettings(const PendingPlayerCovenantSettings& se
     firstList.insert(firstList.end(), settings.firstList.begin(), settings.firstList.end());
     secondList.insert(secondList.end(), settings.secondList.begin(), settings.secondList.end());
     lastValue = settings.lastValue;
+    // The saved relations' states and trade routes are the clan's again, told to no one: they are what
+    // the world had when it was saved.
+    for (std::size_t k = 0; k < settings.firstList.size(); ++k)
+        if (int(k) != index && EnsureRelation(int(k)))
+        {
+            SetRelationStateAt(int(k), StringToInt(settings.firstList[k]), GameTime(), true);
+            if (k < settings.secondList.size())
+                relations[k].tradeRoute = StringToInt(settings.secondList[k]);
+        }
 }
 
 Recruit* PlayerCovenant::FindRecruit(const Actor* actor) const

@@ -312,6 +312,13 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     }
     if (!in.ok)
         return refuse("bad player covenant settings");
+    // The player's clan comes back after the AI covenants, in the place it had: their relations toward
+    // it are the file's, not new ones.
+    if (pendingPlayerCovenant.pending)
+        for (Covenant* covenant : covenants)
+            if (auto* ai = dynamic_cast<ActorCovenant*>(covenant);
+                ai && int(covenants.size()) < int(ai->relations.size()))
+                ai->keptRelationIndex = int(covenants.size());
     {
         std::unique_ptr<FactionSystem> scratch(g_factionSystem ? nullptr : new FactionSystem);
         if (!(g_factionSystem ? g_factionSystem : scratch.get())->Load(buffer))
@@ -453,6 +460,9 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     for (Covenant* covenant : covenants)
         if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
             ai->RestoreMembers();
+    for (Quest* quest : worldQuests)
+        if (quest)
+            quest->BindCovenantLeaders();
     worldCreated = true;
     return true;
 }

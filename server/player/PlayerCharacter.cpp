@@ -187,7 +187,10 @@ void Player::SetCovenant(Covenant* covenant)
     if (own && own->leader.Get() == this)
         own->leader = nullptr;
     covenantIndex = covenant->index;
-    covenant->leader = this;
+    // A clan that players share keeps the leader it has: a player who joins it is a member, and its
+    // leader alone orders war, raids and removals. A clan of its own, the player leads.
+    if (!covenant->GetLeader())
+        covenant->leader = this;
 }
 
 bool Player::ReadCharacter(NetReader& reader)

@@ -592,8 +592,10 @@ bool Quest::Load(MessageBuffer& buffer, int version)
         if (covenantId == -1)
             return reference(place);
         place = LeaderOfCovenantWithEntryId(covenantId);
+        (&place == &giver ? pendingGiverCovenant : pendingTargetCovenant) = covenantId;
         in.Int(); // the old entity id: the covenant's current leader stands in
     };
+    pendingGiverCovenant = pendingTargetCovenant = -1;
     readPerson(giver, true, version >= kGiverCovenantVersion);
     readPerson(target, false, version >= kTargetCovenantVersion);
     reference(thirdNpc);
@@ -621,6 +623,17 @@ bool Quest::Load(MessageBuffer& buffer, int version)
         return false;
     eventTimer.Read(buffer);
     return true;
+}
+
+void Quest::BindCovenantLeaders()
+{
+    if (pendingGiverCovenant != -1)
+        if (Entity* leader = LeaderOfCovenantWithEntryId(pendingGiverCovenant))
+            giver = leader;
+    if (pendingTargetCovenant != -1)
+        if (Entity* leader = LeaderOfCovenantWithEntryId(pendingTargetCovenant))
+            target = leader;
+    pendingGiverCovenant = pendingTargetCovenant = -1;
 }
 
 // --- Solving and ending ---

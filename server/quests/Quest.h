@@ -1,7 +1,7 @@
 // A world quest: the shared quest state (QuestBase) the clients mirror, so a quest set up here travels
 // with its definition, level and seed and every side rolls the same counts, rewards and end time from
-// them. Its set-up, scheduling and hooks come with the quest system; the game owns the world's quests
-// and tells them of the events they listen to.
+// them. Its set-up, scheduling and hooks are in the other files of server/quests; the game owns the
+// world's quests and tells them of the events they listen to.
 #pragma once
 
 #include "core/SafeClass.h"
@@ -83,6 +83,11 @@ public:
     void Save(MessageBuffer& buffer) const;
     // False for a damaged or cut record.
     bool Load(MessageBuffer& buffer, int version);
+    // A giver or target that led a covenant is that covenant's leader, bound once the covenants' members
+    // exist again (the world file makes them after its quests, under new ids).
+    void BindCovenantLeaders();
+    int pendingGiverCovenant = -1;  // the covenant definition's entry id; -1: none waits
+    int pendingTargetCovenant = -1;
     bool IsSolvedBitSet(const Player* player) const;
     // The quest's solved bit in the player's flag set; -1 for none.
     int GetSolvedBit() const;

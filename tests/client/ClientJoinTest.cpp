@@ -3,7 +3,9 @@
 #include "client/Client.h"
 
 #include "client/EntityClient.h"
+#include "core/Strings.h"
 #include "core/UserVarSystem.h"
+#include "net/GameProtocol.h"
 #include "net/JoinChallenge.h"
 #include "net/MasterServerClient.h"
 #include "server/ServerHost.h"
@@ -112,6 +114,45 @@ TEST(ClientJoinTest, ServersAreListedOncePerTextAndAddressWithTheLevelDifference
         EXPECT_EQ(shown[i].highlightText, "$$ServerInfoHelp$$");
     }
     g_client = nullptr;
+}
+
+// A flood of answers: none is taken before the player's own search or after its short window, and the
+// list stops at its cap with one line for the rest.
+TEST(ClientJoinTest, TheServerListTakesAnswersOnlyAfterASearchAndStopsAtItsCap)
+{
+    NetEnvironment env;
+    env.net.m_localOnly = false;
+    env.net.Start();
+    Client client;
+    auto answer = [&](int i) {
+        MessageBuffer message;
+        WriteFindServerResponse(message, {FormatString("Flood %d", i), 0, 4, false, -1});
+        message.position = 0;
+        client.m_connection.HandleMessage(NetworkSystem::AddressFromText("10.0.0.9", uint16_t(20000 + i % 40000)),
+                                          message);
+    };
+    answer(0);
+    EXPECT_TRUE(client.m_serverList.empty()) << "no search: an answer is a stranger's";
+    client.SendFindServer();
+    env.Mark();
+    const int sent = Client::kMaxServerListEntries + 600;
+    for (int i = 0; i < sent; ++i)
+        answer(i);
+    answer(5); // a duplicate
+    EXPECT_EQ(int(client.m_serverList.size()), Client::kMaxServerListEntries);
+    client.Update(kFindServerWindowSeconds + 0.1f);
+    answer(sent + 1);
+    client.Update(0.1f);
+    EXPECT_EQ(int(client.m_serverList.size()), Client::kMaxServerListEntries);
+    int more = 0;
+    for (const std::string& line : env.Logged())
+        more += line.find("more servers were not listed") != std::string::npos;
+    EXPECT_EQ(more, 1);
+    EXPECT_TRUE(env.LoggedLine("600 more servers were not listed"));
+    client.SendFindServer();
+    EXPECT_TRUE(client.m_serverList.empty());
+    answer(7);
+    EXPECT_EQ(client.m_serverList.size(), 1u) << "a new search lists anew";
 }
 
 // The wrong password from the multiplayer menus: the client is back at idle with the reason for the

@@ -181,8 +181,11 @@ TEST(ClientTest, ARemoteServerRunsOnlyNotifications)
             EXPECT_EQ(ran, std::vector<std::string>{"note hello"});
             EXPECT_EQ(link.vars.GetString("PlayerName"), "Ann");
             EXPECT_TRUE(reachedServer.empty());
-            for (size_t i = 0; i + 1 < lines.size(); ++i)
-                EXPECT_TRUE(link.LoggedLine("Refused server command - " + lines[i])) << lines[i];
+            // One refusal a second is logged whole, the rest of the second as a count.
+            EXPECT_TRUE(link.LoggedLine("Refused server command - " + lines[0]));
+            EXPECT_FALSE(link.LoggedLine("Refused server command - " + lines[1]));
+            link.Frames(21);
+            EXPECT_TRUE(link.LoggedLine("3 more unknown or refused command lines from the server were not logged"));
         }
         else
         {

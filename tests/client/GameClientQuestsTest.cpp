@@ -2,6 +2,7 @@
 // leadership counts and the shortest leadership quest, the solved markers and the child quests.
 #include "client/GameClient.h"
 
+#include "client/PlayerNemesisRecord.h"
 #include "client/QuestClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "client/CovenantClient.h"
@@ -201,5 +202,57 @@ TEST_F(WorldQuests, OnlyTheOwnCovenantsAttackQuestsCountOnceItIsMirrored)
     town.ended = true;
     own.beingRaided = true;
     EXPECT_TRUE(c.player.IsCovenantUnderAttack()) << "a raid counts for the warning";
+    c.client.m_playerCovenant = nullptr;
+}
+
+// The player's nemesis record behind a quest's description: the nemesis line, the record's own line
+// naming the nemesis, and the zombie-threat line only for a giver covenant the player's clan knows.
+TEST_F(WorldQuests, TheNemesisRecordMarksItsQuestAndNamesTheNemesis)
+{
+    QuestDefinition renegade;
+    renegade.Text = "RenegadeText";
+    QuestClient& quest = World(3, renegade);
+    quest.questType = QuestType::Renegade;
+    quest.npcNames[1] = "Bram";
+    World(4, renegade).questType = QuestType::Renegade;
+    const std::string before = g_gameClient->GetQuestDescriptionText(3);
+    EXPECT_EQ(before.find("$$ThisIsNemesisQuest$$"), std::string::npos) << before;
+    EXPECT_EQ(before.find("$$Nemesis$$"), std::string::npos) << before;
+
+    g_gameClient->m_state.nemesisQuest = 3;
+    const std::string marked = g_gameClient->GetQuestDescriptionText(3);
+    EXPECT_NE(marked.find("$$ThisIsNemesisQuest$$\n\n"), std::string::npos) << marked;
+    const std::string line = "\n\n$$Nemesis$$: Bram\n";
+    ASSERT_GT(marked.size(), line.size());
+    EXPECT_EQ(marked.substr(marked.size() - line.size()), line) << "the record's own part comes last";
+    const std::string other = g_gameClient->GetQuestDescriptionText(4);
+    EXPECT_EQ(other.find("Nemesis"), std::string::npos) << "another quest: " << other;
+
+    g_gameClient->m_state.nemesisQuest = -1;
+    g_gameClient->m_state.archNemesisQuest = 3;
+    const std::string arch = g_gameClient->GetQuestDescriptionText(3);
+    EXPECT_NE(arch.find("$$ThisIsNemesisQuest$$"), std::string::npos) << arch;
+    EXPECT_NE(arch.find("\n\n$$ArchNemesis$$: Bram\n"), std::string::npos) << arch;
+
+    PlayerCovenantClient own;
+    own.index = 0;
+    c.client.m_playerCovenant = &own;
+    g_gameClient->AddCovenantClient(0).name = "Ours";
+    CovenantClient& reds = g_gameClient->AddCovenantClient(1);
+    const PlayerNemesisRecord record(*g_gameClient, quest);
+    EXPECT_TRUE(record.KnowsCovenant(0)) << "the clan itself";
+    EXPECT_FALSE(record.KnowsCovenant(1)) << "never met";
+    EXPECT_FALSE(record.KnowsCovenant(9)) << "no such covenant";
+    renegade.ZombieThreatDontCheckType = true;
+    renegade.ZombieThreat = 2.0f;
+    renegade.MinEventTime = 50.0f;
+    renegade.MaxEventTime = 150.0f;
+    quest.giverCovenant = 1;
+    const std::string unmet = g_gameClient->GetQuestDescriptionText(3);
+    EXPECT_EQ(unmet.find("ZombieThreatRate"), std::string::npos) << unmet;
+    reds.SetRelationStateAt(0, CovenantTreaty::Peace, GameTime(), true);
+    EXPECT_TRUE(record.KnowsCovenant(1));
+    const std::string met = g_gameClient->GetQuestDescriptionText(3);
+    EXPECT_NE(met.find("$$ZombieThreatRate~<72.0@@>~$$\n\n"), std::string::npos) << met;
     c.client.m_playerCovenant = nullptr;
 }

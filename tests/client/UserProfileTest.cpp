@@ -214,6 +214,28 @@ TEST(UserProfileTest, UnlocksAddExactlyAndAreFoundWithoutCase)
     other.AddUnlock("Adv");
     other.AddUnlock("ClassMage");
     EXPECT_EQ(other.FindLastUnlockWithPrefix("Adventure"), "");
+
+    // A flood of names stops at the cap, and what is held is still found.
+    UserProfile full;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < UserProfile::kMaxUnlocks + 50; ++i)
+        full.AddUnlock("Unlock" + std::to_string(i));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(int(full.m_unlocks.size()), UserProfile::kMaxUnlocks);
+    EXPECT_TRUE(full.IsUnlocked("UNLOCK4095"));
+    EXPECT_FALSE(full.IsUnlocked("Unlock4096"));
+    EXPECT_EQ(full.FindUnlockIndex("Unlock17"), 17);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "warned once: " << log;
+    // A saved profile's names are found again after a read.
+    MessageBuffer buffer;
+    other.Write(buffer);
+    buffer.position = 0;
+    UserProfile read;
+    ASSERT_TRUE(read.Read(buffer, "chars/test.usr"));
+    EXPECT_TRUE(read.IsUnlocked("classmage"));
+    EXPECT_EQ(read.FindUnlockIndex("Adv"), 0);
+    read.AddUnlock("Adv");
+    EXPECT_EQ(read.m_unlocks.size(), 2u);
 }
 
 TEST(UserProfileTest, TrophiesFollowTheBestScoreAndTheRecordQueriesAnswerWithoutRecords)

@@ -67,6 +67,8 @@ TEST(FilePaths, PathFunctions)
         {"MakeSafeFileName", MakeSafeFileName("Characters", "Bob the \"Bold\"", "chr"), "Characters/Bob the Bold.chr"},
         {"MakeSafeFileName cannot climb", MakeSafeFileName("Characters", "../../etc/passwd", "chr"),
          "Characters/etcpasswd.chr"},
+        {"MakeSafeFileName drops control and non-ASCII bytes",
+         MakeSafeFileName("chars", std::string("Bo\x01\tb\x7f\xc3\xa9\xff!", 10), "chr"), "chars/Bob!.chr"},
         {"MakeSafeFileName drops text keys", MakeSafeFileName("Characters/", "$$lang$$|<x>:*?", "chr"),
          "Characters/langx.chr"},
     };

@@ -115,6 +115,10 @@ TEST(ColorTable, StripColorCodes)
         {"^f001^g002^h003^l004^v005^x006^y007.", "."},
         {"^", ""},
         {"plain", "plain"},
+        {"^^^^c001x", "x"},   // a run of carets before a code
+        {"^c0^c001", "c0"},   // a code broken by a caret: the caret goes, the next code too
+        {"ab^^", "ab"},
+        {"^c001^c00", "c00"}, // a code, then one cut short
     };
     for (const auto& c : cases)
     {

@@ -1,9 +1,11 @@
 #include "core/CommandSystem.h"
 
 #include "ConsoleTestEnvironment.h"
+#include "core/TimerSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -237,6 +239,48 @@ TEST(CommandSystem, DeferredServerLinesWaitForTheirMessage)
     EXPECT_EQ(table.received, CommandArguments{"one"});
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(env.LinesSince(before), std::vector<std::string>{"Unknown command - nosuch three\n"});
+}
+
+// A remote server's unknown and refused lines are paced by the uptime clock: one a second and a count;
+// the local server's are each logged.
+TEST(CommandSystem, AFloodOfLinesFromARemoteServerLogsAFewLines)
+{
+    struct Clock : TimerSystem
+    {
+        uint32_t GetMilliseconds() override { return 0; }
+    } clock;
+    TimerSystem* saved = g_timerSystem;
+    g_timerSystem = &clock;
+    ConsoleEnvironment env;
+    CommandTable table(env.commands);
+    std::vector<std::string> queue;
+    const size_t before = env.debug.Lines().size();
+    constexpr int kLines = 10000;
+    for (int i = 0; i < kLines; ++i)
+    {
+        env.commands.RunServerLine("nosuch " + std::string(200, 'x'), queue, true);
+        if (i % 2000 == 1999) // 2,000 lines a second for five seconds
+        {
+            clock.m_uptime = GameTime::AddSeconds(clock.m_uptime, 1.0f);
+            env.commands.FlushServerLineLog();
+        }
+    }
+    size_t bytes = 0;
+    int counted = 0;
+    for (const std::string& line : env.LinesSince(before))
+    {
+        bytes += line.size();
+        int n = 0;
+        if (std::sscanf(line.c_str(), "%d more unknown or refused command lines from the server", &n) == 1)
+            counted += n;
+    }
+    EXPECT_LT(bytes, 5000u);
+    EXPECT_EQ(counted + 1, kLines) << "the first line whole, then one count a second";
+    const size_t local = env.debug.Lines().size();
+    env.commands.RunServerLine("nosuch a", queue, false);
+    env.commands.RunServerLine("nosuch b", queue, false);
+    EXPECT_EQ(env.debug.Lines().size(), local + 2);
+    g_timerSystem = saved;
 }
 
 TEST(CommandSystem, CompletionListsAndChecks)

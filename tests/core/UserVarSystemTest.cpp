@@ -128,12 +128,25 @@ TEST(UserVarSystem, Commands)
     EXPECT_EQ(made->GetInt(), 5);
     EXPECT_EQ(made->GetDefault(), "5");
 
+    env.vars.FindOrCreate("ClientPassword", "")->SetString("open sesame");
+    env.vars.FindOrCreate("ServerPassword", "")->SetString("hunter2");
     size_t before = env.debug.Lines().size();
     env.commands.Execute("printvars", CommandSource::Console);
     std::vector<std::string> printed = env.LinesSince(before);
     ASSERT_EQ(printed.size(), size_t(env.vars.VarCount() + 2));
     EXPECT_EQ(printed[0], FormatString("%d Vars\n", env.vars.VarCount()));
     EXPECT_NE(std::find(printed.begin(), printed.end(), "made - 5\n"), printed.end());
+    // The lines reach log.txt: a password is never in them, nor in a console query of it.
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "ClientPassword - ********\n"), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "ServerPassword - ********\n"), printed.end());
+    EXPECT_TRUE(env.debug.SetUserVarFromConsole("ServerPassword"));
+    EXPECT_EQ(env.LinesSince(before).back(), "ServerPassword - ********\n");
+    for (const std::string& line : env.LinesSince(before))
+    {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("open sesame"), std::string::npos) << line;
+    }
+    EXPECT_EQ(env.vars.GetString("ServerPassword"), "hunter2");
 }
 
 TEST(UserVarSystem, ConfigurationFilesInOrder)

@@ -10,7 +10,7 @@ build=${LIFESTONE_FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-10}
 jobs=${LIFESTONE_JOBS:-$(nproc)}
 logs=${LIFESTONE_FUZZ_LOGS:-$build/fuzz-logs}
-targets=(message_buffer_fuzz delta_record_fuzz user_config_fuzz database_parser_fuzz zip_index_fuzz item_record_fuzz net_packet_fuzz wav_parser_fuzz shader_blocking_fuzz inventory_stream_fuzz render_readers_fuzz texture_converters_fuzz recruit_record_fuzz quest_record_fuzz game_update_fuzz covenant_record_fuzz world_file_fuzz persistent_world_fuzz character_intake_fuzz movie_header_fuzz world_map_fuzz character_file_fuzz)
+targets=(message_buffer_fuzz delta_record_fuzz user_config_fuzz database_parser_fuzz zip_index_fuzz item_record_fuzz net_packet_fuzz wav_parser_fuzz shader_blocking_fuzz inventory_stream_fuzz render_readers_fuzz texture_converters_fuzz recruit_record_fuzz quest_record_fuzz game_update_fuzz covenant_record_fuzz world_file_fuzz persistent_world_fuzz character_intake_fuzz movie_header_fuzz world_map_fuzz character_file_fuzz user_profile_fuzz shared_stash_fuzz area_layout_fuzz menu_file_fuzz master_server_fuzz)
 if [ "${LIFESTONE_FUZZ_PREBUILT:-0}" != 1 ]; then
   if ! command -v clang++ >/dev/null 2>&1; then
     echo "clang++ not found: fuzz targets skipped"
@@ -25,11 +25,13 @@ for target in "${targets[@]}"; do
 done
 
 # Bounded runs: time, input size and memory per input (an unbounded allocation fails the run). Each
-# target starts on an empty corpus of its own.
+# target starts from a scratch copy of its seed corpus in the tree (tests/fuzz/corpus/<target>), so the
+# run writes nothing there.
 rm -rf "$logs"; mkdir -p "$logs"
 run_one() { # target
   local corpus status
   corpus=$(mktemp -d)
+  if [ -d "$root/tests/fuzz/corpus/$1" ]; then cp "$root/tests/fuzz/corpus/$1/." -r "$corpus/"; fi
   (cd "$corpus" && "$build/tests/fuzz/$1" "$corpus" -max_total_time="$seconds" -max_len=4096 \
     -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 "${@:2}") >"$logs/$1.log" 2>&1
   status=$?

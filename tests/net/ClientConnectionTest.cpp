@@ -187,3 +187,33 @@ TEST(ClientConnectionTest, MessagesFromAStrangerOrOutOfStateAreDropped)
     EXPECT_FALSE(link.client.AcceptMessage(kMsgServerData, link.serverAddress));
     EXPECT_TRUE(link.client.AcceptMessage(kMsgJoinResponse, link.serverAddress));
 }
+
+// The queue for the server stops where the server's reader stops, with one warning for a flood; an
+// answer to a search is taken only for a moment after the search.
+TEST(ClientConnectionTest, TheQueueIsCappedAndSearchAnswersHaveAWindow)
+{
+    ScriptedLink link(true);
+    link.Mark();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < kMaxCommandsPerMessage + 100; ++i)
+        link.client.QueueCommand("chat " + std::to_string(i));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(int(link.client.m_commands.Entries().size()), kMaxCommandsPerMessage);
+    EXPECT_EQ(link.client.m_commands.Entries().back().line, "chat 4095");
+    int warnings = 0;
+    for (const std::string& line : link.Logged())
+        warnings += line.find("command lines wait for the server") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    link.client.m_commands.Clear();
+    link.client.QueueCommand("after");
+    EXPECT_EQ(link.client.m_commands.Lines(), std::vector<std::string>{"after"});
+
+    const NetAddress stranger = NetworkSystem::AddressFromText("127.0.0.2", kServerPort);
+    EXPECT_FALSE(link.client.AcceptMessage(kMsgFindServerResponse, stranger)) << "no search yet";
+    link.client.OpenFindServerWindow();
+    EXPECT_TRUE(link.client.AcceptMessage(kMsgFindServerResponse, stranger));
+    link.client.Update(kFindServerWindowSeconds - 0.5f);
+    EXPECT_TRUE(link.client.AcceptMessage(kMsgFindServerResponse, stranger));
+    link.client.Update(1.0f);
+    EXPECT_FALSE(link.client.AcceptMessage(kMsgFindServerResponse, stranger)) << "the window closed";
+}

@@ -389,13 +389,16 @@ TEST(NetworkSystemTest, ScrambledTypesNamesAndPorts)
     env.net.LogMessageName("SS - Alive", remote);
     EXPECT_TRUE(env.LoggedLine("SS - Alive"));
 
-    for (const char* bad : {"999", "100001", "x"})
+    for (const char* bad : {"999", "65536", "100000", "100001", "x"})
     {
         env.vars.SetString("PortServer", bad);
         EXPECT_EQ(env.net.ServerPort(), kServerPort) << bad;
     }
-    env.vars.SetString("PortServer", "27000");
-    EXPECT_EQ(env.net.ServerPort(), 27000);
+    for (int good : {1000, 27000, 65535})
+    {
+        env.vars.SetString("PortServer", std::to_string(good));
+        EXPECT_EQ(env.net.ServerPort(), good);
+    }
 }
 
 TEST(NetworkSystemTest, AddressesTravelAsFourNumbersAndAPort)

@@ -14,6 +14,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
+#include "server/game/EntitySaveHeader.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ protected:
     void TearDown() override
     {
         g_persistentWorld = m_saved;
-        for (const char* file : {"chars/Test.pwl", "chars/Test.pwl.bak"})
+        for (const char* file : {"chars/Test.pwl", "chars/Test.pwl.bak", "chars/Test.pwl.bad"})
             g_fileSystem->RemoveFile(file, kWritableUserDir);
     }
 
@@ -345,6 +346,45 @@ TEST_F(PersistentWorldTest, AStoredMonsterComesBackAsAMonsterOfItsTypeWhereItSto
     EXPECT_FLOAT_EQ(back->position.x, 30.0f);
     EXPECT_FLOAT_EQ(back->position.y, 40.0f);
     EXPECT_FLOAT_EQ(back->facing, 90.0f);
+}
+
+// A stored arch-nemesis whose record is damaged past its header comes back as nothing: the file that held it
+// is kept aside under its own name before the next save drops the record.
+TEST_F(PersistentWorldTest, ADamagedArchNemesisIsDroppedAndItsFileKeptAside)
+{
+    StarterWorldGame server;
+    servertest::ScopedSpawnSystem spawns;
+    auto* lord = const_cast<MonsterType*>(g_gameData->FindMonsterType("MonsterZombieLord"));
+    ASSERT_NE(lord, nullptr);
+    Actor* made = spawns->CreateMonster(lord, MonsterRarity::Unique2, lord->GetMaxLevel(), 0, false, false, 0, nullptr);
+    ASSERT_NE(made, nullptr);
+    record.StoreArchNemesis(made);
+    MessageBuffer header;
+    WriteSaveHeader(*made, header);
+    delete made;
+    record.m_archNemesis.data.resize(std::size_t(header.Size()) + 6); // the header, then the record cut short
+    record.SelectWorld("Test");
+    record.Save();
+    std::vector<char> before;
+    ASSERT_TRUE(g_fileSystem->ReadWholeFile("chars/Test.pwl", kWritableUserDir, before));
+
+    const int entities = server.game->CountEntities();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record.RestoreArchNemesis(), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(server.game->CountEntities(), entities) << "the half-made monster is taken out";
+    EXPECT_FALSE(record.HasArchNemesis());
+    EXPECT_NE(log.find("Persistent world file chars/Test.pwl: its arch-nemesis record is damaged and dropped; the "
+                       "file is kept as chars/Test.pwl.bad"),
+              std::string::npos)
+        << log;
+    std::vector<char> kept;
+    ASSERT_TRUE(g_fileSystem->ReadWholeFile("chars/Test.pwl.bad", kWritableUserDir, kept));
+    EXPECT_EQ(kept, before);
+    record.Save();
+    std::vector<char> after;
+    ASSERT_TRUE(g_fileSystem->ReadWholeFile("chars/Test.pwl", kWritableUserDir, after));
+    EXPECT_LT(after.size(), before.size()) << "saved again without the record";
 }
 
 TEST_F(PersistentWorldTest, SelectingAWorldNamesIt)

@@ -408,6 +408,7 @@ TEST(ServerHostDataTest, KickAndNewWorldRunOnlyFromTheHostsOwnRecord)
     ServerClient* bob = &host.clients[1];
     env.Mark();
     env.commands.Execute("kick host", bob, nullptr, true, true, true);
+    bob->lineLogWait = 0.0f; // a second later: a remote player's refusals log one a second
     env.commands.Execute("newWorld 1 Easy Easy 2 1 Other", bob, nullptr, true, true, true);
     EXPECT_EQ(host.CountClients(), 2);
     EXPECT_FALSE(host.m_gameRunning);

@@ -1035,3 +1035,31 @@ TEST(ServerHostTest, AFloodOfUnknownLinesFromOneRecordLogsAFewLines)
     link.host.ReceiveMessages();
     EXPECT_TRUE(link.LoggedLine("Unknown server command - nothingKnown again"));
 }
+
+// The host-only lines of a joined player, a thousand a second for five seconds, go through the same
+// pace: a few lines of log, not one a line.
+TEST(ServerHostTest, AJoinedPlayersFloodOfHostOnlyLinesLogsAFewLines)
+{
+    HostAndClient link(true);
+    ScriptedClient peer = Handshake(link, 31300, kServerClientPlaying);
+    link.Mark();
+    constexpr int kMessages = 100; // one each 50 ms
+    constexpr int kLinesEach = 50;
+    for (int m = 0; m < kMessages; ++m)
+    {
+        std::vector<SequencedCommand> lines;
+        for (int i = 0; i < kLinesEach; ++i)
+            lines.push_back({m, i % 5 ? "kick Someone" : "newWorld 1 Easy Easy 4 1 Hostile"});
+        SendClientData(peer, -1, m, {}, lines);
+        link.host.ReceiveMessages();
+        link.host.UpdateClients(0.05f);
+    }
+    link.host.UpdateClients(1.0f);
+    size_t bytes = 0;
+    for (const std::string& line : link.Logged())
+        bytes += line.size();
+    EXPECT_LT(bytes, 5000u);
+    EXPECT_TRUE(link.LoggedLine("Refused \"newWorld\" from p") || link.LoggedLine("Refused \"kick\" from p"));
+    EXPECT_TRUE(link.LoggedLine("more unknown or refused command lines from p were not logged"));
+    EXPECT_EQ(link.host.CountClients(), 1) << "and no one was kicked";
+}

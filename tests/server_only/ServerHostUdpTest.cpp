@@ -287,7 +287,10 @@ TEST(ServerHostUdpTest, AJoinerInAnotherProcessReachesTheGameAndOnlyTheHostKicks
                 return std::any_of(lines.begin(), lines.end(),
                                    [&](const std::string& line) { return line.find(text) != std::string::npos; });
             };
-            const bool refused = logged("Refused \"kick\" from Ann") && logged("Refused \"newWorld\" from Ann");
+            // A joiner's refusals log one a second: the second one is told by the count that follows.
+            const bool refused = logged("Refused \"kick\" from Ann") &&
+                                 (logged("Refused \"newWorld\" from Ann") ||
+                                  logged("1 more unknown or refused command lines from Ann were not logged"));
             if (refused && !kicked)
             {
                 code = link.host.CountClients() == 1 && link.host.m_gameRunning ? 0 : 4;

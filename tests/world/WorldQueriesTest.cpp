@@ -136,6 +136,11 @@ TEST(WorldQueriesTest, PicksAndRoutes)
     EXPECT_EQ(world.GetNextHop(0, made), made);
     EXPECT_EQ(world.GetGateKind(made, WorldPos2(0, 0.0f, 0.0f)), 3);
     EXPECT_EQ(world.GetGateObjectName(3, made, 0, true), "ObjectWormhole");
+    EXPECT_EQ(world.GetGateTypeTo(0, made), 3);
+    EXPECT_EQ(world.GetGateTypeTo(made, 0), 3);
+    EXPECT_EQ(world.GetGateTypeTo(made, 1), 0) << "no gate leads there";
+    EXPECT_EQ(world.GetGateTypeTo(-1, 0), 0);
+    EXPECT_EQ(world.GetGateTypeTo(made + 5, 0), 0);
     WorldPos2 exit;
     WorldPos2 entry;
     world.GetRouteStep(WorldPos2(0, 5.0f, 5.0f), made, exit, entry);

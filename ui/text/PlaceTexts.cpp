@@ -6,6 +6,7 @@
 #include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
+#include "client/PlayerNemesisRecord.h"
 #include "client/QuestClient.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
@@ -431,7 +432,12 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
         const bool offered = source == PotentialQuestText
                                  ? (entity && entity->HasNewQuestForPlayer()) || (covenant && covenant->HasOfferableQuest())
                                  : g_gameClient && g_gameClient->CountLeadershipQuests(true, false, false) > 0;
-        if (offered)
+        if (offered && g_gameClient)
+        {
+            const PlayerNemesisRecord nemesis(*g_gameClient, *quest);
+            out = quest->GetDescription(player->GetStat(CharacterStat::Level), CurrentGameTime(), player, &nemesis);
+        }
+        else if (offered)
             out = quest->GetDescription(player->GetStat(CharacterStat::Level), CurrentGameTime(), player);
         else
             out = "$$NoNewQuestsAvailable$$";

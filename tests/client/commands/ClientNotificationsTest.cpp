@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using playertest::PlayerEnvironment;
@@ -86,9 +88,25 @@ TEST(ClientNotificationsTest, ARemoteServerCannotSwitchModesButItsNotificationsR
     EXPECT_FALSE(g_gameClient->m_repairItemMode);
     t.Run("shake 5 0", true);
     EXPECT_FLOAT_EQ(g_gameClient->m_screenShake, 0.0f) << "a shake of no time is none";
-    t.Run("shake 4 2", true);
-    EXPECT_FLOAT_EQ(g_gameClient->m_screenShake, 4.0f);
-    EXPECT_FLOAT_EQ(g_gameClient->m_screenShakeDecay, 2.0f);
+    t.Run("shake 0.6 2", true);
+    EXPECT_FLOAT_EQ(g_gameClient->m_screenShake, 0.6f);
+    EXPECT_FLOAT_EQ(g_gameClient->m_screenShakeDecay, 0.3f);
+    // A server's figures are held to what the effect takes.
+    struct Case
+    {
+        const char* line;
+        float strength, decay;
+    };
+    for (const Case& c : {Case{"shake 4 2", 1.0f, 0.5f}, Case{"shake 1e30 1e-30", 1.0f, 20.0f},
+                          Case{"shake 0.5 1e30", 0.5f, 0.05f}, Case{"shake -3 2", 0.0f, 0.0f},
+                          Case{"shake nan 2", 0.0f, 0.0f}, Case{"shake 0.5 nan", 0.0f, -1.0f}})
+    {
+        t.Run(c.line, true);
+        EXPECT_FLOAT_EQ(g_gameClient->m_screenShake, c.strength) << c.line;
+        if (c.decay >= 0.0f)
+            EXPECT_FLOAT_EQ(g_gameClient->m_screenShakeDecay, c.decay) << c.line;
+        EXPECT_TRUE(std::isfinite(g_gameClient->m_screenShakeDecay)) << c.line;
+    }
     t.env.commands.Execute("msg 4 \"hello\" 0 0 -1 -1", CommandSource::Console);
     EXPECT_EQ(g_gameClient->m_lastNotice, "") << "typed, msg does nothing";
     t.Run("msg 5 \"$$Hello$$\" 0 9 -1 -1", true);

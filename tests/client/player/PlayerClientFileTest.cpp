@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -355,7 +357,34 @@ TEST(PlayerClientFileTest, ThePlayerNameLosesTheCharactersAFileNameMayNotHold)
     EXPECT_EQ(PlayerClient::LogFileName("A.B", "North", 7), "chars/Logs/AB-North-7.txt");
 }
 
-TEST(PlayerClientFileTest, OnlyAMissingStashIsAnEmptyOneAndADamagedOneIsNeverReplaced)
+// A name field damaged in the file changes the character's name, never the file it is saved to.
+TEST(PlayerClientFileTest, ACharacterIsSavedToTheFileItWasReadFrom)
+{
+    FileEnvironment env;
+    {
+        TestPlayer player;
+        player.Embody(env, 1, 10.0f, 20.0f);
+        Fill(player);
+        ASSERT_TRUE(player.SaveCharacter(nullptr));
+    }
+    std::vector<char> bytes = env.folder.Bytes(kPath);
+    const std::string name = "Hero";
+    auto at = std::search(bytes.begin() + 4, bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    at[1] = '\x01';
+    at[2] = char(0xe9);
+    env.folder.Write(kPath, bytes);
+    TestPlayer loaded;
+    ASSERT_TRUE(loaded.LoadCharacter("Hero", nullptr, true, true));
+    EXPECT_EQ(loaded.label, std::string("H\x01\xe9o"));
+    loaded.Embody(env, 2, 10.0f, 20.0f);
+    ASSERT_TRUE(loaded.SaveCharacter(nullptr));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.folder.UserPath("chars")), {}), 1)
+        << "one character, one file";
+    EXPECT_EQ(env.folder.Bytes(kPath).size(), bytes.size());
+}
+
+TEST(PlayerClientFileTest, AMissingStashIsAnEmptyOneAndADamagedOneIsKeptAsideBeforeItIsReplaced)
 {
     FileEnvironment env;
     const std::string stash = PlayerClient::kSharedStashFileName;
@@ -390,14 +419,34 @@ TEST(PlayerClientFileTest, OnlyAMissingStashIsAnEmptyOneAndADamagedOneIsNeverRep
         preview.stashLoaded = true;
         EXPECT_FALSE(preview.SaveSharedStash()) << "a template never writes";
     }
-    const std::vector<char> cut(saved.begin(), saved.end() - 2);
-    env.folder.Write(stash, cut);
-    TestPlayer player;
-    player.Embody(env, 4, 0.0f, 0.0f);
-    player.LoadSharedStash();
-    EXPECT_FALSE(player.stashLoaded);
-    EXPECT_FALSE(player.SaveSharedStash());
-    EXPECT_EQ(env.folder.Bytes(stash), cut);
+    // A damaged stash is put aside whole; the game goes on with an empty one, which the next save writes.
+    std::vector<char> negative = saved;
+    negative[0] = negative[1] = negative[2] = negative[3] = char(0xff);
+    const std::vector<std::vector<char>> damaged = {std::vector<char>(saved.begin(), saved.end() - 2),
+                                                    std::vector<char>(saved.begin(), saved.begin() + saved.size() / 2 + 1),
+                                                    negative, std::vector<char>(saved.begin(), saved.begin() + 3)};
+    int id = 4;
+    for (const std::vector<char>& bytes : damaged)
+    {
+        SCOPED_TRACE(bytes.size());
+        env.folder.Write(stash, bytes);
+        std::filesystem::remove(env.folder.UserPath(stash + ".bad"));
+        TestPlayer player;
+        player.Embody(env, id++, 0.0f, 0.0f);
+        player.inventory->SetGroupSize(30, 4);
+        ItemBase* pear = player.inventory->NewItem();
+        pear->SetEntry(g_database->FindEntry("Apple"));
+        player.inventory->SetItem(30, 1, pear, false, true);
+        player.LoadSharedStash();
+        EXPECT_TRUE(player.stashLoaded);
+        EXPECT_TRUE(player.stashNoticePending) << "the player is told in the game";
+        EXPECT_EQ(player.inventory->GetItem(30, 1), nullptr) << "the stash starts empty";
+        EXPECT_EQ(env.folder.Bytes(stash + ".bad"), bytes);
+        ASSERT_TRUE(player.SaveSharedStash());
+        const std::vector<char> fresh = env.folder.Bytes(stash);
+        EXPECT_EQ(Int32At(fresh, 0), 194);
+        EXPECT_EQ(env.folder.Bytes(stash + ".bad"), bytes) << "the save leaves the old bytes aside";
+    }
 }
 
 TEST(PlayerClientFileTest, TwoSavesAppendEachLogLineOnce)

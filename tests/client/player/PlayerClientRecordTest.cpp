@@ -180,10 +180,16 @@ TEST(PlayerClientRecordTest, ATemplateAndTheBackgroundGameRecordNoStatistics)
         StubPlatform platform;
         g_platformSystem = &platform;
         PlayerClient player;
-        MessageBuffer buffer;
-        PlayerRecordWriter::WriteFields(buffer, r);
-        buffer.position = 0;
-        EXPECT_THROW(player.ReadUpdate(buffer), FatalErrorThrown) << "a real player without its stash stops";
+        for (int i = 0; i < 2; ++i)
+        {
+            MessageBuffer buffer;
+            PlayerRecordWriter::WriteFields(buffer, r);
+            buffer.position = 0;
+            EXPECT_NO_THROW(player.ReadUpdate(buffer)) << "a real player without its stash plays on";
+            EXPECT_EQ(buffer.position, buffer.Size());
+        }
+        EXPECT_TRUE(player.stashGuardWarned);
+        EXPECT_FALSE(player.SaveSharedStash()) << "and its stash is never written";
         g_platformSystem = nullptr;
     }
     env.stats.records.clear();

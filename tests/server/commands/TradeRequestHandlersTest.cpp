@@ -94,3 +94,30 @@ TEST(TradeRequestHandlersTest, TheRelationRequestsChangeTheClansStateTowardTheCo
     requests::DeclareWar(OfferWorld::Args({30}), nullptr, w.player);
     EXPECT_EQ(w.clan->GetRelationState(at), CovenantTreaty::Peace);
 }
+
+// One clan that the players share: the player who joins it is a member, and its leader alone orders war,
+// raids and removals.
+TEST(TradeRequestHandlersTest, AJoinedPlayerOfASharedClanOrdersNoWarRaidOrRemoval)
+{
+    OfferWorld w;
+    auto* joined = new Player;
+    w.server.game->AddEntity(joined, 0, false);
+    joined->SetCovenant(w.clan);
+    EXPECT_EQ(w.clan->GetLeader(), w.player) << "the first player stays the leader";
+    EXPECT_EQ(joined->GetCovenant(), w.clan);
+    const int at = w.other->index;
+    requests::DeclareWar(OfferWorld::Args({at}), nullptr, joined);
+    EXPECT_NE(w.clan->GetRelationState(at), CovenantTreaty::War);
+    w.clan->raidTarget = at;
+    requests::StopRaid({}, nullptr, joined);
+    EXPECT_EQ(w.clan->raidTarget, at) << "a member does not call off the leader's raid";
+    w.clan->raidTarget = -1;
+    requests::DeclareWar(OfferWorld::Args({at}), nullptr, w.player);
+    EXPECT_EQ(w.clan->GetRelationState(at), CovenantTreaty::War);
+    // When the leader goes, the next player to join takes the clan over.
+    w.server.game->DeleteEntity(w.player, true);
+    auto* next = new Player;
+    w.server.game->AddEntity(next, 0, false);
+    next->SetCovenant(w.clan);
+    EXPECT_EQ(w.clan->GetLeader(), next);
+}

@@ -297,3 +297,23 @@ TEST_F(ActorCovenantOffersTest, APendingOfferIsKeptInTheRecordWithItsTimeAndRese
     EXPECT_FALSE(refused.Load(shortened, kSavedFileVersion));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("pending offer"), std::string::npos);
 }
+
+// An offer carried out or withdrawn keeps no wait in the record: the loaded covenant writes the same bytes.
+TEST_F(ActorCovenantOffersTest, AnOfferNoLongerPendingSavesTheSameAfterALoad)
+{
+    ScopedRandom random(3);
+    Traders t;
+    t.ai->SendOffer(t.other, nullptr, Traders::Offer(kOfferGift, {{0, kTradeMoney, 10}}));
+    t.ai->UpdatePendingOffers(Covenant::kOfferPeriod / 2);
+    t.ai->offers[std::size_t(t.other->index)].terms.clear(); // carried out, its timer still running
+    ASSERT_FALSE(t.ai->HasPendingOffer(t.other->index));
+    MessageBuffer saved;
+    t.ai->Save(saved);
+    auto* back = new ActorCovenant;
+    t.game.AddCovenant(back);
+    saved.position = 0;
+    ASSERT_TRUE(back->Load(saved, kSavedFileVersion));
+    MessageBuffer again;
+    back->Save(again);
+    EXPECT_TRUE(again.data == saved.data);
+}

@@ -2,6 +2,7 @@
 
 #include "content/Database.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/ServerTestSupport.h"
@@ -347,4 +348,26 @@ TEST(PlayerCovenantTest, ARaidOrderNeedsAMetCovenantStillInTheGame)
         EXPECT_EQ(c.clan->raidTarget >= 0, order.starts) << order.target;
     }
     EXPECT_EQ(c.clan->raidTarget, met->index);
+}
+
+// A loaded world's clan of the player comes back with the states and trade routes its relations had.
+TEST(PlayerCovenantTest, TheSavedRelationsGoToTheClanWhenItIsAddedAgain)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* first = new PlayerCovenant;
+    game.AddCovenant(first);
+    auto* second = new PlayerCovenant;
+    game.AddCovenant(second);
+    PendingPlayerCovenantSettings pending;
+    pending.firstList = {std::to_string(CovenantTreaty::War), std::to_string(CovenantTreaty::Peace), "2"};
+    pending.secondList = {"1", "0", "0"};
+    pending.pending = true;
+    game.pendingPlayerCovenant = pending;
+    auto* clan = new PlayerCovenant;
+    game.AddCovenant(clan);
+    EXPECT_FALSE(game.pendingPlayerCovenant.pending);
+    EXPECT_EQ(clan->GetRelationState(first->index), CovenantTreaty::War);
+    EXPECT_EQ(clan->GetRelationState(second->index), CovenantTreaty::Peace);
+    EXPECT_EQ(clan->relations[std::size_t(first->index)].tradeRoute, 1);
 }
