@@ -588,7 +588,7 @@ wait_clock() { # seconds [clock|game] [from]
       awk -v now="$([ "$what" = game ] && echo "$g" || echo "$c")" -v f="$from" -v s="$1" 'BEGIN {exit !(now - f >= s)}' && return 0
     fi
     if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
-    [ "$still" -ge $((frame_stall * 10)) ] && { echo "the game drew no frame for $frame_stall s" >&2; return 1; }
+    [ "$still" -ge $((frame_stall * 10)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
     game_gone && return 1
     sleep 0.1
   done
@@ -601,7 +601,7 @@ wait_frames() { # count
     read -r n c g < <(frame_now)
     [ -n "${n:-}" ] && [ $((n - ${first:-0})) -ge "$1" ] && return 0
     if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
-    [ "$still" -ge $((frame_stall * 20)) ] && { echo "the game drew no frame for $frame_stall s" >&2; return 1; }
+    [ "$still" -ge $((frame_stall * 20)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
     game_gone && return 1
     sleep 0.05
   done
@@ -618,7 +618,7 @@ wait_log_clock() { # pattern seconds [clock|game] [from]
       awk -v now="$([ "$what" = game ] && echo "$g" || echo "$c")" -v f="$start" -v s="$2" 'BEGIN {exit !(now - f >= s)}' && return 1
     fi
     if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
-    [ "$still" -ge $((frame_stall * 5)) ] && { echo "the game drew no frame for $frame_stall s" >&2; return 1; }
+    [ "$still" -ge $((frame_stall * 5)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
     game_gone && return 1
     sleep 0.2
   done
@@ -641,4 +641,9 @@ wait_frame() { # n
   read -r first c g < <(frame_now)
   [ -n "${first:-}" ] && [ "$first" -ge "$1" ] && return 0
   wait_frames $(($1 - ${first:-0}))
+}
+# 0 while the clock (clock or game) is short of SECONDS after FROM: a budget of the game's time for a
+# loop ("from=$(clock_now game); while clock_before "$from" 30 game; do ...").
+clock_before() { # from seconds [clock|game]
+  awk -v now="$(clock_now "${3:-clock}")" -v f="$1" -v s="$2" 'BEGIN {exit !(now - f < s)}'
 }
