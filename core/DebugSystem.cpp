@@ -339,7 +339,10 @@ void DebugSystem::QueueLock::lock()
     }
 }
 
-int DebugSystem::DeveloperLevel() const { return m_developer.IsValid(false) ? m_developer.GetInt() : 0; }
+int DebugSystem::DeveloperLevel() const
+{
+    return m_developer.IsValid(false) ? m_developer.GetInt() : 0;
+}
 
 bool DebugSystem::LogFileOn() const
 {
