@@ -647,3 +647,21 @@ wait_frame() { # n
 clock_before() { # from seconds [clock|game]
   awk -v now="$(clock_now "${3:-clock}")" -v f="$1" -v s="$2" 'BEGIN {exit !(now - f < s)}'
 }
+# 0 once COMMAND succeeds, polled every 0.2 s for up to SECONDS of the game's clock (clock or game); 1
+# then, or once the game has ended or stalled: "wait_until 8 game hound_is in".
+wait_until() { # seconds clock|game command...
+  local seconds=$1 what=$2 start n c g last="" still=0
+  shift 2
+  start=$(clock_now "$what")
+  while :; do
+    "$@" && return 0
+    read -r n c g < <(frame_now)
+    if [ -n "${n:-}" ]; then
+      awk -v now="$([ "$what" = game ] && echo "$g" || echo "$c")" -v f="$start" -v s="$seconds" 'BEGIN {exit !(now - f >= s)}' && return 1
+    fi
+    if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
+    [ "$still" -ge $((frame_stall * 5)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
+    game_gone && return 1
+    sleep 0.2
+  done
+}
