@@ -407,6 +407,21 @@ void InitSteps(void* instance, int showCommand)
 }
 } // namespace
 
+namespace
+{
+// "developer 2": a line a frame, once it is drawn, in the log file only: the frame's clock and the
+// world's (the server's ticks), which run slower than the wall clock on a loaded machine. Scripts
+// that play the game time what it does by them.
+void LogFrameClock()
+{
+    if (!g_debugSystem || g_debugSystem->DeveloperLevel() < 2)
+        return;
+    const double world = g_serverHost ? double(g_serverHost->m_gameTimeMilliseconds) / 1000.0 : 0.0;
+    g_debugSystem->WriteLogFile(
+        FormatString("Frame %u clock %.3f game %.3f\n", g_frameClock.frames, g_frameClock.seconds, world));
+}
+} // namespace
+
 void App_Frame()
 {
     Step("Profiler::BeginFrame");
@@ -421,6 +436,8 @@ void App_Frame()
     if (dt > kMaxFrameSeconds)
         dt = kMaxFrameSeconds;
     g_frameClock.dt = dt;
+    ++g_frameClock.frames;
+    g_frameClock.seconds += dt;
 
     Step("TimerSystem::Update");
     g_timerSystem->Update();
@@ -456,6 +473,7 @@ void App_Frame()
     }
     Step("Profiler::EndFrame");
     g_profiler->EndFrame();
+    LogFrameClock();
 
     Step("Sleep");
     bool networkedServer = g_serverHost->m_socketOpen && g_serverHost->m_networked;

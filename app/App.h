@@ -22,6 +22,9 @@ struct FrameClock
     uint32_t current = 0;
     uint32_t milliseconds = 0;
     float dt = 0.0f; // seconds, at most kMaxFrameSeconds
+    // The frames run and their dt summed: the clock the client's timers (fades, tool tips, repeats) follow.
+    uint32_t frames = 0;
+    double seconds = 0.0;
 };
 extern FrameClock g_frameClock;
 constexpr float kMaxFrameSeconds = 1.0f;        // a long stall does not step the game by more than this

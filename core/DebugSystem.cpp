@@ -339,6 +339,11 @@ void DebugSystem::QueueLock::lock()
     }
 }
 
+int DebugSystem::DeveloperLevel() const
+{
+    return m_developer.IsValid(false) ? m_developer.GetInt() : 0;
+}
+
 bool DebugSystem::LogFileOn() const
 {
     return m_logfile.IsValid(false) && m_logfile.GetInt() != 0;

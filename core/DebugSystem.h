@@ -69,6 +69,8 @@ public:
     std::string InputDisplayText(bool cursorOn) const;
 
     bool IsConsoleOpen() const { return m_consoleOpen; }
+    // "developer": 0 none, 1 developer lines, 2 also the frame clock's line a frame (app/App.cpp).
+    int DeveloperLevel() const;
     // The console's lines, newest first, once the lines waiting in threads' queues are in.
     const std::deque<std::string>& Lines() const;
     const std::deque<std::string>& History() const { return m_history; }

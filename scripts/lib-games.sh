@@ -26,8 +26,9 @@ start() { # name server-port client-port ms-port
   mkdir -p "$dir/home" "$dir/data/Lifestone/User"
   g_out[$1]=$dir g_log[$1]=$dir/data/Lifestone/User/log.txt g_pid[$1]="" g_exit[$1]=""
   {
-    # No world behind the title screen: the games start at once.
-    printf 'developer 1\nlogfile 2\nn_printMessageNames 2\nui_hardwareCursor 0\nshowFakeGame 0\nui_enableConsole 1\n'
+    # No world behind the title screen: the games start at once. "developer 2": the frame lines
+    # that the checks time each game by (a joiner runs no world: its frame clock).
+    printf 'developer 2\nlogfile 2\nn_printMessageNames 2\nui_hardwareCursor 0\nshowFakeGame 0\nui_enableConsole 1\n'
     printf 'r_width %s\nr_height %s\n' "$width" "$height"
     printf 'PortServer %s\nPortClient %s\nPortMSClient %s\n' "$2" "$3" "$4"
     cat

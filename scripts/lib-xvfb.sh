@@ -557,3 +557,111 @@ EOM
     printf 'SparringOutlawAtStart addsTo ObjectGateMain\n{\n%s\n}\n' "$spawn"
   fi
 }
+
+# ---- the game's own clocks ----
+# With "developer 2" in user.cfg the game writes a line to its log for each frame it has drawn:
+# "Frame N clock C game G", C the frame clock (the frames' steps summed: what the client's fades, tool
+# tips and key repeats follow) and G the world's (the server's ticks: poison, chases, the day). On a
+# loaded machine both run slower than the wall clock (a frame steps 1 s at most, the world 0.25 s):
+# what the game does is timed by them, never by the wall clock.
+# The last frame drawn: "N C G" (nothing before the first).
+frame_now() {
+  tail -n 3000 "$log" 2>/dev/null | awk '/^Frame [0-9]+ clock [0-9.]+ game [0-9.]+$/ {l = $2 " " $4 " " $6} END {if (l != "") print l}'
+}
+# The frame clock (what=clock, the default) or the world's (what=game) of the last frame drawn (0 before it).
+clock_now() { # [clock|game]
+  local n c g
+  read -r n c g < <(frame_now)
+  if [ "${1:-clock}" = game ]; then echo "${g:-0}"; else echo "${c:-0}"; fi
+}
+# A game that draws no frame for this long on the wall clock has stalled (a loaded machine draws a
+# frame in well under a second): the waits below give up.
+frame_stall=30
+# 0 once the clock (clock or game) has moved SECONDS on from FROM (default: now); 1 once the game has
+# ended, or has drawn no frame for frame_stall seconds.
+wait_clock() { # seconds [clock|game] [from]
+  local what=${2:-clock} from=${3:-} n c g last="" still=0
+  [ -n "$from" ] || from=$(clock_now "$what")
+  while :; do
+    read -r n c g < <(frame_now)
+    if [ -n "${n:-}" ]; then
+      awk -v now="$([ "$what" = game ] && echo "$g" || echo "$c")" -v f="$from" -v s="$1" 'BEGIN {exit !(now - f >= s)}' && return 0
+    fi
+    if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
+    [ "$still" -ge $((frame_stall * 10)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
+    game_gone && return 1
+    sleep 0.1
+  done
+}
+# 0 once the game has drawn COUNT frames more (what it shows follows a key or a click).
+wait_frames() { # count
+  local n first="" c g still=0 last=""
+  read -r first c g < <(frame_now)
+  while :; do
+    read -r n c g < <(frame_now)
+    [ -n "${n:-}" ] && [ $((n - ${first:-0})) -ge "$1" ] && return 0
+    if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
+    [ "$still" -ge $((frame_stall * 20)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
+    game_gone && return 1
+    sleep 0.05
+  done
+}
+# 0 once the log holds a line matching PATTERN (after line FROM, default 0), waited for up to SECONDS
+# of the game's clock (clock or game); 1 then, or once the game has ended or stalled.
+wait_log_clock() { # pattern seconds [clock|game] [from]
+  local what=${3:-clock} from_line=${4:-0} start n c g last="" still=0
+  start=$(clock_now "$what")
+  while :; do
+    tail -n +$((from_line + 1)) "$log" 2>/dev/null | grep -- "$1" >/dev/null && return 0
+    read -r n c g < <(frame_now)
+    if [ -n "${n:-}" ]; then
+      awk -v now="$([ "$what" = game ] && echo "$g" || echo "$c")" -v f="$start" -v s="$2" 'BEGIN {exit !(now - f >= s)}' && return 1
+    fi
+    if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
+    [ "$still" -ge $((frame_stall * 5)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
+    game_gone && return 1
+    sleep 0.2
+  done
+}
+# The log's lines after line FROM (default 0) but the frame lines, each after the clocks of the last
+# frame drawn before it was written: "C G line" (a line the client takes from the server comes the
+# frame after the server's tick: its G is the world's time it was sent at).
+clock_lines() { # [from]
+  awk -v from="${1:-0}" '/^Frame [0-9]+ clock [0-9.]+ game [0-9.]+$/ {c = $4; g = $6; next}
+    NR > from {printf "%s %s %s\n", (c == "" ? 0 : c), (g == "" ? 0 : g), $0}' "$log" 2>/dev/null
+}
+# The frame clock of frame N once it is drawn (nothing before); a game started again in the same
+# user folder counts its frames afresh: the last run's.
+frame_clock_of() { # n
+  awk -v n="$1" '$1 == "Frame" && $2 == n && $3 == "clock" {c = $4} END {if (c != "") print c}' "$log" 2>/dev/null
+}
+# 0 once frame N is drawn (1 once the game has ended or stalled).
+wait_frame() { # n
+  local first c g
+  read -r first c g < <(frame_now)
+  [ -n "${first:-}" ] && [ "$first" -ge "$1" ] && return 0
+  wait_frames $(($1 - ${first:-0}))
+}
+# 0 while the clock (clock or game) is short of SECONDS after FROM: a budget of the game's time for a
+# loop ("from=$(clock_now game); while clock_before "$from" 30 game; do ...").
+clock_before() { # from seconds [clock|game]
+  awk -v now="$(clock_now "${3:-clock}")" -v f="$1" -v s="$2" 'BEGIN {exit !(now - f < s)}'
+}
+# 0 once COMMAND succeeds, polled every 0.2 s for up to SECONDS of the game's clock (clock or game); 1
+# then, or once the game has ended or stalled: "wait_until 8 game hound_is in".
+wait_until() { # seconds clock|game command...
+  local seconds=$1 what=$2 start n c g last="" still=0
+  shift 2
+  start=$(clock_now "$what")
+  while :; do
+    "$@" && return 0
+    read -r n c g < <(frame_now)
+    if [ -n "${n:-}" ]; then
+      awk -v now="$([ "$what" = game ] && echo "$g" || echo "$c")" -v f="$start" -v s="$seconds" 'BEGIN {exit !(now - f >= s)}' && return 1
+    fi
+    if [ "${n:-}" = "$last" ]; then still=$((still + 1)); else still=0 last=${n:-}; fi
+    [ "$still" -ge $((frame_stall * 5)) ] && { echo "no frame line in $log for $frame_stall s (a stalled game, or no \"developer 2\")" >&2; return 1; }
+    game_gone && return 1
+    sleep 0.2
+  done
+}

@@ -75,6 +75,7 @@
 #include <ostream>
 #include <functional>
 #include <set>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -469,6 +470,40 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
         EXPECT_NE(positions.back(), std::string::npos) << line;
     }
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << log;
+}
+
+// "developer 2": each frame, once drawn, logs its number, the frame clock (the capped steps summed) and
+// the world's time, for the scripts that time the game by them; "developer 1" logs none.
+TEST_F(AppTest, DeveloperTwoLogsEachFramesClocks)
+{
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    ScriptedTimer::now += 100;
+    App_Frame();
+    g_userVarSystem->SetString("developer", "2");
+    ScriptedTimer::now += 1500; // a long frame steps the clock by a second
+    App_Frame();
+    ScriptedTimer::now += 250;
+    App_Frame();
+    const uint32_t last = g_frameClock.frames;
+    const double world = double(g_serverHost->m_gameTimeMilliseconds) / 1000.0;
+    g_userVarSystem->SetString("developer", "1");
+    ScriptedTimer::now += 250;
+    App_Frame();
+    g_debugSystem->FlushAll();
+
+    const std::string log = LogFileText();
+    const std::regex line(R"(Frame (\d+) clock (\d+\.\d{3}) game (\d+\.\d{3})\n)");
+    std::vector<std::smatch> lines;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        lines.push_back(*it);
+    ASSERT_EQ(lines.size(), 2u) << log;
+    EXPECT_EQ(std::stoul(lines[0][1]), last - 1);
+    EXPECT_EQ(std::stoul(lines[1][1]), last);
+    EXPECT_NEAR(std::stod(lines[1][2]) - std::stod(lines[0][2]), 0.25, 1e-6);
+    EXPECT_NEAR(std::stod(lines[0][2]), g_frameClock.seconds - 0.5, 1e-3);
+    EXPECT_NEAR(std::stod(lines[1][3]), world, 1e-3);
+    App_Shutdown(false);
 }
 
 TEST_F(AppTest, FrameClockAndSleepRules)
