@@ -107,7 +107,8 @@ public:
     bool CreateLocalPlayer(bool resume, bool toPlay = true);
     // The character's files and the global statistics; nothing in the background game or without a
     // player. A character without a body in a world yet is not saved; both are logged.
-    void SaveLocalCharacter(bool exportCharacter);
+    // False when a file of the character could not be written (the notice "$$SaveFailed$$" shows).
+    bool SaveLocalCharacter(bool exportCharacter);
     void ClearPaused(bool force);
     static void ClearResumeInfo();
     void UpdateResumeInfo();
