@@ -441,7 +441,13 @@ void Client::OnMouseWheel(bool up)
         return;
     if (onEditorWheel && onEditorWheel(up))
         return;
-    // Over a full-screen menu (the world map, the editors) the wheel is the menu's, never the camera's.
+    // Over the open world map the wheel zooms it, as its + and - buttons do.
+    if (g_worldMap && g_worldMap->IsShown())
+    {
+        g_worldMap->Zoom(up ? -WorldMap::kZoomStep : WorldMap::kZoomStep);
+        return;
+    }
+    // Over a full-screen menu (the editors) the wheel is the menu's, never the camera's.
     if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
         return;
     const int action = g_uiSystem ? g_uiSystem->GetMouseWheelAction() : 0;
