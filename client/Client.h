@@ -23,6 +23,7 @@ struct FindServerResponse;
 class EntityClient;
 class GraphicsSystem;
 class MessageBuffer;
+struct NameLabelCandidate;
 class PlayerClient;
 class PlayerCovenantClient;
 
@@ -212,6 +213,8 @@ public:
     void InstallSceneHooks(GraphicsSystem& graphics);
     // The 2-D overlays of the player and of every other mirror; none behind a full-screen menu.
     void DrawEntityOverlays();
+    // The frame's name labels that neither overlap one another nor the interface (ChooseNameLabels).
+    void DrawNameLabels(std::vector<NameLabelCandidate>& labels);
     void RemoveSceneHooks();
 
     // Input routing.
