@@ -57,6 +57,8 @@ int UIBagMenu::GetBagCapacity() const
         holder = InventoryGroupIndex::Loot;
         index = group - InventoryGroupIndex::LootBag1;
     }
+    else
+        return 0; // no bag holds the other groups' places
     const ItemBase* bag = view.GetInventoryItem(UIInventoryOwner::Player, holder, index);
     return bag ? std::max(bag->Size, 0) : 0;
 }

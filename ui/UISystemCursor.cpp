@@ -208,7 +208,7 @@ bool UISystem::GetHighlightText(std::string& text, std::string& extra, Vec2& zon
         if (HasMenu(menu) && menu->GetHighlightInfo(int(mouse.x), int(mouse.y), text, extra, zonePosition,
                                                      zoneSize, backgroundAlpha, maxWidth))
             return true;
-    // The minimap lies under the HUD's widgets: its hovered marker answers before they silence the world.
+    // The minimap's hovered marker, before a hover target silences the world.
     if (g_miniMap && g_miniMap->hovered >= 0 && !g_miniMap->tooltip.empty())
     {
         text = g_miniMap->tooltip;

@@ -2,7 +2,7 @@
 
 #include "ui/UIBagMenu.h"
 #include "core/EnumNames.h"
-#include "gamedata/ItemBase.h"
+#include "support/TestItem.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
 #include "ui/UITestSupport.h"
@@ -369,13 +369,13 @@ public:
     }
     void Add(int group, int index, int capacity)
     {
-        bags.push_back({group, index, std::make_unique<ItemBase>()});
+        bags.push_back({group, index, std::make_unique<TestItem>()});
         bags.back().item->Size = capacity;
     }
     struct Held
     {
         int group, index;
-        std::unique_ptr<ItemBase> item;
+        std::unique_ptr<TestItem> item;
     };
     std::vector<Held> bags;
 };

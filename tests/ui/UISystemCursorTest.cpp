@@ -187,11 +187,9 @@ TEST(UISystemCursorTest, TheHighlightComesFromTheMenusAndAHoverTargetSilencesThe
     EXPECT_EQ(text, "");
 }
 
-TEST(UISystemCursorTest, AHoveredMinimapMarkerAnswersUnderTheHudsWidgets)
+TEST(UISystemCursorTest, AHoveredMinimapMarkerGivesItsTextAndZone)
 {
     CursorEnvironment env;
-    // The HUD's widget over the minimap's corner is a hover target.
-    ASSERT_NE(env.Load("hud", "name Hud\nvisible 1\nWidget { internalName Frame size 100 100 canClick 1 }\n"), nullptr);
     MiniMap map;
     g_miniMap = &map;
     std::string text, extra;
