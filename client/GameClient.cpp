@@ -631,8 +631,8 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
         m_entities[std::size_t(index)] = scratch.release();
         entity->SnapToReceived();
         // Asked once, when the entity becomes known: a topic, once offered, stays offered.
-        if (g_client && g_client->m_localPlayer)
-            g_client->m_localPlayer->ShowEntityHelpTopics(entity);
+        if (m_localPlayer)
+            m_localPlayer->OnEntityKnown(entity);
     }
     entity->replicatedKind = kind;
     m_lastKindRead = kind;
