@@ -29,15 +29,16 @@ int ArgumentInt(const std::string& text)
 }
 } // namespace
 
-void SaveGame(bool onExit)
+bool SaveGame(bool onExit)
 {
     GameServices& s = Services();
     if (!g_gameData || !g_gameData->UsesSaveGames)
-        return;
+        return true;
+    bool saved = true;
     if (s.HasClient())
     {
         if (onExit)
-            s.ClientSaveGameOnExit();
+            saved = s.ClientSaveGameOnExit();
         else
             s.ClientSaveGame();
     }
@@ -52,6 +53,7 @@ void SaveGame(bool onExit)
     }
     if (s.IsVarSetUp("developer") && s.GetVarInt("developer") != 0)
         s.AddTextEvent("$$SavedGame$$", 320.0f, 100.0f, 5.0f, 2, 1, 0);
+    return saved;
 }
 
 void ReturnToMenus()
@@ -288,7 +290,10 @@ void CmdSaveAndExit()
     GameServices& s = Services();
     const bool keep =
         (s.ClientSocketOpenNetworked() && s.ClientConnectionState() > 0) || s.ServerHostNetworked();
-    SaveGame(true);
+    // A character that could not be saved stays in play, with the notice of the failure: leaving would
+    // lose what was played since the last save.
+    if (!SaveGame(true))
+        return;
     ReturnToMenus();
     if (!keep)
         StartFakeGame();

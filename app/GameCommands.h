@@ -8,7 +8,8 @@
 
 // Saves the client side and the server's world (never the background game's) when saved games are used.
 // onExit: the save of leaving the game, which also logs the character's sheet.
-void SaveGame(bool onExit = false);
+// False when the exit save of the character failed.
+bool SaveGame(bool onExit = false);
 // Starts the background game behind the main menu on the world definition "WorldOpeningScreen".
 void StartFakeGame();
 // Ends any running game and shows the start menus.

@@ -62,10 +62,9 @@ void GameServices::ClientSaveGame()
         g_client->SaveGame();
 }
 
-void GameServices::ClientSaveGameOnExit()
+bool GameServices::ClientSaveGameOnExit()
 {
-    if (g_client)
-        g_client->SaveLocalCharacter(true);
+    return !g_client || g_client->SaveLocalCharacter(true);
 }
 
 void GameServices::ClientResetSession()

@@ -26,7 +26,8 @@ public:
     virtual bool HasClient();
     virtual void ClientSaveGame();
     // The save made on leaving a game: the character's sheet also goes into its log.
-    virtual void ClientSaveGameOnExit();
+    // False when the character could not be saved.
+    virtual bool ClientSaveGameOnExit();
     virtual void ClientResetSession();
     virtual bool ClientLoadLocalPlayer(bool loadSavedCharacter);
     // The background game's player: a saved character it cannot show is logged and left out.

@@ -441,7 +441,13 @@ void Client::OnMouseWheel(bool up)
         return;
     if (onEditorWheel && onEditorWheel(up))
         return;
-    // Over a full-screen menu (the world map, the editors) the wheel is the menu's, never the camera's.
+    // Over the open world map the wheel zooms it, as its + and - buttons do.
+    if (g_worldMap && g_worldMap->IsShown())
+    {
+        g_worldMap->Zoom(up ? -WorldMap::kZoomStep : WorldMap::kZoomStep);
+        return;
+    }
+    // Over a full-screen menu (the editors) the wheel is the menu's, never the camera's.
     if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
         return;
     const int action = g_uiSystem ? g_uiSystem->GetMouseWheelAction() : 0;
@@ -736,17 +742,17 @@ bool Client::CreateLocalPlayer(bool resume, bool toPlay)
     return true;
 }
 
-void Client::SaveLocalCharacter(bool exportCharacter)
+bool Client::SaveLocalCharacter(bool exportCharacter)
 {
     if (!m_localPlayer || !g_gameClient || g_gameClient->m_backgroundGame)
-        return;
+        return true;
     const std::string path = PlayerClient::CharacterFileName(m_localPlayer->label);
     // A start that never reached a world leaves nothing to keep: no history or map without its character.
     if (!m_localPlayer->GetOwnEntity())
     {
         LogPrint(FormatString("The character %s is not saved to %s: it has no body in a world yet\n",
                               m_localPlayer->label.c_str(), path.c_str()));
-        return;
+        return true;
     }
     // One order on every save: the covenant inventory, the history, the character, the stash.
     bool saved = true;
@@ -778,6 +784,7 @@ void Client::SaveLocalCharacter(bool exportCharacter)
     if (g_gameData && g_gameData->SaveGlobalStats && g_globalStats)
         g_globalStats->Save();
     UpdateResumeInfo();
+    return saved;
 }
 
 void Client::ClearPaused(bool force)

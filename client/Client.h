@@ -24,6 +24,7 @@ struct FindServerResponse;
 class EntityClient;
 class GraphicsSystem;
 class MessageBuffer;
+struct NameLabelCandidate;
 class PlayerClient;
 class PlayerCovenantClient;
 
@@ -116,7 +117,8 @@ public:
     bool CreateLocalPlayer(bool resume, bool toPlay = true);
     // The character's files and the global statistics; nothing in the background game or without a
     // player. A character without a body in a world yet is not saved; both are logged.
-    void SaveLocalCharacter(bool exportCharacter);
+    // False when a file of the character could not be written (the notice "$$SaveFailed$$" shows).
+    bool SaveLocalCharacter(bool exportCharacter);
     void ClearPaused(bool force);
     static void ClearResumeInfo();
     void UpdateResumeInfo();
@@ -222,6 +224,8 @@ public:
     void DrawEntityOverlays();
     // The collision grid's question (a GraphicsSystem::DebugGrid): whether the point is blocked.
     bool IsDebugGridPointBlocked(const WorldPos2& point, int grid) const;
+    // The frame's name labels that neither overlap one another nor the interface (ChooseNameLabels).
+    void DrawNameLabels(std::vector<NameLabelCandidate>& labels);
     void RemoveSceneHooks();
 
     // Input routing.

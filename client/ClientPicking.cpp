@@ -21,7 +21,9 @@
 #include "render/CameraMath.h"
 #include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
+#include "ui/UIMenu.h"
 #include "ui/UISystem.h"
+#include "ui/UIWidget.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -549,6 +551,8 @@ void Client::DrawEntityOverlays()
     if (!g_gameClient || (g_uiSystem && g_uiSystem->IsFullScreenMenuVisible()))
         return;
     const EntityClient* own = GetPlayerEntity();
+    std::vector<NameLabelCandidate> labels;
+    EntityClient::s_nameLabelQueue = &labels;
     if (m_localPlayer)
         m_localPlayer->DrawOverlay();
     // The slots past these hold no entity that draws over itself.
@@ -556,4 +560,55 @@ void Client::DrawEntityOverlays()
     for (int index = 0; index < kOverlaySlots; ++index)
         if (EntityClient* e = g_gameClient->GetEntity(index); e && e != own)
             e->DrawOverlay();
+    EntityClient::s_nameLabelQueue = nullptr;
+    DrawNameLabels(labels);
+}
+
+namespace
+{
+// The boxes of the interface a name label must not cover: each open window, and the drawn widgets of
+// a menu that spans the screen (the HUD).
+std::vector<ScreenBox> InterfaceBoxes()
+{
+    std::vector<ScreenBox> boxes;
+    if (!g_uiSystem)
+        return boxes;
+    constexpr float kScreenW = 640.0f, kScreenH = 480.0f; // the menus' virtual screen
+    for (const UIMenu* menu : g_uiSystem->Menus())
+    {
+        if (!menu->IsVisible() || !menu->inGameOnly)
+            continue;
+        const Vec2 size = menu->GetSize();
+        if (size.x <= 0.0f || size.y <= 0.0f)
+            continue;
+        if (size.x < kScreenW || size.y < kScreenH)
+        {
+            boxes.push_back(ScreenBox{menu->position.x, menu->position.y, menu->position.x + size.x,
+                                      menu->position.y + size.y});
+            continue;
+        }
+        for (const UIWidget* widget : menu->widgets)
+        {
+            const Vec2 at = widget->GetScreenPosition(false), extent = widget->GetSize();
+            if (extent.x > 0.0f && extent.y > 0.0f && widget->IsVisible(true) &&
+                (widget->texture.IsValid() || !widget->text.empty()))
+                boxes.push_back(ScreenBox{at.x, at.y, at.x + extent.x, at.y + extent.y});
+        }
+    }
+    return boxes;
+}
+} // namespace
+
+void Client::DrawNameLabels(std::vector<NameLabelCandidate>& labels)
+{
+    GraphicsSystem* g = g_graphicsSystem;
+    if (!g || labels.empty())
+        return;
+    const EntityClient* hovered = entityUnderMouse ? entityUnderMouse() : nullptr;
+    const EntityClient* target = m_localPlayer ? m_localPlayer->GetTarget(true, false) : nullptr;
+    for (NameLabelCandidate& label : labels)
+        label.first = label.entity && (label.entity == hovered || label.entity == target);
+    const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);
+    for (std::size_t i : ChooseNameLabels(labels, InterfaceBoxes()))
+        g->DrawText(labels[i].text, font, labels[i].box.x0, labels[i].box.y0, 0xFFFFFFFFu);
 }

@@ -97,6 +97,31 @@ struct DamageEvent
     int kind = 0;
 };
 
+class EntityClient;
+
+// A box on the 640 x 480 screen.
+struct ScreenBox
+{
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool Meets(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A name label of the frame, before the choice of which are drawn.
+struct NameLabelCandidate
+{
+    const EntityClient* entity = nullptr;
+    ScreenBox box;
+    std::string text;
+    bool first = false;    // the hovered or targeted entity's
+    float distance = 0.0f; // from the local player
+};
+
+// The labels of a frame that are drawn, in drawing order (indices into labels): the first ones, then
+// the others nearest the player first; a label whose box meets one already chosen, or a blocked box
+// (the HUD's), is left out. Names never overlap each other or the HUD.
+std::vector<std::size_t> ChooseNameLabels(const std::vector<NameLabelCandidate>& labels,
+                                          const std::vector<ScreenBox>& blocked);
+
 class CharacterClass;
 class QuestClient;
 class RecruitBase;
@@ -215,6 +240,8 @@ public:
     void DrawDamageEvents();
     void DrawBars();
     void DrawNameLabel();
+    // While set, DrawNameLabel adds the label here instead of drawing it (the frame's choice draws them).
+    static std::vector<NameLabelCandidate>* s_nameLabelQueue;
     // Where the overlay of a point over this entity lands on the 640 x 480 screen.
     Vec2 GetOverlayAnchor() const;
     // The top of the model above its feet (a default height before the model loads).

@@ -360,5 +360,43 @@ void EntityClient::DrawNameLabel()
     const TextSize size = g->MeasureText(text, font);
     const Vec2 anchor = GetOverlayAnchor();
     const float bottom = anchor.y - GetOverlayHeight() - kBarRaise;
-    g->DrawText(text, font, anchor.x - size.width / 2.0f, bottom - size.height, Packed(kWhite));
+    const float left = anchor.x - size.width / 2.0f, top = bottom - size.height;
+    if (!s_nameLabelQueue)
+    {
+        g->DrawText(text, font, left, top, Packed(kWhite));
+        return;
+    }
+    NameLabelCandidate candidate;
+    candidate.entity = this;
+    candidate.box = ScreenBox{left, top, left + size.width, bottom};
+    candidate.text = text;
+    const EntityClient* player = LocalPlayerEntity();
+    candidate.distance = player ? EntityBase::DistanceTo(player, this, false) : 0.0f;
+    s_nameLabelQueue->push_back(std::move(candidate));
+}
+
+std::vector<NameLabelCandidate>* EntityClient::s_nameLabelQueue = nullptr;
+
+std::vector<std::size_t> ChooseNameLabels(const std::vector<NameLabelCandidate>& labels,
+                                          const std::vector<ScreenBox>& blocked)
+{
+    std::vector<std::size_t> order(labels.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (labels[a].first != labels[b].first)
+            return labels[a].first;
+        return labels[a].distance < labels[b].distance;
+    });
+    std::vector<std::size_t> chosen;
+    for (std::size_t i : order)
+    {
+        const ScreenBox& box = labels[i].box;
+        const auto meets = [&box](const ScreenBox& other) { return box.Meets(other); };
+        if (std::any_of(blocked.begin(), blocked.end(), meets) ||
+            std::any_of(chosen.begin(), chosen.end(), [&](std::size_t c) { return box.Meets(labels[c].box); }))
+            continue;
+        chosen.push_back(i);
+    }
+    return chosen;
 }

@@ -630,6 +630,9 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
     {
         m_entities[std::size_t(index)] = scratch.release();
         entity->SnapToReceived();
+        // Asked once, when the entity becomes known: a topic, once offered, stays offered.
+        if (m_localPlayer)
+            m_localPlayer->OnEntityKnown(entity);
     }
     entity->replicatedKind = kind;
     m_lastKindRead = kind;

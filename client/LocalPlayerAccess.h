@@ -15,6 +15,8 @@ public:
     virtual EntityClient* GetPlayerEntity() const = 0;
     // The player's own inventory mirror (what its item slots show); none without one.
     virtual InventoryBase* GetOwnInventory() const { return nullptr; }
+    // An entity the client now knows for the first time (the player's help topics it raises).
+    virtual void OnEntityKnown(const EntityClient* entity) { (void)entity; }
     // A CharacterStat value (Power, Money, Level ...).
     virtual int GetStat(int stat) const = 0;
     // Seconds left on the item timer of kind (an ItemTimer value); 0 when it is not running.

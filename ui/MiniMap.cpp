@@ -597,10 +597,11 @@ void MiniMap::Draw()
 {
     GraphicsSystem* g = g_graphicsSystem;
     const EntityClient* own = g_client ? g_client->GetPlayerEntity() : nullptr;
+    // A map left undrawn has no hovered marker: its last tooltip must not outlive it.
+    hovered = -1;
     if (!g || !g_gameClient || !g_gameClient->m_gameRunning || !IsShown() || !own)
         return;
     const bool context = g->MaxTextureSize() > 0;
-    hovered = -1;
     g->Begin2D();
     g->ResetRenderState();
     const Vec2 centre = MaskCentre();

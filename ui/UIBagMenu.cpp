@@ -3,7 +3,12 @@
 #include "core/EnumNames.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
+#include "gamedata/ItemBase.h"
+#include "ui/UIGameView.h"
 #include "ui/UISystem.h"
+#include "ui/widgets/UIItemSlot.h"
+
+#include <algorithm>
 
 UIBagMenu::~UIBagMenu()
 {
@@ -29,14 +34,33 @@ void UIBagMenu::ParseParameter(const std::string& key, Tokenizer& tokenizer)
 
 void UIBagMenu::SetGroup(int value)
 {
-    // The item slots that take the group come with the slot widgets; the bag keeps the group for them.
     group = value;
+    for (UIWidget* widget : widgets)
+        if (auto* slot = dynamic_cast<UIItemSlot*>(widget))
+        {
+            slot->group = value;
+            slot->itemSlotType = ItemSlotType::General;
+        }
 }
 
 int UIBagMenu::GetBagCapacity() const
 {
-    // The bag item lives in the local player's inventory mirror, which the client does not hold yet.
-    return 0;
+    const UIGameView& view = GetUIGameView();
+    if (!view.HasLocalPlayer())
+        return 0;
+    // The bag item sits in its holder place: Bag1 to Bag4 in Main 0-3, the loot bags in the loot group.
+    int holder = InventoryGroupIndex::Main, index = 0;
+    if (group >= InventoryGroupIndex::Bag1 && group <= InventoryGroupIndex::Bag4)
+        index = group - InventoryGroupIndex::Bag1;
+    else if (group >= InventoryGroupIndex::LootBag1 && group <= InventoryGroupIndex::LootBag8)
+    {
+        holder = InventoryGroupIndex::Loot;
+        index = group - InventoryGroupIndex::LootBag1;
+    }
+    else
+        return 0; // no bag holds the other groups' places
+    const ItemBase* bag = view.GetInventoryItem(UIInventoryOwner::Player, holder, index);
+    return bag ? std::max(bag->Size, 0) : 0;
 }
 
 std::string UIBagMenu::TemplateForCapacity(int capacity) const
@@ -71,12 +95,19 @@ void UIBagMenu::Update(float dt)
     if (!IsVisible())
         return;
     int capacity = GetBagCapacity();
+    // A bag that is gone (sold, dropped, moved) takes its menu with it.
     if (capacity == 0 && g_uiSystem)
     {
-        g_uiSystem->PopMenu(this, false);
+        if (onStack)
+            g_uiSystem->PopMenu(this, false);
+        else
+            Hide();
         return;
     }
     ApplyTemplate(capacity);
+    for (UIWidget* widget : widgets)
+        if (auto* slot = dynamic_cast<UIItemSlot*>(widget))
+            slot->SetShown(slot->index < capacity);
 }
 
 void UIBagMenu::OnShown(bool firstTime)

@@ -526,6 +526,8 @@ void UISystem::RegisterCommands()
                  "helpWidgetText", "Shows the specified help topic", true);
     c.AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "", "toggleShowItems", "",
                  "Toggles show items", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->CloseTopWindowOrOpenGameMenu(); }, "", "escapeInGame",
+                 "", "Closes the topmost window, or opens the game menu", true);
     c.AddCommand([](const CommandArguments&) { g_uiSystem->PrintVisibleMenus(); }, "", "printVisibleMenus", "",
                  "Prints names of visible menus");
     c.AddCommand(
@@ -793,10 +795,7 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
                 return new UIModelWidget;
             if (CompareNoCase(typeName, "TextureList") == 0)
                 return new UITextureList;
-            UIWidget* widget = new UIWidget;
-            if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
-                widget->canClick = true;
-            return widget;
+            return new UIWidget;
         }
     return nullptr;
 }
@@ -1249,6 +1248,43 @@ template <class Ask> bool AskMenusInInputOrder(UISystem& ui, Ask ask)
     return false;
 }
 } // namespace
+
+namespace
+{
+// The windows of play that Escape closes; the others close with their own buttons or hot keys.
+constexpr const char* kEscapeWindows[] = {"CharacterSheet", "SkillScreen", "Quests",       "GetQuest", "SolveQuest",
+                                          "NetworkInfo",    "VendorMenu",  "InventoryScreen", "WorldMap", "bag0",
+                                          "bag1",           "bag2",        "bag3"};
+
+bool IsEscapeWindow(const UIMenu& menu)
+{
+    for (const char* name : kEscapeWindows)
+        if (CompareNoCase(menu.name, name) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+void UISystem::CloseTopWindowOrOpenGameMenu()
+{
+    UIMenu* window = nullptr;
+    for (auto it = menuStack.rbegin(); it != menuStack.rend() && !window; ++it)
+        if ((*it)->IsVisible() && IsEscapeWindow(**it))
+            window = *it;
+    for (auto it = menus.begin(); it != menus.end() && !window; ++it)
+        if ((*it)->IsVisible() && IsEscapeWindow(**it))
+            window = *it;
+    if (!window)
+    {
+        PushMenu("EscapeMenu");
+        return;
+    }
+    // The map's menu follows its switch; left on, the map would open its menu again.
+    if (CompareNoCase(window->name, "WorldMap") == 0 && g_userVarSystem && g_userVarSystem->Find("drawWorldMap"))
+        g_userVarSystem->SetString("drawWorldMap", "0");
+    if (HasMenu(window))
+        window->Hide();
+}
 
 bool UISystem::OnKey(int key, bool down, bool repeat)
 {

@@ -173,6 +173,9 @@ public:
     void Update(float seconds);
     void FrameUpdate(float seconds);
     bool OnKey(int key, bool down, bool repeat);
+    // Escape in play, once the menus passed it on: closes the topmost window Escape closes (the world
+    // map through "drawWorldMap"), or with none open pushes the game menu "EscapeMenu". One at a time.
+    void CloseTopWindowOrOpenGameMenu();
     bool OnMouseButton(int button, bool down, int x, int y);
     bool DispatchMouseButton(int button, bool down, int x, int y);
     bool OnJoystickButton(int button, bool down, bool repeat);

@@ -7,6 +7,7 @@
 #include "core/ScratchVector.h"
 #include "core/UserVarSystem.h"
 #include "render/GraphicsSystem.h"
+#include "ui/MiniMap.h"
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
 #include "ui/UIWidget.h"
@@ -207,6 +208,15 @@ bool UISystem::GetHighlightText(std::string& text, std::string& extra, Vec2& zon
         if (HasMenu(menu) && menu->GetHighlightInfo(int(mouse.x), int(mouse.y), text, extra, zonePosition,
                                                      zoneSize, backgroundAlpha, maxWidth))
             return true;
+    // The minimap's hovered marker, before a hover target silences the world.
+    if (g_miniMap && g_miniMap->hovered >= 0 && !g_miniMap->tooltip.empty())
+    {
+        text = g_miniMap->tooltip;
+        zonePosition = Vec2(g_miniMap->tooltipX, g_miniMap->tooltipY);
+        zoneSize = Vec2(g_miniMap->tooltipW, g_miniMap->tooltipH);
+        backgroundAlpha = 1.0f;
+        return true;
+    }
     if (GetWidgetUnderMouse(true))
     {
         text.clear();

@@ -241,6 +241,7 @@ SkillMeleeBase
 SkillAttack
 {
 	Base SkillMeleeBase
+	TextureName Textures/Skills/attack.tga
 	Name $$SkillAttackName$$
 	Desc $$SkillAttackDesc$$
 	BasicSkill 1
@@ -266,6 +267,7 @@ SkillStrike
 	ItemRequirement WeaponSword
 	ItemRequirement Shield
 	Base SkillMeleeBase
+	TextureName Textures/Skills/strike.tga
 	Name $$SkillStrikeName$$
 	Desc $$SkillStrikeDesc$$
 	PerLevel SkillStrikePerLevel
@@ -283,6 +285,7 @@ SkillStrike
 SkillPoisonStrike
 {
 	Base SkillStrike
+	TextureName Textures/Skills/poisonstrike.tga
 	Name $$SkillPoisonStrikeName$$
 	Desc $$SkillPoisonStrikeDesc$$
 	StatusEffect StatusEffectStarterPoison
@@ -303,6 +306,7 @@ SkillCleave
 {
 	ItemRequirement ArmorMail
 	Base SkillMeleeBase
+	TextureName Textures/Skills/cleave.tga
 	Name $$SkillCleaveName$$
 	Desc $$SkillCleaveDesc$$
 	PerLevel SkillCleavePerLevel
@@ -329,6 +333,7 @@ SkillShieldBashPerLevel
 SkillShieldBash
 {
 	Base SkillMeleeBase
+	TextureName Textures/Skills/shieldbash.tga
 	Name $$SkillShieldBashName$$
 	Desc $$SkillShieldBashDesc$$
 	PerLevel SkillShieldBashPerLevel
@@ -355,6 +360,7 @@ SkillShieldWallPerLevel
 SkillShieldWall
 {
 	Base SkillBase
+	TextureName Textures/Skills/shieldwall.tga
 	Name $$SkillShieldWallName$$
 	Desc $$SkillShieldWallDesc$$
 	PerLevel SkillShieldWallPerLevel
@@ -378,6 +384,7 @@ SkillHealPerLevel
 SkillHeal
 {
 	Base SkillBase
+	TextureName Textures/Skills/heal.tga
 	Name $$SkillHealName$$
 	Desc $$SkillHealDesc$$
 	PerLevel SkillHealPerLevel
@@ -405,6 +412,7 @@ SkillBlessPerLevel
 SkillBless
 {
 	Base SkillBase
+	TextureName Textures/Skills/bless.tga
 	Name $$SkillBlessName$$
 	Desc $$SkillBlessDesc$$
 	PerLevel SkillBlessPerLevel
@@ -430,6 +438,7 @@ SkillAimedShot
 {
 	ItemRequirement WeaponBow
 	Base SkillBase
+	TextureName Textures/Skills/aimedshot.tga
 	Name $$SkillAimedShotName$$
 	Desc $$SkillAimedShotDesc$$
 	PerLevel SkillAimedShotPerLevel
@@ -462,6 +471,7 @@ SkillVolleyPerLevel
 SkillVolley
 {
 	Base SkillAimedShot
+	TextureName Textures/Skills/volley.tga
 	Name $$SkillVolleyName$$
 	Desc $$SkillVolleyDesc$$
 	PerLevel SkillVolleyPerLevel
@@ -487,6 +497,7 @@ SkillFirebolt
 {
 	ItemRequirement WeaponStaff
 	Base SkillBase
+	TextureName Textures/Skills/firebolt.tga
 	Name $$SkillFireboltName$$
 	Desc $$SkillFireboltDesc$$
 	PerLevel SkillFireboltPerLevel
@@ -518,6 +529,7 @@ SkillFrostNovaPerLevel
 SkillFrostNova
 {
 	Base SkillBase
+	TextureName Textures/Skills/frostnova.tga
 	Name $$SkillFrostNovaName$$
 	Desc $$SkillFrostNovaDesc$$
 	PerLevel SkillFrostNovaPerLevel

@@ -101,8 +101,9 @@ UISystem
 	RelationsCenter "320 240"
 	RelationsRadius 160
 
-	// The column of open bags, built upwards from the start.
-	SideStackStart "632 400"
+	// The column of open bags: the lowest one's lower left corner; the others stand above it, then
+	// in columns to its left.
+	SideStackStart "88 420"
 	SideStackSpace "8 8"
 
 	// Without it the lines of a text overlap.

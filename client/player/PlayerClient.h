@@ -158,6 +158,7 @@ public:
     void ResetHelpTopics();
     // The topics a newly known entity raises: another covenant, items and money, hazards, gates.
     void ShowEntityHelpTopics(const EntityClient* entity);
+    void OnEntityKnown(const EntityClient* entity) override { ShowEntityHelpTopics(entity); }
     int GetInventoryGroupValue(int group) const;
     int GetTotalInventoryValue() const;
     SkillClient* FindSkillAt(int tree, int slot) const;

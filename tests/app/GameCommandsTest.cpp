@@ -57,7 +57,12 @@ public:
     bool HasClient() override { return hasClient; }
     bool hasClient = true;
     void ClientSaveGame() override { Record("Client::SaveGame"); }
-    void ClientSaveGameOnExit() override { Record("Client::SaveGameOnExit"); }
+    bool ClientSaveGameOnExit() override
+    {
+        Record("Client::SaveGameOnExit");
+        return saveSucceeds;
+    }
+    bool saveSucceeds = true;
     void ClientResetSession() override { Record("Client::ResetSession"); }
     bool ClientLoadLocalPlayer(bool loaded) override
     {
@@ -470,6 +475,13 @@ TEST_F(GameCommandsTest, SaveAndExitSavesReturnsAndStartsTheBackgroundGame)
     data.UsesSaveGames = false;
     services.hostNetworked = true;
     EXPECT_EQ(Run("saveAndExit"), kReturnToMenus);
+
+    // A character that could not be saved stays in the game.
+    data.UsesSaveGames = true;
+    services.hostNetworked = false;
+    services.saveSucceeds = false;
+    const std::vector<std::string> calls = Run("saveAndExit");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), kReturnToMenus.front()), 0);
 }
 
 TEST_F(GameCommandsTest, SaveGameLeavesTheBackgroundWorldAndTheTextEventOut)

@@ -290,3 +290,32 @@ TEST_F(EntityClientTextsTest, TheClientDrawsEachMirrorsOverlayOnce)
     EXPECT_EQ(screen.texts[0].text, "4");
 }
 } // namespace
+
+// The frame's labels: a label meeting one already drawn, or the HUD, is left out; the hovered or
+// targeted one goes first, then the nearest.
+TEST(NameLabelChoiceTest, OverlappingLabelsKeepTheFirstAndTheNearest)
+{
+    auto label = [](float x, float y, bool first, float distance) {
+        NameLabelCandidate c;
+        c.box = ScreenBox{x, y, x + 60.0f, y + 10.0f};
+        c.first = first;
+        c.distance = distance;
+        return c;
+    };
+    const ScreenBox hud{0.0f, 430.0f, 640.0f, 480.0f};
+    const struct
+    {
+        const char* what;
+        std::vector<NameLabelCandidate> labels;
+        std::vector<std::size_t> drawn;
+    } cases[] = {
+        {"two at one place: the nearer", {label(100, 100, false, 50), label(100, 100, false, 20)}, {1}},
+        {"two at one place: the hovered, though farther", {label(100, 100, true, 90), label(100, 100, false, 20)}, {0}},
+        {"overlapping by a corner", {label(100, 100, false, 10), label(150, 105, false, 20)}, {0}},
+        {"two apart: both, nearest first", {label(100, 100, false, 30), label(300, 100, false, 10)}, {1, 0}},
+        {"one under the HUD", {label(100, 435, false, 10), label(300, 100, false, 20)}, {1}},
+        {"touching edges do not meet", {label(100, 100, false, 10), label(160, 100, false, 20)}, {0, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseNameLabels(c.labels, {hud}), c.drawn) << c.what;
+}

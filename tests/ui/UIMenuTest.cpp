@@ -1,13 +1,18 @@
 #include "ui/UIMenu.h"
 
 #include "ui/UIBagMenu.h"
+#include "core/EnumNames.h"
+#include "support/TestItem.h"
 #include "ui/UIEnums.h"
+#include "ui/UIGameView.h"
 #include "ui/UITestSupport.h"
+#include "ui/widgets/UIItemSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -347,3 +352,105 @@ TEST(UIMenuTest, AMenuPastTheWidgetLimitIsRefusedWithItsFileAndLine)
     EXPECT_NE(big->FindWidget("Fits"), nullptr);
 }
 } // namespace
+
+namespace
+{
+// A player whose inventory holds bags of the given capacities at (group, index).
+class BagView : public UIGameView
+{
+public:
+    bool HasLocalPlayer() const override { return true; }
+    ItemBase* GetInventoryItem(UIInventoryOwner owner, int group, int index) const override
+    {
+        for (const Held& held : bags)
+            if (owner == UIInventoryOwner::Player && held.group == group && held.index == index)
+                return held.item.get();
+        return nullptr;
+    }
+    void Add(int group, int index, int capacity)
+    {
+        bags.push_back({group, index, std::make_unique<TestItem>()});
+        bags.back().item->Size = capacity;
+    }
+    struct Held
+    {
+        int group, index;
+        std::unique_ptr<TestItem> item;
+    };
+    std::vector<Held> bags;
+};
+
+struct BagViewInstalled
+{
+    BagViewInstalled() { SetUIGameView(&view); }
+    ~BagViewInstalled() { SetUIGameView(nullptr); }
+    BagView view;
+};
+} // namespace
+
+TEST(UIMenuTest, ABagMenuReadsItsBagFromItsHolderPlace)
+{
+    UIEnvironment env;
+    BagViewInstalled installed;
+    BagView& view = installed.view;
+    view.Add(InventoryGroupIndex::Main, 0, 8);
+    view.Add(InventoryGroupIndex::Main, 3, 12);
+    view.Add(InventoryGroupIndex::Loot, 0, 20);
+    view.Add(InventoryGroupIndex::Loot, 7, 34);
+    view.Add(InventoryGroupIndex::Equipment, 0, 5); // no bag group reads the equipment
+    UIBagMenu bag;
+    const struct
+    {
+        int group, capacity;
+    } cases[] = {
+        {InventoryGroupIndex::Bag1, 8},      {InventoryGroupIndex::Bag2, 0},  {InventoryGroupIndex::Bag4, 12},
+        {InventoryGroupIndex::LootBag1, 20}, {InventoryGroupIndex::LootBag8, 34},
+        {InventoryGroupIndex::Main, 0},      {InventoryGroupIndex::Stash, 0}, {InventoryGroupIndex::StashBag1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        bag.group = c.group;
+        EXPECT_EQ(bag.GetBagCapacity(), c.capacity) << "group " << c.group;
+    }
+}
+
+TEST(UIMenuTest, ABagMenuTakesItsTemplateAndGivesTheCopiedPlacesItsGroup)
+{
+    UIEnvironment env;
+    BagViewInstalled installed;
+    installed.view.Add(InventoryGroupIndex::Main, 1, 4);
+    std::string four = "name T4\nsize 80 40\n", eight = "name T8\nsize 160 40\n";
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::string place = FormatString("ItemSlot { internalName Place%d inventorySlot Bag1 %d "
+                                               "itemSlotType Bag size 16 16 }\n",
+                                               i, i);
+        eight += place;
+        if (i < 4)
+            four += place;
+    }
+    ASSERT_NE(env.Load("t4", four), nullptr);
+    ASSERT_NE(env.Load("t8", eight), nullptr);
+    auto* bag = dynamic_cast<UIBagMenu*>(
+        env.Load("b", "MenuType BagMenu\nname bag1\ngroup Bag2\nbagTemplate 4 T4\nbagTemplate 8 T8\n"));
+    ASSERT_NE(bag, nullptr);
+    env.ui.PushMenu("bag1");
+    bag->Update(0.0f);
+    EXPECT_EQ(bag->currentTemplate, "T4");
+    ASSERT_EQ(bag->widgets.size(), 4u);
+    for (UIWidget* widget : bag->widgets)
+    {
+        auto* slot = dynamic_cast<UIItemSlot*>(widget);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->group, InventoryGroupIndex::Bag2);
+        EXPECT_EQ(slot->itemSlotType, ItemSlotType::General);
+    }
+    // The bag grows to eight: the larger template; then it is gone and its menu with it.
+    installed.view.bags.front().item->Size = 8;
+    bag->Update(0.0f);
+    EXPECT_EQ(bag->currentTemplate, "T8");
+    EXPECT_EQ(bag->widgets.size(), 8u);
+    installed.view.bags.clear();
+    bag->Update(0.0f);
+    EXPECT_FALSE(bag->IsVisible());
+}

@@ -1,6 +1,7 @@
 #include "ui/UISystem.h"
 
 #include "render/GraphicsSystem.h"
+#include "ui/MiniMap.h"
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
 #include "ui/UITestSupport.h"
@@ -184,4 +185,26 @@ TEST(UISystemCursorTest, TheHighlightComesFromTheMenusAndAHoverTargetSilencesThe
     menu->FindWidget("Tip")->position = Vec2(300, 300);
     EXPECT_FALSE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width));
     EXPECT_EQ(text, "");
+}
+
+TEST(UISystemCursorTest, AHoveredMinimapMarkerGivesItsTextAndZone)
+{
+    CursorEnvironment env;
+    MiniMap map;
+    g_miniMap = &map;
+    std::string text, extra;
+    Vec2 zonePosition, zoneSize;
+    float alpha = 0.0f, width = 0.0f;
+    EXPECT_FALSE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width)) << "no marker hovered";
+    map.tooltip = "Waypoint";
+    map.hovered = 2;
+    map.tooltipX = 40.0f, map.tooltipY = 50.0f, map.tooltipW = map.tooltipH = 8.0f;
+    EXPECT_TRUE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width));
+    EXPECT_EQ(text, "Waypoint");
+    EXPECT_EQ(zonePosition, Vec2(40, 50));
+    EXPECT_EQ(zoneSize, Vec2(8, 8));
+    EXPECT_EQ(alpha, 1.0f);
+    map.hovered = -1; // the map was not drawn this frame
+    EXPECT_FALSE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width));
+    g_miniMap = nullptr;
 }
