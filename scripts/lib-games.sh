@@ -28,6 +28,8 @@ start() { # name server-port client-port ms-port
   {
     # No world behind the title screen: the games start at once.
     printf 'developer 1\nlogfile 2\nn_printMessageNames 2\nui_hardwareCursor 0\nshowFakeGame 0\nui_enableConsole 1\n'
+    # Focus moves from game to game on the displays' own terms: none of them pauses for it.
+    printf 'pauseWhenInactive 0\n'
     printf 'r_width %s\nr_height %s\n' "$width" "$height"
     printf 'PortServer %s\nPortClient %s\nPortMSClient %s\n' "$2" "$3" "$4"
     cat

@@ -27,7 +27,8 @@ print(" ".join(str(s.getsockname()[1]) for s in held))
 PY
 }
 
-# A new user folder in DIR (default $out) whose user.cfg holds the lines on stdin; OpenAL Soft writes
+# A new user folder in DIR (default $out) whose user.cfg holds the lines on stdin (after
+# "pauseWhenInactive 0"); OpenAL Soft writes
 # what it plays to DIR/sound.wav.
 xvfb_user_folder() {
   local dir=${1:-$out}
@@ -35,7 +36,8 @@ xvfb_user_folder() {
   export HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/home/.config
   user=$XDG_DATA_HOME/Lifestone/User
   log=$user/log.txt
-  cat > "$user/user.cfg"
+  # A headless play is never paused for a lost focus unless its own lines (after this one) ask for it.
+  { printf 'pauseWhenInactive 0\n'; cat; } > "$user/user.cfg"
   # UDP ports of this play alone, so that plays side by side never meet on the defaults.
   local ports
   ports=$(free_udp_ports 3) || { echo "FAIL ports: no free UDP port on 127.0.0.1"; exit 100; }

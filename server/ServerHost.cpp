@@ -1031,13 +1031,23 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
         clients.push_back(std::move(record));
         client = &clients.back();
     }
-    // A second Join from a joined address keeps its record and its id.
+    // A second Join from a joined address keeps its record and its id. While the first answer's pieces
+    // still wait to go, it is already answered: a new sending would only race them.
+    if (client->joinFragmentId != -1 && g_networkSystem &&
+        g_networkSystem->HasDelayedPieces(m_socket, sender, client->joinFragmentId))
+        return;
     response.connectionId = client->connectionId;
     LogName("SS - JoinResponse", sender);
     MessageBuffer message;
     WriteJoinResponse(message, response, Records());
     const int size = message.Size(); // a long answer goes with its pieces
+    const bool inPieces = !IsLocal(sender) && size > kFragmentPayloadBytes;
+    // Every answer's pieces under the first one's id: the client completes it from pieces of either.
+    if (inPieces && client->joinFragmentId != -1 && g_networkSystem)
+        g_networkSystem->ForceFragmentId(client->joinFragmentId);
     SendToClient(*client, message);
+    if (inPieces && g_networkSystem)
+        client->joinFragmentId = g_networkSystem->LastFragmentId();
     UpdateDataRate(*client, size);
 }
 

@@ -154,6 +154,7 @@ HelpTopics
 	HelpTopic LowRelation
 	HelpTopic Influence
 	HelpTopic WonGame
+	HelpTopic Multiplayer
 	NextHelpTopicWelcome Menus
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"
