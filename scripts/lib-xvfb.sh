@@ -343,6 +343,13 @@ top_colour() {
     awk '{n = $1 + 0; total += n; if (n > top) {top = n; c = $2}} END {
       gsub(/[(),]/, " ", c); split(c, v, " "); printf "%d %d %d %.3f\n", v[1], v[2], v[3], top / total}'
 }
+# Share of the pixels of a box WxH+X+Y within 3 levels per channel of the colour "r g b".
+colour_share() { # name box "r g b"
+  convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
+    awk -v c="$3" '{n = $1 + 0; total += n; s = $2; gsub(/[(),]/, " ", s); split(s, v, " "); split(c, w, " ")
+      near = 1; for (i = 1; i <= 3; i++) {d = v[i] - w[i]; if (d > 3 || d < -3) near = 0}
+      if (near) hit += n} END {printf "%.3f\n", total ? hit / total : 0}'
+}
 # 0 when the colour "r g b" is within 3 levels per channel of the reference "r g b".
 near_colour() {
   awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " ");

@@ -965,11 +965,19 @@ bool ServerHost::PassesPassword(const NetAddress& sender, const JoinRequest& joi
         return false;
     auto pending = std::find_if(m_challenges.begin(), m_challenges.end(),
                                 [&](const PendingChallenge& p) { return p.address.SameEndpoint(sender); });
-    if (pending == m_challenges.end() || join.password.empty())
+    if (pending != m_challenges.end() && join.password.empty())
     {
-        // A fresh challenge for every Join without an answer: an old one is never asked twice.
-        if (pending != m_challenges.end())
-            m_challenges.erase(pending);
+        // The Join again (a duplicated or resent datagram) before its answer: the open challenge once
+        // more, so the answer to either copy counts. It still takes one answer only.
+        JoinResponse response;
+        response.result = kJoinChallenge;
+        response.challenge = pending->challenge;
+        SendJoinRefusal(sender, response, "SS - JoinChallenge");
+        return false;
+    }
+    if (pending == m_challenges.end())
+    {
+        // A fresh challenge for a Join without an open one: a spent one is never asked again.
         if (m_challenges.size() >= kMaxPendingChallenges)
             m_challenges.pop_front();
         m_challenges.push_back({sender, JoinChallenge::Make()});

@@ -343,14 +343,22 @@ TEST(ServerHostTest, RepeatedJoinsShareOneAnswerAndADuplicatingLinkStillJoins)
     }
     EXPECT_EQ(ids, std::vector<int>(6, id));
 
-    HostAndClient doubled(true, 3000);
-    doubled.net.m_simulateDuplicateMessages.SetString("1");
-    doubled.client.Join(doubled.serverAddress, JoinRequest{});
-    doubled.Pump(200);
-    EXPECT_EQ(doubled.client.m_state, kClientReadyToPlaySent);
-    ASSERT_NE(doubled.Record(), nullptr);
-    EXPECT_EQ(doubled.Record()->state, kServerClientPlaying);
-    EXPECT_EQ(doubled.playersMade, 1);
+    // Every datagram twice, with and without a password (each Join then meets the same open challenge).
+    for (const char* password : {"", "hunter2-password"})
+    {
+        SCOPED_TRACE(password);
+        HostAndClient doubled(true, 3000);
+        g_userVarSystem->SetString("ServerPassword", password);
+        doubled.net.m_simulateDuplicateMessages.SetString("1");
+        JoinRequest join;
+        join.password = password;
+        doubled.client.Join(doubled.serverAddress, join);
+        doubled.Pump(200);
+        EXPECT_EQ(doubled.client.m_state, kClientReadyToPlaySent);
+        ASSERT_NE(doubled.Record(), nullptr);
+        EXPECT_EQ(doubled.Record()->state, kServerClientPlaying);
+        EXPECT_EQ(doubled.playersMade, 1);
+    }
 }
 
 // A JoinResponse reaching a client past joining (a late copy on the loopback, which accepts every type)
