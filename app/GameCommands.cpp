@@ -91,7 +91,7 @@ void StartFakeGame()
     if (s.BackgroundGameRunning() || !s.GetVarBool("showFakeGame"))
         return;
     // "PlayerName" stays: it is the name the player joins and hosts other games under.
-    if (!s.ClientLoadLocalPlayer(false))
+    if (!s.ClientLoadBackgroundPlayer())
         return;
     if (!WorldDefinitionExists(kFakeGameWorld))
         return;

@@ -79,6 +79,11 @@ bool GameServices::ClientLoadLocalPlayer(bool loadSavedCharacter)
     return g_client && g_client->CreateLocalPlayer(loadSavedCharacter);
 }
 
+bool GameServices::ClientLoadBackgroundPlayer()
+{
+    return g_client && g_client->CreateLocalPlayer(false, false);
+}
+
 void GameServices::ClientConnect(bool networked, bool keepServerAddress, bool backgroundGame)
 {
     if (g_client)

@@ -29,6 +29,8 @@ public:
     virtual void ClientSaveGameOnExit();
     virtual void ClientResetSession();
     virtual bool ClientLoadLocalPlayer(bool loadSavedCharacter);
+    // The background game's player: a saved character it cannot show is logged and left out.
+    virtual bool ClientLoadBackgroundPlayer();
     virtual void ClientConnect(bool networked, bool keepServerAddress, bool backgroundGame);
     virtual void ClientClearPaused(bool force);
     virtual void ClientSetupSocket(bool networked);

@@ -442,7 +442,7 @@ void Client::OnMouseWheel(bool up)
         return;
     if (onEditorWheel && onEditorWheel(up))
         return;
-    // Under a full-screen menu (the world map, an editor) the wheel leaves the world's view alone.
+    // Over a full-screen menu (the world map, the editors) the wheel is the menu's, never the camera's.
     if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
         return;
     const int action = g_uiSystem ? g_uiSystem->GetMouseWheelAction() : 0;
@@ -680,7 +680,7 @@ void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame
         g_gameClient->m_backgroundGame = backgroundGame;
 }
 
-bool Client::CreateLocalPlayer(bool resume)
+bool Client::CreateLocalPlayer(bool resume, bool toPlay)
 {
     const std::string covenantName = GetVar("CovenantName");
     const std::string playerName = GetVar("PlayerName");
@@ -703,7 +703,7 @@ bool Client::CreateLocalPlayer(bool resume)
     bool loaded = false;
     if (g_gameData && (g_gameData->PersistentCharacters || resume))
     {
-        loaded = m_localPlayer->LoadCharacter(playerName, m_playerCovenant, resume, true, true);
+        loaded = m_localPlayer->LoadCharacter(playerName, m_playerCovenant, resume, true, toPlay);
         if (loaded)
         {
             int items = 0;
@@ -741,6 +741,14 @@ void Client::SaveLocalCharacter(bool exportCharacter)
 {
     if (!m_localPlayer || !g_gameClient || g_gameClient->m_backgroundGame)
         return;
+    const std::string path = PlayerClient::CharacterFileName(m_localPlayer->label);
+    // A start that never reached a world leaves nothing to keep: no history or map without its character.
+    if (!m_localPlayer->GetOwnEntity())
+    {
+        LogPrint(FormatString("The character %s is not saved to %s: it has no body in a world yet\n",
+                              m_localPlayer->label.c_str(), path.c_str()));
+        return;
+    }
     // One order on every save: the covenant inventory, the history, the character, the stash.
     bool saved = true;
     if (m_playerCovenant)
@@ -749,12 +757,17 @@ void Client::SaveLocalCharacter(bool exportCharacter)
             saved = m_playerCovenant->SaveGlobalFile() && saved;
         saved = m_playerCovenant->SaveHistory(m_localPlayer->label) && saved;
     }
-    if (m_localPlayer->GetOwnEntity())
-    {
-        saved = m_localPlayer->SaveCharacter(m_playerCovenant) && saved;
-        if (g_gameData && g_gameData->UseSharedStash)
-            saved = m_localPlayer->SaveSharedStash() && saved;
-    }
+    const bool characterSaved = m_localPlayer->SaveCharacter(m_playerCovenant);
+    saved = characterSaved && saved;
+    if (g_gameData && g_gameData->UseSharedStash)
+        saved = m_localPlayer->SaveSharedStash() && saved;
+    // The reason of a refusal is logged where it was met.
+    if (characterSaved)
+        LogPrint(
+            FormatString("The character %s is saved to %s\n", m_localPlayer->label.c_str(), path.c_str()));
+    else
+        LogPrint(FormatString("The character %s is not saved to %s: the lines above say why\n",
+                              m_localPlayer->label.c_str(), path.c_str()));
     if (!saved)
         g_gameClient->ShowNotice("$$SaveFailed$$", false);
     m_localPlayer->OpenLog();

@@ -102,9 +102,11 @@ public:
     void EndSessionEndedByServer();
     void Connect(bool networked, bool keepServerAddress, bool backgroundGame);
     // Makes the local player's mirror for a new, resumed or background game; true (a character that
-    // cannot be loaded becomes a new one).
-    bool CreateLocalPlayer(bool resume);
-    // The character's files and the global statistics; nothing in the background game or without a player.
+    // cannot be loaded becomes a new one). The background game (toPlay false) only shows the saved
+    // character: one from a newer game is logged and left out there, where a game to play stops.
+    bool CreateLocalPlayer(bool resume, bool toPlay = true);
+    // The character's files and the global statistics; nothing in the background game or without a
+    // player. A character without a body in a world yet is not saved; both are logged.
     void SaveLocalCharacter(bool exportCharacter);
     void ClearPaused(bool force);
     static void ClearResumeInfo();

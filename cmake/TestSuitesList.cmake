@@ -1,6 +1,7 @@
 # Run after a test program links (cmake -P): lists its GoogleTest suites and writes one add_test per
 # suite into OUTPUT, or one per test for the suites named in SLOW (a "," list), which also start first.
-# Inputs: PROGRAM, EXECUTABLE, OUTPUT, WORKING_DIRECTORY, RESULTS, SLOW.
+# Inputs: PROGRAM, EXECUTABLE, OUTPUT, WORKING_DIRECTORY, RESULTS, SLOW, FAST_UNWIND_SUPPRESSIONS (the
+# leak suppressions of a program that loads no driver, whose tests then leave the slow unwinder out).
 
 cmake_policy(VERSION 3.25)
 string(REPLACE "," ";" SLOW "${SLOW}")
@@ -38,6 +39,10 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(script "# Written by TestSuitesList.cmake from ${PROGRAM} --gtest_list_tests.\n")
+set(environment "")
+if(FAST_UNWIND_SUPPRESSIONS)
+  set(environment " ENVIRONMENT [==[LSAN_OPTIONS=suppressions=${FAST_UNWIND_SUPPRESSIONS}:print_suppressions=0]==]")
+endif()
 # One ctest test: NAME runs the tests FILTER matches, COUNT of them, with its results in FILE.
 macro(add_suite_test name filter count file cost)
   # A hung test still ends its process; a suite of many slow tests gets room in proportion.
@@ -46,7 +51,7 @@ macro(add_suite_test name filter count file cost)
     "add_test([=[${name}]=] [==[${EXECUTABLE}]==] [=[--gtest_filter=${filter}]=]"
     " [=[--gtest_output=xml:${RESULTS}/${file}.xml]=])\n"
     "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " TIMEOUT ${timeout} COST ${cost} LABELS ${PROGRAM})\n")
+    " TIMEOUT ${timeout} COST ${cost} LABELS ${PROGRAM}${environment})\n")
 endmacro()
 foreach(suite IN LISTS suites)
   set(count ${count_${suite}})

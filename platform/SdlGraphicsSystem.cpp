@@ -125,14 +125,39 @@ bool SdlGraphicsSystem::StartVideo()
 {
     if (!m_startedVideo)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        bool started = false;
+        // With an X display named (and no driver asked for), ask SDL for X by name: left to choose, SDL
+        // quietly takes its offscreen driver when the X server refuses the connection, and the game
+        // would draw into a window nobody sees. A busy server can refuse now and then: a few more tries.
+        constexpr int kDisplayTries = 5;
+        if (std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER") && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+        {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            for (int attempt = 0; attempt < kDisplayTries && !started; ++attempt)
+            {
+                if (attempt > 0)
+                    SDL_Delay(200);
+                started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            }
+            if (!started)
+                m_noDisplayReason = FormatString("the X display %s: %s", std::getenv("DISPLAY"), SDL_GetError());
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        }
+        if (!started)
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!started)
         {
             // No display at all: run on the dummy driver so events and timers still work, without a window.
-            PrintWarning(FormatString("No display (%s); running without a window\n", SDL_GetError()));
+            if (m_noDisplayReason.empty())
+                m_noDisplayReason = SDL_GetError();
+            PrintWarning(FormatString("No display (%s); running without a window\n", m_noDisplayReason.c_str()));
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             m_startedVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             return false;
         }
+        if (!m_noDisplayReason.empty())
+            PrintWarning(FormatString("No window on %s; video runs on SDL's %s driver\n", m_noDisplayReason.c_str(),
+                                      SDL_GetCurrentVideoDriver()));
         m_startedVideo = true;
     }
     return !IsDummyDriver();

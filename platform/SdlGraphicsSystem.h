@@ -101,6 +101,8 @@ protected:
 
 public:
     std::vector<int> AntiAliasingSampleCounts() const override;
+    // Why video runs on the dummy driver (SDL's error from the display), empty while a display serves.
+    const std::string& NoDisplayReason() const { return m_noDisplayReason; }
 
 private:
     // Starts SDL's video once; false without a real display (the dummy driver then runs instead).
@@ -113,6 +115,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
     bool m_startedVideo = false;
+    std::string m_noDisplayReason;
     GammaRamp m_savedRamp[3] = {};
 };
 

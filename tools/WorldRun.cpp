@@ -48,7 +48,10 @@
 // menu, and now and then walks to each of those items that has settled on the ground, picks it up and comes back:
 // "GATHERED <quest> <items picked> state <solved|open>" tells whether the pickups completed its copy of the quest.
 //
-//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
+// With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
+// new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
+//
+//   lifestone-world-run [--seed N] [--ticks N] [--size NAME] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
 //                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather]
 #include "content/Database.h"
@@ -116,6 +119,7 @@ struct Options
 {
     uint32_t seed = 1;
     int ticks = kDefaultTicks;
+    int size = 1; // "WorldSize": Tiny
     std::string assets;
     std::string data; // kept after the run; a temporary folder of the run's own when empty
     bool save = false;
@@ -141,6 +145,16 @@ bool ReadNumber(const char* text, long long low, long long high, long long& out)
         return false;
     out = value;
     return true;
+}
+
+// The "WorldSize" setting of a size's name, 0 for no size.
+int WorldSizeSetting(const std::string& name)
+{
+    constexpr const char* kSizes[] = {"Tiny", "Small", "Standard", "Large", "Huge"};
+    for (int i = 0; i < 5; ++i)
+        if (name == kSizes[i])
+            return i + 1;
+    return 0;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -189,6 +203,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.seed = uint32_t(number);
         else if (arg == "--ticks" && ReadNumber(value, 0, kMaxTicks, number))
             options.ticks = int(number);
+        else if (arg == "--size" && WorldSizeSetting(value) > 0)
+            options.size = WorldSizeSetting(value);
         else if (arg == "--assets")
             options.assets = value;
         else if (arg == "--data" && value[0])
@@ -888,7 +904,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
-        std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
+        std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--size Tiny|Small|Standard|Large|Huge]\n"
+                             "       [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
                              "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather]\n"
                              "       (--save and --load need --data)\n");
@@ -926,7 +943,7 @@ int main(int argc, char** argv)
     UserVarSystem vars;
     vars.SetReady(true);
     g_userVarSystem = &vars;
-    vars.FindOrCreate("WorldSize", "0")->SetInt(1);
+    vars.FindOrCreate("WorldSize", "0")->SetInt(options.size);
     // The host's settings as a fresh configuration has them, set so that reading them is quiet.
     for (const auto& [name, value] : {std::pair<const char*, const char*>{"ServerName", ""}, {"ServerPassword", ""},
                                       {"ServerMaxPlayers", "4"}, {"paused", "0"}, {"pausedAuto", "0"},
@@ -981,6 +998,8 @@ int main(int argc, char** argv)
         settings.covenantCount = 3;
         settings.worldName = "World";
         const bool started = game->StartWorld(false, options.load, settings, kOwnerName, "World");
+        if (started)
+            std::printf("WORLD %s levels %d\n", game->worldSizeName.c_str(), world.LevelCount());
         PrintSent(host.clients.front());
         if (!started)
         {

@@ -29,7 +29,8 @@
 
 namespace
 {
-constexpr const char* kProductLinkText = "Gravemoor / Tavrel Entertainment";
+constexpr const char* kProductLinkText = "Lifestone";
+constexpr const char* kEmailSubject = "My Lifestone character";
 constexpr const char* kProductLinkTarget = "https://lifestone.example.org/";
 constexpr int kSkillTrees = 4;      // a character's trees 0 to 3
 constexpr int kSkillsPerTree = 20;  // slots 0 to 19 of a tree
@@ -336,7 +337,7 @@ bool WriteUserFile(const std::string& path, const std::string& text, const char*
     return true;
 }
 
-// A page with a heading and no content yet: the covenant's and the global statistics'.
+// The covenant's and the global statistics' pages: a fixed skeleton, a heading over a placeholder line.
 std::string SkeletonPage(const std::string& name)
 {
     return "<html>\n<head>\n" + FormatString("<title>%s</title>\n", name.c_str()) + "</head>\n<body>\n<h1>\n" +
@@ -410,7 +411,10 @@ std::string BuildCharacterSheet(SheetKind kind, bool fullPage)
             const SkillBase* skill = player->skills->FindSkillAt(tree, slot);
             if (!skill || !skill->definition || skill->GetLevel() < 1 || skill->definition->BasicSkill)
                 continue;
-            sheet.Line(FormatString("%s lvl %d", skill->definition->BaseName.c_str(), skill->GetLevel()));
+            // Most skills are named by their own entry; a family of skills shares its base's name.
+            const std::string& skillName =
+                skill->definition->BaseName.empty() ? skill->definition->Name : skill->definition->BaseName;
+            sheet.Line(FormatString("%s lvl %d", skillName.c_str(), skill->GetLevel()));
         }
     sheet.Blank();
     if (kind == SheetKind::Plain)
@@ -535,7 +539,7 @@ void CmdEmailCharHtml(const CommandArguments&)
     Notice("$$OpeningEmail$$");
     if (g_platformSystem)
         g_platformSystem->SetClipboardText(nullptr, body, true);
-    ComposeEmail("", "My Gravemoor character", "Highlight this sentence and hit Ctrl-V to add character", false);
+    ComposeEmail("", kEmailSubject, "Highlight this sentence and hit Ctrl-V to add character", false);
     Notice("$$OpeningEmail$$");
 }
 

@@ -46,6 +46,9 @@ void SelectBestAdventure(const std::string& worldUserVar, const std::string& unl
                          const std::string& defaultValue);
 // The "NewWorld" line of the world form, its text arguments quoted where they need it.
 std::string BuildNewWorldLine();
+// The form's world ("WorldName"; empty, the one of "WorldShapeName" as the start names it) is one of
+// the worlds a game can be made from; false sets "LastError" to the text naming it.
+bool VerifyWorldName();
 void StartNewWorld();
 void ChoosePersistentWorldDefault();
 void ChooseWorldDifficultyLevelDefault();

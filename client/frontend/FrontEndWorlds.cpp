@@ -9,6 +9,7 @@
 #include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameEnums.h"
 #include "render/GraphicsSystem.h"
@@ -121,6 +122,26 @@ std::string BuildNewWorldLine()
                      number("NumCovenants"), number("MonsterStartingLevel"), worldName});
 }
 
+bool VerifyWorldName()
+{
+    // The name the start takes: an empty one is the shape's world, else the first world.
+    std::string worldName = Var("WorldName");
+    const std::string shapeName = Var("WorldShapeName");
+    if (worldName.empty() && EqualsNoCase(shapeName, "random"))
+        return true; // the start draws one of the shapes' worlds
+    if (worldName.empty())
+        worldName = "World" + shapeName;
+    std::vector<ListProviderEntry> worlds;
+    ListAdventureNames(worlds, true, true, false);
+    for (const ListProviderEntry& world : worlds)
+        if (EqualsNoCase(world.value, worldName))
+            return true;
+    std::string error;
+    MakeTextKey(error, "ErrorNoSuchWorld", "%s", worldName.c_str());
+    SetVar("LastError", error);
+    return false;
+}
+
 void StartNewWorld()
 {
     const std::string line = BuildNewWorldLine();
@@ -211,5 +232,7 @@ void RegisterFrontEndListsAndChecks()
     RegisterCharacterLists();
     RegisterNewCharacterChecks();
     RegisterWorldLists();
+    if (g_commandSystem)
+        g_commandSystem->AddCheck("verifyWorldName", [] { return VerifyWorldName(); });
 }
 } // namespace front_end

@@ -64,6 +64,11 @@ public:
         Record("Client::LoadLocalPlayer " + Flag(loaded));
         return loadPlayerSucceeds;
     }
+    bool ClientLoadBackgroundPlayer() override
+    {
+        Record("Client::LoadBackgroundPlayer");
+        return loadPlayerSucceeds;
+    }
     void ClientConnect(bool networked, bool keep, bool background) override
     {
         Record("Client::Connect " + Flag(networked) + Flag(keep) + Flag(background));
@@ -235,9 +240,10 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     return all;
 }
 
-// The background game leaves "PlayerName": it is the name the player joins other games under.
+// The background game leaves "PlayerName": it is the name the player joins other games under. Its
+// player only shows that character: one it cannot load does not stop the program.
 const std::vector<std::string> kFakeGameAtLevel6 = {
-    "Client::LoadLocalPlayer 0",
+    "Client::LoadBackgroundPlayer",
     "Random::Range 1 6",
     "ServerHost::StartGame WorldOpeningScreen net=0 load=0 cov=6/1 diff=0 n=0 owner= mon=6 bg=1",
     "Client::Connect 001",
@@ -482,7 +488,7 @@ TEST_F(GameCommandsTest, LeaveGameAndDisconnect)
 {
     EXPECT_EQ(Run("leaveGame"), Join({{"Client::LeaveGame 1"},
                                       kReturnToMenus,
-                                      {"Client::LoadLocalPlayer 0", "Random::Range 1 0",
+                                      {"Client::LoadBackgroundPlayer", "Random::Range 1 0",
                                        "ServerHost::StartGame WorldOpeningScreen net=0 load=0 cov=0/1 diff=0 "
                                        "n=0 owner= mon=0 bg=1",
                                        "Client::Connect 001", "Client::ClearPaused 1"}}));
@@ -504,8 +510,7 @@ TEST_F(GameCommandsTest, FakeGameNeedsItsSettingAndItsWorld)
     EXPECT_TRUE(Run("startFakeGame").empty());
     services.vars["showFakeGame"] = "1";
     services.worlds = {"World"};
-    EXPECT_EQ(Run("startFakeGame"),
-              (std::vector<std::string>{"Client::LoadLocalPlayer 0"}));
+    EXPECT_EQ(Run("startFakeGame"), (std::vector<std::string>{"Client::LoadBackgroundPlayer"}));
     services.backgroundRunning = true;
     EXPECT_TRUE(Run("startFakeGame").empty());
     EXPECT_EQ(Run("stopFakeGame"), (std::vector<std::string>{"Client::ResetSession", "ServerHost::Reset"}));

@@ -48,7 +48,7 @@ TEST(ShellHandOffTest, TheMailAddressCarriesItsPartsPercentEncoded)
         const char* address;
     };
     const Case cases[] = {
-        {"", "My Gravemoor character", "Hi", false, "mailto:?subject=My%20Gravemoor%20character&body=Hi"},
+        {"", "My Lifestone character", "Hi", false, "mailto:?subject=My%20Lifestone%20character&body=Hi"},
         {"", "", "a&b\nc=d?e", false, "mailto:?&body=a%26b%0ac%3dd%3fe"},
         {"me@example.org", "", "", false, "mailto:me@example.org"},
         {"x?cc=y", "s", "", false, "mailto:x%3fcc%3dy?subject=s"},

@@ -11,6 +11,7 @@
 #include "platform/SdlTimerSystem.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <SDL_syswm.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
@@ -50,6 +51,11 @@ protected:
         vars.SetString("r_windowPosY", "0");
         graphics.InitGL(1);
         ASSERT_TRUE(graphics.HasWindow());
+        // A window on the dummy driver has no X id: say why the display gave none rather than fail later.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        ASSERT_STREQ(driver ? driver : "none", "x11")
+            << "the display " << (getenv("DISPLAY") ? getenv("DISPLAY") : "(unset)")
+            << " gave no X11 video: " << graphics.NoDisplayReason();
         ASSERT_EQ(std::system("xset r rate 500 10"), 0);
         info.Gather();
         g_systemInfo = &info;
@@ -182,10 +188,11 @@ TEST_F(SdlProbeWindowTest, AClearedWindowShowsOnTheScreen)
     glFinish();
     graphics.ReleaseContext();
     PumpUntil([] { return false; }, 200);
-    const std::string path = std::string(getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "/tmp") + "/probe.xwd";
+    const std::string path = std::string(getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "/tmp") + "/probe-" + std::to_string(getpid()) + ".xwd"; // probes side by side never share it
     ASSERT_EQ(std::system(("xwd -root -silent > " + path).c_str()), 0);
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
     ASSERT_GT(bytes.size(), 100u);
     // The dump's header: 25 big-endian words, then the window name, the colour map and the pixels.
     const uint32_t headerSize = BigEndian32(bytes, 0);

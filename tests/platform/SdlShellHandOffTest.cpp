@@ -53,9 +53,10 @@ TEST(SdlShellHandOffTest, TheOpenerGetsTheEncodedMailAddressAsItsOneArgument)
     RecordingOpener opener;
     SdlPlatformSystem platform;
     g_platformSystem = &platform;
-    ComposeEmail("", "My Gravemoor character", "a & b; $(touch x)\n", false);
+    ComposeEmail("", "My Lifestone character", "a & b; $(touch x)\n", false);
     g_platformSystem = nullptr;
-    EXPECT_EQ(opener.Record(), "1\nmailto:?subject=My%20Gravemoor%20character&body=a%20%26%20b%3b%20%24%28touch%20x%29%0a\n");
+    EXPECT_EQ(opener.Record(),
+              "1\nmailto:?subject=My%20Lifestone%20character&body=a%20%26%20b%3b%20%24%28touch%20x%29%0a\n");
 }
 
 TEST(SdlShellHandOffTest, OnlyMailAndWebAddressesReachTheOpener)

@@ -14,12 +14,28 @@ fail() { echo "FAIL: $*"; failed=1; }
 mkdir -p "$scratch/build/bench"
 cat >"$scratch/build/bench/lifestone_bench" <<'FAKE'
 #!/usr/bin/env bash
+repeated=""
 for arg in "$@"; do
   case $arg in
     --benchmark_out=*) out=${arg#--benchmark_out=} ;;
-    --benchmark_filter=*) echo "${arg#--benchmark_filter=}" >"$(dirname "$0")/filter" ;;
+    --benchmark_filter=*) filter=${arg#--benchmark_filter=} ;;
+    --benchmark_repetitions=*) repeated=${arg#--benchmark_repetitions=} ;;
   esac
 done
+# Repeated runs (the absolute lines' benchmarks) report their aggregates: the median stands, not the
+# mean that one bad repetition pulled up.
+if [ -n "$repeated" ]; then
+  echo "$filter $*" >"$(dirname "$0")/repeated"
+  cat >"$out" <<'JSON'
+{"benchmarks": [
+  {"name": "Frame_mean", "run_name": "Frame", "run_type": "aggregate", "aggregate_name": "mean", "frame_share": 0.9},
+  {"name": "Frame_median", "run_name": "Frame", "run_type": "aggregate", "aggregate_name": "median", "frame_share": 0.4},
+  {"name": "Frame_stddev", "run_name": "Frame", "run_type": "aggregate", "aggregate_name": "stddev", "frame_share": 0.6}
+]}
+JSON
+  exit 0
+fi
+echo "$filter" >"$(dirname "$0")/filter"
 cat >"$out" <<'JSON'
 {"benchmarks": [
   {"name": "Tick/250", "run_name": "Tick/250", "per_actor": 2.0, "share": 0.04},
@@ -51,6 +67,20 @@ for expected in "Tick/250 share .* met" "Tick/2000 per_actor / Tick/250 per_acto
 done
 grep -qxF '^(Bytes/1400/3|Delta|Search|Tick/2000|Tick/250)$' "$scratch/build/bench/filter" ||
   fail "the filter named other benchmarks: $(cat "$scratch/build/bench/filter")"
+
+# An absolute time over a budget runs apart, three times at the longer minimum time, and its median
+# stands; the load average is printed beside the table.
+cat >"$scratch/targets" <<'TARGETS'
+Frame frame_share max 0.5
+Search bfs_ratio min 5
+TARGETS
+out=$("$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 0 ] || fail "a met median gave $rc, not 0: $out"
+grep -qE "Frame frame_share +0.4 .* met" <<<"$out" || fail "the median did not stand: $out"
+grep -qE "load average [0-9.]+ before the benchmarks" <<<"$out" || fail "no load average: $out"
+grep -qE '^\^\(Frame\)\$ .*--benchmark_min_time=0.5 .*--benchmark_repetitions=3' "$scratch/build/bench/repeated" ||
+  fail "the absolute line's run: $(cat "$scratch/build/bench/repeated")"
+grep -qxF '^(Search)$' "$scratch/build/bench/filter" || fail "the ratio run named: $(cat "$scratch/build/bench/filter")"
 
 # Worse than 1.5x the bound, a missing benchmark, a missing counter and a skipped one each fail.
 cat >"$scratch/targets" <<'TARGETS'

@@ -15,3 +15,11 @@ two_runs() { # name label args...
     exit 1
   fi
 }
+
+# world_runner_ready RUNNER: a check whose runner is not built fails at once and names the build, never
+# passes empty.
+world_runner_ready() { # runner
+  [ -x "$1" ] && return 0
+  echo "FAIL no world runner: $1 is not built (the release build; scripts/test makes it in its release stage)"
+  exit 1
+}

@@ -9,12 +9,13 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 # Seed 3: whether a solve moves the giver's covenant's relation depends on where that relation stands
 # (one held at 95 moves no further), a matter of the run's draws, which every starter chat line or
 # creature shifts. With today's content seeds 3, 5, 9, 11, 13, 14 and 15 show moved relations and seed
 # 7 none; of those, seed 3's two hours are among the quickest to play (a third of seed 11's).
 args=(--seed 3 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
-# Side by side: each run is minutes of work under the sanitizers.
+# Side by side: each run is most of a minute of work.
 two_runs "first" "seed 3" "${args[@]}"
 if ! grep -q '^MADE QUEST [0-9]* QuestTownAttack$' "$scratch/first.txt"; then
   echo "the town attack was not made"

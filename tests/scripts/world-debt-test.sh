@@ -8,6 +8,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 args=(--seed 4 --ticks 2400 --covenants --roam --donate --quest QuestDebt)
 two_runs "first" "seed 4" "${args[@]}"
 if ! grep -q '^PAID DEBT .* state solved$' "$scratch/first.txt"; then

@@ -8,6 +8,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 "$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
 two_runs "first" "seed 7" --seed 7 --ticks 72000 --covenants --talk
 speakers=$(grep '^SENT diplomacyStatement ' "$scratch/first.txt" | awk '{print $3}' | sort -u | wc -l)

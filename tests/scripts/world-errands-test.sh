@@ -9,6 +9,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 args=(--seed 11 --ticks 36000 --covenants --errands)
 two_runs "first" "seed 11" "${args[@]}"
 grep '^ERRAND ' "$scratch/first.txt" || true

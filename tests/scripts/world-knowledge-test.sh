@@ -9,6 +9,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 two_runs "first" "seed 4" --seed 4 --ticks 72000 --covenants
 grep '^KNOWLEDGE ' "$scratch/first.txt"
 if ! grep -q '^KNOWLEDGE ' "$scratch/first.txt"; then

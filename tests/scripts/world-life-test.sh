@@ -9,6 +9,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 two_runs "first" "seed 4" --seed 4 --ticks 72000 --covenants --roam --talk --donate --gather
 if ! grep -q '^DONATED [1-9]' "$scratch/first.txt"; then
   echo "the recording player made the shrine keeper no donation:"

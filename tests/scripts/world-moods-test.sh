@@ -4,6 +4,8 @@
 #   world-moods-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
+source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$runner" --seed 3 --ticks 24000 | grep '^MOODS ' > "$scratch/first.txt" &

@@ -8,6 +8,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 args=(--seed 7 --ticks 2400 --covenants --explore)
 two_runs "first" "seed 7" "${args[@]}"
 read -r place level < <(awk '$1 == "EXPLORED" { print $2, $4; exit }' "$scratch/first.txt") || true

@@ -8,6 +8,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 tactics='Monster(UsedPotion|Retreat|Fleeing|UsedElixir|UsedPowerup|UsedResistance|Reinforcement)|PlayerBanished'
 
 # Runs the arguments twice, side by side, into $scratch/<name>.txt; fails when the two differ or the

@@ -8,6 +8,7 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 two_runs "first" "seed 1" --seed 1 --ticks 72000 --covenants
 grep '^RAID ' "$scratch/first.txt" | head -10 || true
 # A raid that starts (relation state 4, raid) and, later, ends out of that state: the same raider and target.

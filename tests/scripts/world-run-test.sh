@@ -6,13 +6,15 @@
 #   world-run-test.sh <lifestone-world-run> [covenants]
 set -euo pipefail
 runner=$1
+source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 expected=${2:-3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # Seed 12: the starter covenants begin without tax income; their planets' money, loot and trade move
 # their money (every covenant's, now that the planets' money reaches it), less what their ships cost.
 seed=12
-# Side by side: one after the other, under the sanitizers, they are the suites' longest test.
+# Side by side, as every world check plays its two runs.
 "$runner" --seed $seed --ticks 72000 --roam > "$scratch/first.txt" &
 first=$!
 "$runner" --seed $seed --ticks 72000 --roam > "$scratch/second.txt"

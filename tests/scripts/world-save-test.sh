@@ -5,6 +5,8 @@
 #   world-save-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
+source "$(dirname "$0")/lib-world-run.sh"
+world_runner_ready "$runner"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 data=$scratch/data

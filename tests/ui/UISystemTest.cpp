@@ -483,3 +483,105 @@ TEST(UISystemTest, TheMultiplayerMenusReadTranslateAndJoinTheFirstListedServer)
     EXPECT_EQ(env.console.vars.GetString("ServerSelectedIndex"), "0");
     EXPECT_FALSE(env.console.vars.GetBool("autoJoinListedServer"));
 }
+
+namespace
+{
+// The starter front end's menus, read as the game reads them, with the client's commands, lists and
+// checks stood in for: the lines they run are recorded.
+struct FrontEndMenus
+{
+    FrontEndMenus()
+    {
+        for (const char* name :
+             {"start", "parseCharacter", "deleteCharacter", "ChooseWorldDifficultyLevelDefault",
+              "selectBestAdventure", "updateNewCharacterClass", "randomCovenantName", "quit", "resumeGame"})
+            env.console.commands.AddCommand(
+                [this, name](const CommandArguments&) { env.ran.push_back(name); }, "SSS", name, "", "");
+        env.console.commands.AddEntryListProvider(
+            "getAvailableCharacters",
+            [](std::vector<ListProviderEntry>& l) {
+                l.push_back(ListProviderEntry{"Ann (Clan)\n  $$level$$ 4 Warrior", "", "", "Ann", true});
+            });
+        env.console.commands.AddEntryListProvider(
+            "getWorldNames",
+            [](std::vector<ListProviderEntry>& l) {
+                l.push_back(ListProviderEntry{"New World", "", "", "World", true});
+            });
+        for (const char* check : {"verifyWorldName", "verifyCharName", "verifyClass"})
+            env.console.commands.AddCheck(check,
+                                          [this, check]
+                                          {
+                                              env.ran.push_back(check);
+                                              return accepted;
+                                          });
+        for (const char* name : {"Main", "Characters", "NewCharacter", "NewWorld"})
+        {
+            std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/UI/") + name + ".mnu",
+                             std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(env.Load(name, text), nullptr) << name;
+        }
+        env.console.vars.FindOrCreate("PlayerName", "");
+        env.console.vars.FindOrCreate("resumeGameChar", "");
+    }
+    // A press and a release at a point of the 640 x 480 screen.
+    void Click(int x, int y)
+    {
+        env.ui.OnMouseButton(0, true, x, y);
+        env.ui.OnMouseButton(0, false, x, y);
+    }
+    UIEnvironment env;
+    bool accepted = true;
+};
+
+TEST(UISystemTest, TheFrontEndActsOnTheChosenCharacterAndStartsOnlyWhatItsChecksAccept)
+{
+    FrontEndMenus m;
+    UISystem& ui = m.env.ui;
+    // The title's Quit quits; its Continue shows only while there is a game to continue.
+    ui.ShowMenu("Main", true);
+    UIWidget* resume = ui.FindWidget("Main::Continue");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_FALSE(resume->IsVisible(true));
+    m.env.console.vars.SetString("resumeGameChar", "Ann");
+    EXPECT_TRUE(resume->IsVisible(true));
+    m.Click(545, 461);
+    m.Click(115, 272);
+    EXPECT_EQ(m.env.ran, (std::vector<std::string>{"quit", "resumeGame"}));
+
+    // A row of the characters keeps its character's name, which Play parses on the way to the new world.
+    m.env.ran.clear();
+    ui.PushMenu("Characters");
+    m.Click(250, 95);
+    EXPECT_EQ(m.env.console.vars.GetString("PlayerName"), "Ann");
+    m.Click(155, 415);
+    EXPECT_EQ(m.env.ran, (std::vector<std::string>{"parseCharacter", "selectBestAdventure"}))
+        << "the new world offers the best world to hand";
+    EXPECT_TRUE(ui.IsMenuVisible("NewWorld"));
+    EXPECT_FALSE(ui.IsMenuVisible("Characters"));
+
+    // The new world starts only once its world is accepted; a refusal keeps the form up.
+    for (const bool accepted : {false, true})
+    {
+        m.env.ran.clear();
+        m.accepted = accepted;
+        m.Click(500, 452);
+        const std::vector<std::string> started{"verifyWorldName", "ChooseWorldDifficultyLevelDefault",
+                                               "start"};
+        EXPECT_EQ(m.env.ran, accepted ? started : std::vector<std::string>{"verifyWorldName"});
+        EXPECT_EQ(ui.IsMenuVisible("NewWorld"), !accepted);
+    }
+
+    // The new hero's New Game makes Next's checks before it starts.
+    for (const bool accepted : {false, true})
+    {
+        ui.PushMenu("NewCharacter");
+        m.env.ran.clear();
+        m.accepted = accepted;
+        m.Click(500, 452);
+        const std::vector<std::string> checked{"verifyCharName", "verifyClass", "start"};
+        EXPECT_EQ(m.env.ran, accepted ? checked : std::vector<std::string>{"verifyCharName"});
+        EXPECT_EQ(ui.IsMenuVisible("NewCharacter"), !accepted);
+    }
+}
+} // namespace

@@ -5,6 +5,9 @@
 #include "core/ColorTable.h"
 #include "core/CommandSystem.h"
 #include "gamedata/CharacterClass.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
+#include "gamedata/SkillListBase.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,50 @@ TEST(CharacterExportTest, TheCharacterPageIsWellFormedWithItsNameEscaped)
     const std::string forum = w.Read("Ann & Bo.txt");
     EXPECT_EQ(forum.rfind("[SIZE=\"3\"][B][CENTER]Ann & <Bo>[/CENTER][/B][/SIZE]", 0), 0u) << forum;
     EXPECT_NE(forum.find("[URL=\""), std::string::npos);
+}
+
+// Every skill line of the three sheets starts with the skill's name, its base's or else its own, and
+// the sheets name no product but this game.
+TEST(CharacterExportTest, EverySkillLineIsNamedAndTheSheetsNameOnlyLifestone)
+{
+    ExportWorld w;
+    SkillDefinition based, own, basic;
+    based.BaseName = "Strike";
+    based.Name = "Strike of the second rank";
+    own.Name = "Cleave";
+    basic.Name = "Attack";
+    basic.BasicSkill = true;
+    w.hero.player.skills->locked = true; // the test's skills, not the class's
+    int slot = 0;
+    for (const SkillDefinition* definition : {&based, &own, &basic})
+    {
+        SkillBase* skill = w.hero.player.skills->CreateSkill();
+        skill->definition = definition;
+        skill->treeIndex = 0;
+        skill->slotIndex = slot++;
+        skill->fixedLevel = 2;
+        w.hero.player.skills->skills.emplace_back(skill);
+    }
+    w.hero.env.commands.Execute("exportVbulletin", CommandSource::Console);
+    const std::string forum = w.Read("Ann & Bo.txt");
+    const std::string plain = BuildCharacterSheet(SheetKind::Plain, false);
+    const std::string page = WriteCharacterHtml(true);
+    for (const std::string* sheet : {&forum, &plain, &page})
+    {
+        const std::size_t at = sheet->find("lvl");
+        ASSERT_NE(at, std::string::npos) << *sheet;
+        const std::string skills = sheet->substr(at - 12, 80);
+        EXPECT_NE(skills.find("Strike lvl 2"), std::string::npos) << skills;
+        EXPECT_NE(skills.find("Cleave lvl 2"), std::string::npos) << skills;
+        EXPECT_EQ(sheet->find("Attack lvl"), std::string::npos) << "a basic skill is left out";
+        const std::regex unnamed("(^|\\n|<br>) ?lvl ");
+        EXPECT_FALSE(std::regex_search(*sheet, unnamed)) << *sheet;
+        EXPECT_EQ(sheet->find("Gravemoor"), std::string::npos);
+        EXPECT_EQ(sheet->find("Tavrel"), std::string::npos);
+    }
+    EXPECT_NE(forum.find("[/URL]"), std::string::npos);
+    EXPECT_NE(forum.find("\"]Lifestone[/URL]"), std::string::npos) << forum;
+    EXPECT_NE(page.find("\">Lifestone</a>"), std::string::npos) << page;
 }
 
 TEST(CharacterExportTest, ColourCodesBecomeSixDigitColoursOrForumNames)

@@ -1,3 +1,4 @@
+#include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/frontend/FrontEnd.h"
 #include "client/player/CharacterFileTestSupport.h"
@@ -7,6 +8,8 @@
 #include "gamedata/CharacterClass.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -77,6 +80,41 @@ TEST(FrontEndCharactersTest, TheCharacterListShowsLevelAndClassAndMarksOnlyTheDe
     shown = lines();
     EXPECT_EQ(shown.count("Bea"), 0u);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+// The list keeps a row's value, the character's name, in "PlayerName" (its text runs the name, level
+// and class together): parsing it and then starting the game load that character; the row's text
+// names no file, so it loads and deletes nothing.
+TEST(FrontEndCharactersTest, ARowsValueIsItsCharactersNameWhichParsingAndTheStartLoad)
+{
+    CharactersEnvironment env;
+    env.Save("Ann", 4, {});
+    g_gameData->PersistentCharacters = true;
+    const std::vector<ListProviderEntry> rows = env.List("getAvailableCharacters");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, "Ann");
+    EXPECT_NE(rows[0].text, rows[0].value);
+    env.vars.FindOrCreate("PlayerName", "");
+    env.vars.FindOrCreate("ParsedCharacterLevel", "0");
+
+    env.vars.SetString("PlayerName", rows[0].text);
+    env.Run("parseCharacter");
+    EXPECT_EQ(env.vars.GetInt("ParsedCharacterLevel"), 0) << "the row's text names no character";
+    env.Run("deleteCharacter");
+    EXPECT_TRUE(env.folder.Exists("chars/Ann.chr"));
+
+    env.vars.SetString("PlayerName", rows[0].value);
+    env.Run("parseCharacter");
+    EXPECT_EQ(env.vars.GetInt("ParsedCharacterLevel"), 4);
+    Client client;
+    g_client = &client;
+    ASSERT_TRUE(client.CreateLocalPlayer(false));
+    EXPECT_TRUE(client.m_localPlayer->loaded);
+    EXPECT_EQ(client.m_localPlayer->GetStat(CharacterStat::Level), 4);
+    EXPECT_EQ(client.m_localPlayer->label, "Ann");
+    g_client = nullptr;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.folder.UserPath("chars")), {}), 1)
+        << "no character saved under another name";
 }
 
 TEST(FrontEndCharactersTest, DeletingACharacterRemovesOnlyItsSafeFilesAndItsResumeVars)

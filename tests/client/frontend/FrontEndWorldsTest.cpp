@@ -143,6 +143,35 @@ TEST(FrontEndWorldsTest, TheNewWorldLineTakesTheFormAndQuotesAWorldNameOfTwoWord
     }
 }
 
+// The new world's Start goes on only for a world a game can be made from; the refusal names the world.
+TEST(FrontEndWorldsTest, TheWorldCheckTakesOnlyAListedWorldAndNamesTheOneItRefuses)
+{
+    WorldsEnvironment env;
+    const CheckFunction* check = env.commands.FindCheck("verifyWorldName");
+    ASSERT_NE(check, nullptr);
+    env.Set("LastError", "");
+    const std::pair<const char*, bool> kCases[] = {
+        {"AdventureFree", true},  {"adventureofficial", true}, {"AdventureLocked", true},
+        {"AdventureBase", false}, {"NoSuchWorld", false},      {"", false}, // an empty name is "World"
+    };
+    for (const auto& [name, accepted] : kCases)
+    {
+        env.Set("WorldName", name);
+        env.vars.SetString("LastError", "");
+        EXPECT_EQ((*check)(), accepted) << name;
+        const std::string error = env.vars.GetString("LastError");
+        if (accepted)
+            EXPECT_EQ(error, "") << name;
+        else
+            EXPECT_NE(error.find(*name ? name : "World"), std::string::npos) << error;
+        EXPECT_EQ(env.vars.GetString("WorldName"), name) << "the form is kept as it is";
+    }
+    // Without a name the start draws a world of the shape "random" by itself.
+    env.Set("WorldName", "");
+    env.Set("WorldShapeName", "Random");
+    EXPECT_TRUE((*check)());
+}
+
 TEST(FrontEndWorldsTest, PersistentWorldsAndTheBestAdventureDefaults)
 {
     WorldsEnvironment env;

@@ -407,7 +407,7 @@ TEST(PlayerClientFileTest, TwoSavesAppendEachLogLineOnce)
     player.label = "A.B";
     player.pendingLogLines = {"one\n"};
     player.OpenLog();
-    EXPECT_EQ(player.pendingLogLines.size(), 1u) << "no body yet: nothing is written";
+    EXPECT_EQ(player.pendingLogLines.size(), 1u) << "without a body nothing is written";
     player.Embody(env, 1, 0.0f, 0.0f);
     player.OpenLog();
     EXPECT_TRUE(player.pendingLogLines.empty());
@@ -428,6 +428,40 @@ TEST(PlayerClientFileTest, TwoSavesAppendEachLogLineOnce)
 
 namespace
 {
+// The game behind the title screen takes the saved "PlayerName": a character of a newer game there is
+// named in the log and left out, and its file is kept as it is, also by the save.
+TEST(PlayerClientFileTest, TheBackgroundGameLeavesANewerCharacterOutAndItsFileAlone)
+{
+    FileEnvironment env;
+    g_gameData->PersistentCharacters = true;
+    env.vars.FindOrCreate("PlayerName", "")->SetString("Hero");
+    env.vars.FindOrCreate("WorldAvailableToLoad", "0");
+    {
+        TestPlayer player;
+        player.Embody(env, 1, 10.0f, 20.0f);
+        Fill(player);
+        ASSERT_TRUE(player.SaveCharacter(nullptr));
+    }
+    std::vector<char> newer = env.folder.Bytes(kPath);
+    newer[0] = char(195);
+    env.folder.Write(kPath, newer);
+    Client client;
+    g_client = &client;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(client.CreateLocalPlayer(false, false));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find(kPath), std::string::npos) << logged;
+    EXPECT_FALSE(client.m_localPlayer->loaded);
+    env.AddEntity(5, 0.0f, 0.0f, 0.0f);
+    client.m_localPlayer->SetEntityIndex(5);
+    testing::internal::CaptureStderr();
+    client.SaveLocalCharacter(true);
+    const std::string saved = testing::internal::GetCapturedStderr();
+    EXPECT_NE(saved.find("The character Hero is not saved to chars/Hero.chr"), std::string::npos) << saved;
+    EXPECT_EQ(env.folder.Bytes(kPath), newer);
+    g_client = nullptr;
+}
+
 // The engine client's own steps: the character the user's names give is continued, and a save writes
 // the covenant inventory, the history, the character and the stash, in one order, each whole.
 TEST(PlayerClientFileTest, TheClientContinuesTheCharacterAndSavesEveryFile)
@@ -452,14 +486,22 @@ TEST(PlayerClientFileTest, TheClientContinuesTheCharacterAndSavesEveryFile)
     ASSERT_NE(client.m_localPlayer, nullptr);
     EXPECT_EQ(client.m_localPlayer->GetStat(CharacterStat::Level), 7);
     EXPECT_EQ(client.m_playerCovenant->name, "Old Clan");
-    EXPECT_TRUE(client.m_localPlayer->stashLoaded) << "no stash yet: an empty one";
+    EXPECT_TRUE(client.m_localPlayer->stashLoaded) << "no stash file: an empty stash";
 
     std::filesystem::remove(env.folder.UserPath("chars/Hero.chr"));
+    testing::internal::CaptureStderr();
     client.SaveLocalCharacter(false);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "The character Hero is not saved to chars/Hero.chr: it has no body"),
+              std::string::npos);
     EXPECT_FALSE(env.folder.Exists("chars/Hero.chr")) << "no character without a body";
+    EXPECT_FALSE(env.folder.Exists("chars/Hero.his")) << "nor its history";
     env.AddEntity(5, 0.0f, 0.0f, 0.0f);
     client.m_localPlayer->SetEntityIndex(5);
+    testing::internal::CaptureStderr();
     client.SaveLocalCharacter(false);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("The character Hero is saved to chars/Hero.chr\n"),
+              std::string::npos);
     for (const char* file : {"chars/global.cov", "chars/Hero.his", "chars/Hero.chr", "chars/global.sav"})
         EXPECT_TRUE(env.folder.Exists(file)) << file;
     EXPECT_TRUE(env.folder.Exists("chars/Logs"));
