@@ -378,6 +378,13 @@ void NameGenerator::LoadNameList(const std::string& file, std::vector<std::strin
         return;
     std::string path = useLanguage ? FormatString("$$lang$$/Names/%s.txt", file.c_str())
                                    : FormatString("Names/%s.txt", file.c_str());
+    // A language's lists follow the language, which may change: only the plain lists are kept.
+    if (!useLanguage)
+        if (auto read = m_readLists.find(path); read != m_readLists.end())
+        {
+            list.insert(list.end(), read->second.begin(), read->second.end());
+            return;
+        }
     std::vector<char> bytes;
     if (!ReadAsset(path, bytes))
     {
@@ -386,12 +393,16 @@ void NameGenerator::LoadNameList(const std::string& file, std::vector<std::strin
     }
     Tokenizer tokenizer;
     tokenizer.SetText8Bit(bytes.data(), int(bytes.size()));
+    std::vector<std::string> words;
     std::string word;
     while (tokenizer.ReadToken(word, true))
     {
         ToLower(word);
-        list.push_back(word);
+        words.push_back(word);
     }
+    list.insert(list.end(), words.begin(), words.end());
+    if (!useLanguage)
+        m_readLists.emplace(std::move(path), std::move(words));
 }
 
 void NameGenerator::GenerateWithSeed(std::string& out, const std::string& prefixName,

@@ -87,6 +87,11 @@ public:
     std::vector<std::string> prefixes;
     std::vector<std::string> suffixes;
     std::vector<std::unique_ptr<NameSeed>> seeds;
+
+private:
+    // The words of each plain list read so far, by asset path: a world's levels and chests switch
+    // between a few prefix and suffix pairs many times, and each file is read and split only once.
+    std::map<std::string, std::vector<std::string>> m_readLists;
 };
 
 extern NameGenerator* g_nameGenerator;

@@ -18,6 +18,10 @@ void InitSafePointer(SafePointer& cell, SafeClass* object)
 
 void AssignSafePointer(SafePointer& cell, SafeClass* object)
 {
+    // Holding it already: the cell stays where it is in the list (a crowd re-aiming at one player
+    // each tick would otherwise walk and shift that player's long list every time).
+    if (cell.m_object == object)
+        return;
     if (cell.m_object)
         ListRemoveFirst(cell.m_object->m_references, &cell);
     cell.m_object = nullptr;

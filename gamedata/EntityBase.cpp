@@ -374,6 +374,16 @@ bool EntityBase::IsActor() const
     return false;
 }
 
+bool EntityBase::IsSentient() const
+{
+    return false;
+}
+
+bool EntityBase::IsServerPlayer() const
+{
+    return false;
+}
+
 float EntityBase::GetAttackTime() const
 {
     return kDefaultAttackTime;

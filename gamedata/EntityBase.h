@@ -139,6 +139,10 @@ public:
     virtual bool CanBeStunned() const;
     virtual CharacterClass* GetCharacterClass() const;
     virtual bool IsActor() const;
+    // True for the server's sentients (SentientCast asks it in place of walking the type tree).
+    virtual bool IsSentient() const;
+    // True for the server's players (PlayerCast asks it in place of walking the type tree).
+    virtual bool IsServerPlayer() const;
     virtual float GetAttackTime() const;
     virtual bool IsPlanet() const;
     virtual bool IsStar() const;

@@ -166,6 +166,9 @@ public:
     virtual void RollInstanceValues();
     virtual GameBase* GetGame() const = 0;
     virtual bool IsServerItem() const { return true; }
+    // True for the server's Item class itself and what derives from it (ItemCast asks it in place of
+    // walking the type tree).
+    virtual bool IsGameItem() const { return false; }
     virtual void TickInstall(float dt);
     virtual void TickOwned(float dt, EntityBase* owner);
     virtual float GetSkillReuseFraction() const { return 0.0f; }

@@ -42,7 +42,7 @@ bool ValidType(int type)
 
 bool HasLivingGuard(const Entity* target)
 {
-    const Sentient* s = dynamic_cast<const Sentient*>(target);
+    const Sentient* s = SentientCast<const Sentient>(target);
     if (!s)
         return false;
     std::vector<Sentient*> followers;
@@ -72,7 +72,7 @@ int CombatSystem::ScaleDamageBySides(const Entity* attacker, const Entity* targe
     if (!attackerCovenant && !Game::IsPlayerControlled(attacker) && targetCovenant &&
         !Game::IsPlayerControlled(target))
         x *= g_gameData->MonsterToNonPlayerCovenantDamageMult;
-    const Sentient* recruit = dynamic_cast<const Sentient*>(target);
+    const Sentient* recruit = SentientCast<const Sentient>(target);
     if (recruit && recruit->HasRecruitData() && target->IsActor())
         x *= HasLivingGuard(target) ? g_gameData->GuardedPlanetDamageMult : g_gameData->UnguardedPlanetDamageMult;
     return Round(x);
@@ -163,7 +163,7 @@ int CombatSystem::SplitDamageOverTime(int damageType, Entity* target, Entity* at
 
 int CombatSystem::CapDamageAtOnce(const Entity* target, int dealtSoFar, int amount) const
 {
-    const Sentient* s = dynamic_cast<const Sentient*>(target);
+    const Sentient* s = SentientCast<const Sentient>(target);
     if (!s)
         return amount;
     const float f = s->GetMaxDamagePercentTakenAtOnce();

@@ -54,7 +54,7 @@ int CombatSystem::ApplyDamage(Entity* attacker, Entity* target, DamageList& list
 {
     if (!attacker || !target || IsDeadTarget(target))
         return 0;
-    Sentient* sentientAttacker = dynamic_cast<Sentient*>(attacker);
+    Sentient* sentientAttacker = SentientCast<Sentient>(attacker);
     ApplyElementalHarmony(attacker, context, list);
     target->OnAttackedBy(attacker);
     SpecialHits hits;
@@ -115,7 +115,7 @@ int CombatSystem::DamageArea(Entity* attacker, const WorldPos2& position, float 
 {
     if (!g_game)
         return 0;
-    if (const Sentient* s = dynamic_cast<const Sentient*>(attacker))
+    if (const Sentient* s = SentientCast<const Sentient>(attacker))
     {
         hitsEverything = hitsEverything || s->ExplosionsHitEverything();
         s->ApplyValueModifiers(DynamicCharacterStat::ExplosionRange, context, nullptr, radius);
@@ -123,11 +123,11 @@ int CombatSystem::DamageArea(Entity* attacker, const WorldPos2& position, float 
     std::vector<Entity*> found;
     g_game->GetEntitiesInRange(attacker, radius, hitsEverything ? kFilterEverything : kFilterHostiles, position,
                                false, false, found);
-    const bool byPlayer = dynamic_cast<const Player*>(attacker) != nullptr;
+    const bool byPlayer = PlayerCast<const Player>(attacker) != nullptr;
     int total = 0;
     for (Entity* e : found)
     {
-        if (e == attacker || (byPlayer && dynamic_cast<const Player*>(e)))
+        if (e == attacker || (byPlayer && PlayerCast<const Player>(e)))
             continue;
         // Each hit works on its own copy: elemental harmony moves damage inside the list it is given.
         DamageList copy;
@@ -155,7 +155,7 @@ void CombatSystem::PrintHit(Entity* target, int amount, Entity* attacker, int di
         else
             text = FormatString("%d", amount);
         g_game->SendToPlayersInRange(FormatString("dmg %d %s", target->entityId, text.c_str()), target->position,
-                                     OnScreen(), dynamic_cast<const Player*>(attacker));
+                                     OnScreen(), PlayerCast<const Player>(attacker));
     }
     if (amount != 0)
     {
@@ -200,7 +200,7 @@ void CombatSystem::ShowElementalEffect(Entity* target, int damageType) const
 
 void CombatSystem::ApplyElementalHarmony(Entity* attacker, const Skill* context, DamageList& list) const
 {
-    const Sentient* s = dynamic_cast<const Sentient*>(attacker);
+    const Sentient* s = SentientCast<const Sentient>(attacker);
     if (!s)
         return;
     float h = Sentient::DynamicBase(DynamicCharacterStat::ElementalHarmony);
@@ -226,7 +226,7 @@ void CombatSystem::ApplyElementalHarmony(Entity* attacker, const Skill* context,
 void CombatSystem::InfectOnHit(Entity* attacker, Entity* target, int damage, const Skill* context,
                                bool isDamageOverTime)
 {
-    Sentient* victim = dynamic_cast<Sentient*>(target);
+    Sentient* victim = SentientCast<Sentient>(target);
     if (!victim || !dynamic_cast<Actor*>(attacker) || damage < 1 || isDamageOverTime)
         return;
     float p = attacker->GetZombieInfectionChance();

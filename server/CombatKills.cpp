@@ -23,7 +23,7 @@ std::vector<Player*> OtherPlayers(const Entity* except)
 {
     std::vector<Player*> out;
     if (g_game)
-        g_game->CollectOtherPlayers(dynamic_cast<const Player*>(except), out);
+        g_game->CollectOtherPlayers(PlayerCast<const Player>(except), out);
     return out;
 }
 
@@ -38,11 +38,11 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
 {
     if (!victim)
         return;
-    Sentient* victimSentient = dynamic_cast<Sentient*>(victim);
+    Sentient* victimSentient = SentientCast<Sentient>(victim);
     Entity* credited = victimSentient ? victimSentient->GetKillCredit() : nullptr;
     if (!credited)
         credited = attacker;
-    Sentient* killer = dynamic_cast<Sentient*>(credited);
+    Sentient* killer = SentientCast<Sentient>(credited);
     if (killer)
     {
         DistributeKillRewards(killer, victimSentient);
@@ -75,7 +75,7 @@ void CombatSystem::AnnounceDeath(Entity* victim, Entity* killer)
     if (!g_game)
         return;
     g_game->AnnounceKill(victim, killer);
-    if (auto* player = dynamic_cast<Player*>(victim))
+    if (auto* player = PlayerCast<Player>(victim))
         g_game->AnnouncePlayerDeath(player, killer);
     else if (auto* actor = dynamic_cast<Actor*>(victim))
     {
@@ -109,7 +109,7 @@ void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)
         // The party's own player is paid through its place in the list, never again as an "other"
         // player for each of its followers.
         const Sentient* owner = member->GetLeader() ? member->GetLeader() : member;
-        if (shareXp && dynamic_cast<const Player*>(owner))
+        if (shareXp && PlayerCast<const Player>(owner))
             for (Player* other : OtherPlayers(owner))
                 other->AddXp(level, XpSource::Combat, xp);
         if (score <= 0)

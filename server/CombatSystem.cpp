@@ -100,7 +100,7 @@ void CombatSystem::Destroy()
 
 void CombatSystem::BuildAttackList(Entity* attacker, const Skill* context, Entity* target, DamageList& list)
 {
-    if (Sentient* s = dynamic_cast<Sentient*>(attacker))
+    if (Sentient* s = SentientCast<Sentient>(attacker))
         s->BuildSkillDamageList(context, target, list);
     else
         attacker->BuildDamageList(nullptr, target, list);
@@ -151,7 +151,7 @@ bool CombatSystem::RollToHit(Entity* attacker, Entity* target, const Skill* cont
     int a = attacker->GetStat(CharacterStat::Attack);
     const int eccm = attacker->GetStat(CharacterStat::ECCM);
     if (context)
-        if (const Sentient* s = dynamic_cast<const Sentient*>(attacker))
+        if (const Sentient* s = SentientCast<const Sentient>(attacker))
             s->ApplyValueModifiersToInt(DynamicCharacterStat::Attack, context, nullptr, a);
     a = GetAttackWithRadar(attacker, target, a);
     int d = GetDefenseAgainst(attacker, target);
@@ -220,11 +220,11 @@ int CombatSystem::RollDefense(const Entity* target) const
 float CombatSystem::GetSpecialHitChance(const Skill* context, Entity* target, Entity* attacker, int kind,
                                         bool withAttackBonus) const
 {
-    const Sentient* s = dynamic_cast<const Sentient*>(attacker);
+    const Sentient* s = SentientCast<const Sentient>(attacker);
     if (!s)
         return 0.0f;
     float c = s->GetDynamicStatValue(kind, context, nullptr);
-    if (const Sentient* t = dynamic_cast<const Sentient*>(target))
+    if (const Sentient* t = SentientCast<const Sentient>(target))
         t->ApplySkillValueModifiers(kind, c);
     if (kind == DynamicCharacterStat::CriticalHit && withAttackBonus && g_gameData)
     {
@@ -247,7 +247,7 @@ int CombatSystem::ResolveHit(Entity* attacker, Entity* target, const Skill* cont
         if (!EntityBase::IsTargetInAttackRange(definition, attacker, target))
             return 0;
     }
-    Sentient* sentientAttacker = dynamic_cast<Sentient*>(attacker);
+    Sentient* sentientAttacker = SentientCast<Sentient>(attacker);
     ApplyElementalHarmony(attacker, context, list);
 
     SpecialHits hits;
@@ -316,10 +316,10 @@ void CombatSystem::HandleMiss(Entity* attacker, Entity* target, const Skill* con
     const int d = RollDefense(target);
     if (d >= DefenseResult::Block && d <= DefenseResult::Evade)
         RecordPair(target, attacker, kStateBlock + d - 1);
-    if ((d != DefenseResult::None || (reportPlainMiss && dynamic_cast<Player*>(attacker))) && g_game)
+    if ((d != DefenseResult::None || (reportPlainMiss && PlayerCast<Player>(attacker))) && g_game)
         g_game->SendToPlayersInRange(FormatString("dmg %d $$%s$$", target->entityId, kDefenseNames[d]),
                                      target->position, g_gameData ? g_gameData->OnScreenDistance : 0.0f,
-                                     dynamic_cast<Player*>(attacker));
+                                     PlayerCast<Player>(attacker));
     const int sound = d == DefenseResult::Block                                  ? AttackSoundType::Block
                       : d == DefenseResult::Parry || d == DefenseResult::Deflection ? AttackSoundType::Parry
                                                                                     : AttackSoundType::NormalMiss;

@@ -247,12 +247,12 @@ int FactionSystem::GetRelationLevel(float value) const
 
 int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
 {
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     if (!sentient)
         return -1;
     if (sentient->GetCovenant() || sentient->factionIndex >= 0)
         return sentient->GetFactionIndex();
-    if (dynamic_cast<const Player*>(sentient))
+    if (PlayerCast<const Player>(sentient))
         return playerFactionIndex;
     // An actor whose faction was never stamped answers its monster type's.
     const auto* actor = dynamic_cast<const Actor*>(sentient);
@@ -262,11 +262,11 @@ int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
 float FactionSystem::GetReputation(const Entity* holder, const Entity* target) const
 {
     // The leaders speak for their followers.
-    for (const auto* s = dynamic_cast<const Sentient*>(holder); s && s->GetLeader();
-         s = dynamic_cast<const Sentient*>(holder))
+    for (const auto* s = SentientCast<const Sentient>(holder); s && s->GetLeader();
+         s = SentientCast<const Sentient>(holder))
         holder = s->GetLeader();
-    for (const auto* s = dynamic_cast<const Sentient*>(target); s && s->GetLeader();
-         s = dynamic_cast<const Sentient*>(target))
+    for (const auto* s = SentientCast<const Sentient>(target); s && s->GetLeader();
+         s = SentientCast<const Sentient>(target))
         target = s->GetLeader();
     if (!holder || !target)
         return kNeutralReputation;
@@ -283,7 +283,7 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
         return holderCovenant->IsHostileTo(targetCovenant->index, false) ? MaxHateReputation
                                                                          : MinLikeReputation;
 
-    const auto* targetSentient = dynamic_cast<const Sentient*>(target);
+    const auto* targetSentient = SentientCast<const Sentient>(target);
     if (holderCovenant && targetSentient)
     {
         const int side = GetEntityFactionIndex(targetSentient);
@@ -292,9 +292,9 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
     }
 
     const int holderFaction =
-        dynamic_cast<const Player*>(holder) ? playerFactionIndex : GetEntityFactionIndex(holder);
+        PlayerCast<const Player>(holder) ? playerFactionIndex : GetEntityFactionIndex(holder);
     int targetFaction = -1;
-    if (dynamic_cast<const Player*>(target) || (targetCovenant && targetCovenant->IsPlayerCovenant()))
+    if (PlayerCast<const Player>(target) || (targetCovenant && targetCovenant->IsPlayerCovenant()))
         targetFaction = playerFactionIndex;
     else if (targetSentient)
         targetFaction = GetEntityFactionIndex(targetSentient);
@@ -313,12 +313,12 @@ int FactionSystem::GetRelation(const Entity* holder, const Entity* target) const
 
 void FactionSystem::OnKill(Entity* killer, Entity* victim, bool noCredit)
 {
-    const auto* k = dynamic_cast<const Sentient*>(killer);
-    const auto* v = dynamic_cast<const Sentient*>(victim);
+    const auto* k = SentientCast<const Sentient>(killer);
+    const auto* v = SentientCast<const Sentient>(victim);
     if (noCredit || !k || !v || (k->GetCovenant() && v->GetCovenant()))
         return;
-    const int kf = dynamic_cast<const Player*>(k) ? playerFactionIndex : GetEntityFactionIndex(k);
-    const int vf = dynamic_cast<const Player*>(v) ? playerFactionIndex : GetEntityFactionIndex(v);
+    const int kf = PlayerCast<const Player>(k) ? playerFactionIndex : GetEntityFactionIndex(k);
+    const int vf = PlayerCast<const Player>(v) ? playerFactionIndex : GetEntityFactionIndex(v);
     if (kf < 0 || vf < 0)
         return;
     // Kill changes are not clamped: a record may leave 0..100.

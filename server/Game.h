@@ -33,6 +33,7 @@ class DamageList;
 class DatabaseEntry;
 class DeltaRecord;
 class Entity;
+class EntityBase;
 class Event;
 class Gate;
 class Item;
@@ -40,6 +41,7 @@ class ItemBase;
 class Level;
 class LevelState;
 class Listener;
+class PathObstacleSink;
 class MonsterArchetype;
 class MonsterType;
 class Player;
@@ -302,7 +304,12 @@ public:
     int FindTopFreeSlot() const;
     void RemoveEntity(Entity* entity);
     void DeleteEntity(Entity* entity, bool now);
-    Entity* GetEntity(int id) const;
+    // Inline: the range queries' loops ask it for every candidate. Ids are unsigned on the wire: -1
+    // reads as past the end.
+    Entity* GetEntity(int id) const
+    {
+        return unsigned(id) < unsigned(kEntitySlots) ? entities[std::size_t(id)].entity : nullptr;
+    }
     int CountEntities() const;
     Entity* FindEntityByEntry(const DatabaseEntry* entry, int level) const;
     Entity* FindEntityByEntryOf(const SimpleData* object, int level) const;
@@ -371,6 +378,10 @@ public:
     // The ids of the entities whose positions lie within the radius (64 more when widened), appended
     // to out in the index's order.
     void GetEntityIdsInRange(const WorldPos2& position, float radius, bool widen, std::vector<int>& out);
+    // The mover's path obstacles: every entity whose position lies within the half-extents' diagonal,
+    // in the index's order, offered to ConsiderObstacle (one pass, each candidate read once).
+    void CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, float halfWidth, float halfHeight,
+                          int solidTypeMask);
     // The entities around a position passing the RangeFilter bits, appended to out.
     // The RangeFilter test of one candidate: every filter bit set, then some selection bit.
     static bool PassesRangeFilter(const Entity* querier, const Entity* candidate, int bits);

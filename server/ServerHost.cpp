@@ -471,7 +471,7 @@ Player* ServerHost::PlayerOf(const ServerClient& client) const
 {
     if (!g_game || !client.hasPlayer || client.playerId < 0)
         return nullptr;
-    return dynamic_cast<Player*>(g_game->GetEntity(client.playerId));
+    return PlayerCast<Player>(g_game->GetEntity(client.playerId));
 }
 
 bool ServerHost::IsPaused() const

@@ -33,10 +33,10 @@ bool CountsAsKill(const Sentient* dead)
 
 void StatSystem::OnKill(Entity* killer, Entity* victim, bool noCredit)
 {
-    auto* dead = dynamic_cast<Sentient*>(victim);
+    auto* dead = SentientCast<Sentient>(victim);
     if (!dead || noCredit || !CountsAsKill(dead))
         return;
-    if (auto* player = dynamic_cast<Player*>(killer))
+    if (auto* player = PlayerCast<Player>(killer))
     {
         const auto bump = [player](int stat) { player->SetFunStat(stat, player->GetFunStat(stat) + 1); };
         bump(CharacterFunStat::Kills);
@@ -45,6 +45,6 @@ void StatSystem::OnKill(Entity* killer, Entity* victim, bool noCredit)
         if (dead->IsZombie())
             bump(CharacterFunStat::ZombieKills);
     }
-    if (auto* player = dynamic_cast<Player*>(dead))
+    if (auto* player = PlayerCast<Player>(dead))
         player->SetFunStat(CharacterFunStat::Deaths, player->GetFunStat(CharacterFunStat::Deaths) + 1);
 }

@@ -670,7 +670,7 @@ void PrintNewQuests(const Game& game, std::vector<const Quest*>& seen)
         seen[i] = quest && quest->IsValid() ? quest : nullptr;
     }
 }
-// The player takes every open world quest it does not hold yet, while a slot is free.
+// The player takes every open world quest it lacks, while a slot is free.
 void TakeQuests(const Game& game, Player* player)
 {
     for (Quest* quest : game.worldQuests)

@@ -15,6 +15,7 @@ constexpr size_t kReservedObstacles = 256;
 PathGrid::PathGrid() : m_cells(size_t(kCells), Unknown)
 {
     m_obstacles.reserve(kReservedObstacles);
+    m_spots.reserve(kReservedObstacles);
 }
 
 float PathGrid::CellSize()
@@ -39,6 +40,7 @@ void PathGrid::Clear()
     m_mover = nullptr;
     m_moverRadius = 0.0f;
     m_obstacles.clear();
+    m_spots.clear();
 }
 
 void PathGrid::Setup(EntityBase* mover, int collisionMask)
@@ -61,6 +63,7 @@ void PathGrid::AddObstacle(EntityBase* entity)
     if (InWindow(x, y))
         At(x, y) = Wall;
     m_obstacles.push_back(entity);
+    m_spots.push_back(Spot{entity->gridPosition, entity->radius});
 }
 
 WorldPos2 PathGrid::CellToWorld(int x, int y) const
@@ -107,8 +110,8 @@ bool PathGrid::IsBlocked(int x, int y, int collisionMask, bool withClearance)
     if (!withClearance)
         return false;
 
-    for (const EntityBase* e : m_obstacles)
-        if (WorldPos2::Distance(e->gridPosition, p) <= e->radius + m_moverRadius + kObstacleSlack)
+    for (const Spot& e : m_spots)
+        if (WorldPos2::Distance(e.at, p) <= e.radius + m_moverRadius + kObstacleSlack)
         {
             state = Wall;
             return true;

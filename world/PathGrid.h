@@ -60,6 +60,14 @@ private:
     EntityBase* m_mover = nullptr; // not owned
     float m_moverRadius = 0.0f;
     std::vector<EntityBase*> m_obstacles; // not owned
+    // Each obstacle's grid position and radius, copied when it is added: a cell's test walks them
+    // without touching the entities' objects (nothing moves during a search).
+    struct Spot
+    {
+        WorldPos2 at;
+        float radius = 0.0f;
+    };
+    std::vector<Spot> m_spots;
     WorldPos2 m_centre;
 };
 

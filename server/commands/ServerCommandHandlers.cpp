@@ -190,7 +190,7 @@ void SwitchPlaces(const CommandArguments&, ServerClient*, Player* player)
     auto* target = player ? player->interactionTarget.GetAs<Entity>() : nullptr;
     if (!target || target == player)
         return;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(target); sentient && sentient->HasRecruitData())
+    if (const auto* sentient = SentientCast<const Sentient>(target); sentient && sentient->HasRecruitData())
         return;
     const float tile = g_gameData ? g_gameData->TileSize : 0.0f;
     if (EntityBase::DistanceTo(player, target, false) > player->radius + target->radius + tile ||

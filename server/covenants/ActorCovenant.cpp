@@ -116,7 +116,7 @@ void ActorCovenant::AddStartingMoney()
     float m = float(d->GetStartMoneyDrops(level)) * GetMultiplier(CovenantMultiplier::StartingMoney);
     if (g_game)
         m = g_game->ApplyWorldModifiers(homeLevel, m, kStartingMoneyModifier);
-    if (const auto* head = dynamic_cast<const Sentient*>(GetLeader()))
+    if (const auto* head = SentientCast<const Sentient>(GetLeader()))
         m += std::floor(m * float(head->GetStat(CharacterStat::ExtraMoney)) * 0.01f);
     AddMoney(nullptr, this, int(std::floor(m)));
 }

@@ -410,7 +410,7 @@ void ActorCovenant::WinSimulatedBattle(Actor* member, Actor* monster)
     for (int group = 0; carried && group < InventoryBase::kGroupCount; ++group)
         for (int slot = 0; group != InventoryGroupIndex::Loot && slot < carried->GetGroupSize(group); ++slot)
         {
-            auto* item = dynamic_cast<Item*>(carried->GetItem(group, slot));
+            auto* item = ItemCast<Item>(carried->GetItem(group, slot));
             if (!item)
                 continue;
             AnnounceUniqueItemFind(item);
@@ -472,7 +472,7 @@ void ActorCovenant::OnSharedAdventureXp(Entity* member, int xp)
     const float amount = d->RelationChangeSharedAdventureXp;
     ChangeRelation(partner->index, amount, true, nullptr, kReasonWorld);
     partner->PrintRelationChange(this, amount, "$$RelationChangeSharedAdventureXP$$");
-    if (const auto* sentient = dynamic_cast<const Sentient*>(member))
+    if (const auto* sentient = SentientCast<const Sentient>(member))
         if (const Sentient* head = sentient->GetLeader())
         {
             std::vector<Sentient*> followers;

@@ -352,7 +352,7 @@ void ActorCovenant::TryStealFood()
     if (amount <= 0)
         return;
     target->stats.Set(CovenantStat::Food, std::max(0, food - amount));
-    const auto* leaderPlayer = dynamic_cast<const Player*>(target->GetLeader());
+    const auto* leaderPlayer = PlayerCast<const Player>(target->GetLeader());
     if (!leaderPlayer)
         return;
     std::string text;

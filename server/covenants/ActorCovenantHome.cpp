@@ -540,7 +540,7 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
     RemoveMoney(nullptr, this, value, 0);
     inventory->SetItem(kHouseGroup, slot, candidate, false, true);
     SpawnHouseObject(slot);
-    if (auto* replaced = dynamic_cast<Item*>(old))
+    if (auto* replaced = ItemCast<Item>(old))
     {
         if (g_game && g_game->IsCovenantInPlayerInteraction(this))
         {
@@ -580,7 +580,7 @@ void ActorCovenant::TakeLoot(Entity* carrier)
     bool moved = false;
     for (int slot = 0; slot < from->GetGroupSize(InventoryGroupIndex::Loot); ++slot)
     {
-        auto* item = dynamic_cast<Item*>(from->GetItem(InventoryGroupIndex::Loot, slot));
+        auto* item = ItemCast<Item>(from->GetItem(InventoryGroupIndex::Loot, slot));
         if (!item)
             continue;
         AnnounceUniqueItemFind(item);

@@ -801,7 +801,7 @@ Sentient* ActorCovenant::GetRecruitQuestGiver() const
     if (!recruitQuest || !recruitQuest->definition || recruitQuest->index == -1 || !g_game)
         return nullptr;
     const Quest* world = g_game->GetQuest(recruitQuest->index);
-    return world && !world->ended ? dynamic_cast<Sentient*>(world->GetGiver()) : nullptr;
+    return world && !world->ended ? SentientCast<Sentient>(world->GetGiver()) : nullptr;
 }
 
 Entity* ActorCovenant::GetRecruitQuestTarget() const

@@ -44,7 +44,7 @@ void SwapSides(CovenantOffer& offer)
 
 int MoneyOf(const Covenant* c, const Entity* player)
 {
-    if (const auto* s = dynamic_cast<const Sentient*>(player))
+    if (const auto* s = SentientCast<const Sentient>(player))
         return s->GetStat(CharacterStat::Money);
     return Covenant::GetMoney(c);
 }

@@ -36,7 +36,7 @@ void ActorCovenant::SendDiplomacyText(Covenant* to, const std::string& key, cons
 {
     if (!to || !g_game || key.empty())
         return;
-    const auto* player = dynamic_cast<const Player*>(to->GetLeader());
+    const auto* player = PlayerCast<const Player>(to->GetLeader());
     if (!player)
         return;
     std::string statement;

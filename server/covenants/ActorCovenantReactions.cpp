@@ -205,7 +205,7 @@ void ActorCovenant::AnnounceMemberDeath(Entity* victim, Entity* killer)
         IsListed(guards, victim) || IsListed(doors, victim) || IsListed(relics, victim))
         return;
     const int n = CountActiveMembers();
-    const auto* k = dynamic_cast<const Sentient*>(killer);
+    const auto* k = SentientCast<const Sentient>(killer);
     const std::string level = g_world ? g_world->GetLevelName(victim->position.cell, g_game) : std::string();
     g_game->SendMsg(kWorldNews,
                     LIFESTONE_TEXT_KEY("OtherCovenantMemberDeath", "%s %s %d %s %s",
@@ -226,7 +226,7 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
         AnnounceMemberDeath(victim, killer);
     if (!ce && !ck)
         return;
-    const auto* dead = dynamic_cast<const Sentient*>(victim);
+    const auto* dead = SentientCast<const Sentient>(victim);
     const bool recruit = dead && dead->HasRecruitData();
     const auto* beaconEntity = beacon.GetAs<Entity>();
     const bool nearBeacon = beaconEntity && IsNear(victim->position, beaconEntity->position, kBeaconKillRange);

@@ -74,8 +74,9 @@ DatabaseEntry* ActorCovenant::FindLowestTechnology(const DatabaseEntry* line, in
     for (DatabaseEntry* e : g_database->Entries())
     {
         // Only what can be researched counts: a line's plain gear neither offers research nor blocks a level.
-        if (!e || e->IsBaseOnly() || DatabaseEntry::GetInt(e, "CanBeUsedForTech") == 0 ||
-            !DatabaseEntry::DerivesFrom(e, line))
+        // The line's walk up the bases comes before the field's lookup by name, which most entries fail.
+        if (!e || e->IsBaseOnly() || !DatabaseEntry::DerivesFrom(e, line) ||
+            DatabaseEntry::GetInt(e, "CanBeUsedForTech") == 0)
             continue;
         const int itemLevel = ItemLevelOf(e);
         if (itemLevel < minimumLevel || std::find(researchedTechs.begin(), researchedTechs.end(), e) != researchedTechs.end())

@@ -211,7 +211,7 @@ void ActorCovenant::OnDonation(int value, bool isDonation, Entity* giver)
                                 isDonation ? "$$RelationChangeDonation$$"
                                 : negative ? "$$RelationChangeBuyBack$$"
                                            : "$$RelationChangeBuyingSelling$$");
-    if (isDonation && h > 0.0f && g_game && dynamic_cast<const Player*>(giver))
+    if (isDonation && h > 0.0f && g_game && PlayerCast<const Player>(giver))
         g_game->fearPoints -= h;
 }
 

@@ -25,7 +25,7 @@ constexpr float kIntroductionFirstChance = 0.5f;
 
 bool IsSkillEngaged(const ItemBase* item)
 {
-    const auto* it = dynamic_cast<const Item*>(item);
+    const auto* it = ItemCast<const Item>(item);
     return it && it->IsSkillEngaged();
 }
 
@@ -108,7 +108,7 @@ void ActorCovenant::MakeGift(Covenant* other, Entity* speaker)
     if (!other || !d || !PassesPlayerChance(other, d->GiftChanceWithPlayer) || GetDesiredWarTarget(false) == other ||
         !PickRandomTerm(other, TermMode::Gift, term))
         return;
-    if (const auto* s = dynamic_cast<const Sentient*>(speaker); s && term.kind == kTradeMoney)
+    if (const auto* s = SentientCast<const Sentient>(speaker); s && term.kind == kTradeMoney)
     {
         const float cap = d->MaxGiftPercentWithPlayer * float(s->GetStat(CharacterStat::Money));
         if (cap < float(term.value))
@@ -301,7 +301,7 @@ bool ActorCovenant::ProposeIntroductionPurchase(Covenant* to, Entity* speaker, C
 void ActorCovenant::ProposeItemTrade(Covenant* to, Entity* speaker)
 {
     const CovenantDefinition* d = GetDefinition();
-    const auto* head = to ? dynamic_cast<const Sentient*>(to->GetLeader()) : nullptr;
+    const auto* head = to ? SentientCast<const Sentient>(to->GetLeader()) : nullptr;
     if (!d || !head || !g_gameData)
         return;
     CovenantOffer offer;

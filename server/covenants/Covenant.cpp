@@ -43,7 +43,7 @@ Covenant::~Covenant()
         {
             Entity* entity = g_game->GetEntity(id);
             if (entity && entity->position.cell == homeLevel && entity->covenantIndex == index &&
-                !dynamic_cast<const Player*>(entity))
+                !PlayerCast<const Player>(entity))
                 g_game->DeleteEntity(entity, true);
         }
     // The records go with the covenant, and with them the members they still hold in play.

@@ -11,6 +11,7 @@
 #include "gamedata/GameEnums.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -537,6 +538,8 @@ public:
     void RecalculateMemberStats(const Entity* except);
     // The relics' part of a member's stat pass.
     void ApplyRelicStatBonuses(int stat, int& value, int pass, const Sentient* sentient) const;
+    // Sets touched for every stat some relic may change (what a member's recalculation must work out).
+    void MarkRelicStats(std::span<bool> touched) const;
     float SumRelicValue(int stat, const Sentient* sentient) const;
     void ApplyRelicValues(int kind, int mode, const Sentient* sentient, float* total) const;
     int GetLifestoneStat(int index, const Entity* entity) const;

@@ -70,7 +70,7 @@ void Covenant::PayResurrectionCost(const Sentient* sentient, Covenant* covenant)
 bool Covenant::IsDefeated() const
 {
     for (const SafePointer& p : members)
-        if (const auto* s = dynamic_cast<const Sentient*>(p.GetAs<Entity>()); s && s->HasRecruitData())
+        if (const auto* s = SentientCast<const Sentient>(p.GetAs<Entity>()); s && s->HasRecruitData())
             return false;
     for (const Recruit* record : recruitSlots)
         if (record && IsStanding(record->GetActor()))
@@ -188,7 +188,7 @@ void ForEachDefender(const Covenant& c, F&& f)
 
 std::string DisplayName(const Entity* e)
 {
-    const auto* s = dynamic_cast<const Sentient*>(e);
+    const auto* s = SentientCast<const Sentient>(e);
     return s && g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(s, false, false, false)) : std::string();
 }
 } // namespace
@@ -282,7 +282,7 @@ void Covenant::OnMemberDied(Entity* member, Entity* killer)
         text = LIFESTONE_TEXT_KEY("RecruitWasKilledByY", "%s %s%s%s", name.c_str(), colour.c_str(),
                                   Game::SanitizePlayerText(k->GetDisplayName(false, false)).c_str(), plain);
     }
-    if (auto* head = dynamic_cast<Player*>(GetLeader());
+    if (auto* head = PlayerCast<Player>(GetLeader());
         head && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
         g_game->SendMsgToPlayer(text, kNewsType, head, true);
     RemoveRecruitSlot(slot);

@@ -407,7 +407,7 @@ WorldPos2 Normalized(WorldPos2 p)
 void Covenant::SpawnRelic(ItemBase* base, int slot)
 {
     const int i = slot - kGuardSlots;
-    auto* item = dynamic_cast<Item*>(base);
+    auto* item = ItemCast<Item>(base);
     if (!item || eliminated || i < 0 || i >= kRelicSlots || !g_game)
         return;
     Entity* pedestal = pedestals[std::size_t(i)].GetAs<Entity>();

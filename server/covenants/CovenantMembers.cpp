@@ -394,8 +394,8 @@ void Covenant::MoveMemberToTownPost(int entityId, int townIndex)
 WorldPos2 Covenant::GetResurrectPosition(const Entity* entity) const
 {
     WorldPos2 start;
-    const auto* player = dynamic_cast<const Player*>(GetLeader());
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* player = PlayerCast<const Player>(GetLeader());
+    const auto* sentient = SentientCast<const Sentient>(entity);
     if (raidTarget >= 0 && GetRelationState(raidTarget) == CovenantTreaty::Raid && IsRaidingMember(entity) && g_game)
         start = g_game->GetRandomEdgePosition(homePosition.cell, 0.05f, 0.45f, 0.45f, 0.05f, false);
     else if (player && sentient && Sentient::IsInSameGroup(player, sentient) && IsAliveOrUnkillable(*player))
@@ -418,7 +418,7 @@ WorldPos2 Covenant::GetRaidGatePosition(bool insideWalls) const
 
 int Covenant::GetRationLimit() const
 {
-    const int people = GetMemberSlotCount() + (dynamic_cast<const Player*>(GetLeader()) ? 1 : 0);
+    const int people = GetMemberSlotCount() + (PlayerCast<const Player>(GetLeader()) ? 1 : 0);
     return people * (g_gameData ? g_gameData->RationLimitPerPerson : 0);
 }
 

@@ -48,7 +48,7 @@ StatArray* LeaderGold(const Covenant* covenant)
                 return &record->stats;
         return nullptr;
     }
-    auto* head = covenant ? dynamic_cast<Sentient*>(covenant->GetLeader()) : nullptr;
+    auto* head = covenant ? SentientCast<Sentient>(covenant->GetLeader()) : nullptr;
     return head ? &head->stats : nullptr;
 }
 
@@ -162,7 +162,7 @@ bool Covenant::CanAffordTradeRoute(const Covenant* partner, int size) const
 void Covenant::PayUpkeep()
 {
     const bool forPlayer = g_game && g_game->IsPlayerCovenant(this);
-    Player* head = forPlayer ? dynamic_cast<Player*>(GetLeader()) : nullptr;
+    Player* head = forPlayer ? PlayerCast<Player>(GetLeader()) : nullptr;
     const auto tell = [&](const std::string& text)
     {
         if (head && !(g_gameData && g_gameData->SendOnlyChatMessages))

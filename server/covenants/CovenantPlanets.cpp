@@ -11,7 +11,7 @@ bool Covenant::HasNoMembersLeft() const
     for (const SafePointer& cell : members)
         if (const auto* e = cell.GetAs<Entity>())
         {
-            const auto* s = dynamic_cast<const Sentient*>(e);
+            const auto* s = SentientCast<const Sentient>(e);
             if ((s && s->HasRecruitData()) || (e->maxHealth > 0 && e->health > 0))
                 return false;
         }

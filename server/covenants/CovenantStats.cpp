@@ -205,15 +205,21 @@ void Covenant::RecalculateMemberStats(const Entity* except)
 void Covenant::ApplyRelicStatBonuses(int stat, int& value, int pass, const Sentient* sentient) const
 {
     for (int slot = kRelicFirst; slot < kRelicEnd; ++slot)
-        if (const auto* relic = dynamic_cast<const Item*>(GetSlotItem(kHouseGroup, slot)))
+        if (const auto* relic = ItemCast<const Item>(GetSlotItem(kHouseGroup, slot)))
             Item::AddStatBonus(relic, stat, value, pass, sentient);
+}
+
+void Covenant::MarkRelicStats(std::span<bool> touched) const
+{
+    for (int slot = kRelicFirst; slot < kRelicEnd; ++slot)
+        Item::MarkStatsItMayChange(ItemCast<const Item>(GetSlotItem(kHouseGroup, slot)), touched);
 }
 
 float Covenant::SumRelicValue(int stat, const Sentient* sentient) const
 {
     float sum = 0.0f;
     for (int slot = kRelicFirst; slot < kRelicEnd; ++slot)
-        if (const auto* relic = dynamic_cast<const Item*>(GetSlotItem(kHouseGroup, slot)))
+        if (const auto* relic = ItemCast<const Item>(GetSlotItem(kHouseGroup, slot)))
             sum += Item::GetStatBonusFloat(stat, relic, sentient);
     return sum;
 }
@@ -224,7 +230,7 @@ void Covenant::ApplyRelicValues(int kind, int mode, const Sentient* sentient, fl
     if (!total)
         return;
     for (int slot = kRelicFirst; slot < kRelicEnd; ++slot)
-        if (const auto* relic = dynamic_cast<const Item*>(GetSlotItem(kHouseGroup, slot)); relic && Item::Counts(relic))
+        if (const auto* relic = ItemCast<const Item>(GetSlotItem(kHouseGroup, slot)); relic && Item::Counts(relic))
             Item::AddDynamicStatChange(kind, relic, mode, *total);
 }
 

@@ -89,7 +89,7 @@ void Covenant::Update(float dt)
 
     stats.Set(CovenantStat::AbsoluteInfluence, GetInfluence());
 
-    Player* head = dynamic_cast<Player*>(GetLeader());
+    Player* head = PlayerCast<Player>(GetLeader());
     const auto tell = [&](const std::string& text) {
         if (head && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
             g_game->SendMsgToPlayer(text, kNewsType, head, true);

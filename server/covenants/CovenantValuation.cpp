@@ -245,7 +245,7 @@ ItemBase* Covenant::GetTradeItem(const Covenant* holder, int value)
     if (const auto* ai = dynamic_cast<const ActorCovenant*>(holder))
         return ai->GetStashItem(High16(value));
     const int group = Low16(value);
-    const auto* head = dynamic_cast<const Sentient*>(holder->GetLeader());
+    const auto* head = SentientCast<const Sentient>(holder->GetLeader());
     const InventoryBase* items = head ? head->GetInventory() : nullptr;
     if (!items || group > kLastTradableGroup)
         return nullptr;
@@ -671,7 +671,7 @@ int Covenant::FindInfluenceForValue(const Covenant* payer, const CovenantOffer& 
 int Covenant::FindMoneyForValue(const CovenantOffer& offer, const Entity* payerPlayer, const Covenant* payer,
                                 float wanted, int side) const
 {
-    const auto* sentient = dynamic_cast<const Sentient*>(payerPlayer);
+    const auto* sentient = SentientCast<const Sentient>(payerPlayer);
     if (!sentient && !payer)
         return -1;
     const int money = sentient ? sentient->GetStat(CharacterStat::Money) : GetMoney(payer);

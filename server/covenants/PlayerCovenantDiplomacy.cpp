@@ -289,7 +289,7 @@ bool PlayerCovenant::IsRaidingMember(const Entity* entity) const
     const Player* head = GetPlayer();
     if (raidTarget < 0 || GetRelationState(raidTarget) != kRaidState || !head || !entity)
         return false;
-    const auto* s = dynamic_cast<const Sentient*>(entity);
+    const auto* s = SentientCast<const Sentient>(entity);
     if (!s)
         return false;
     const Sentient* top = head;
@@ -312,7 +312,7 @@ void PlayerCovenant::CountRaiders(int& alive, int& dead) const
 void PlayerCovenant::StartSharedAdventure(Covenant* with)
 {
     Player* head = GetPlayer();
-    auto* partnerLeader = with ? dynamic_cast<Sentient*>(with->GetLeader()) : nullptr;
+    auto* partnerLeader = with ? SentientCast<Sentient>(with->GetLeader()) : nullptr;
     if (!head || !partnerLeader || !g_game)
         return;
     if (IsRaiding() || IsBeingRaided() || with->IsRaiding() || with->IsBeingRaided())

@@ -160,7 +160,7 @@ WorldPos2 PlayerCovenant::GetArrivalPosition(const Entity* entity) const
 
 WorldPos2 PlayerCovenant::GetHomePosition(const Entity* entity) const
 {
-    if (dynamic_cast<const Player*>(entity))
+    if (PlayerCast<const Player>(entity))
         return GetArrivalPosition(entity);
     return Covenant::GetHomePosition(entity);
 }
@@ -356,7 +356,7 @@ void PlayerCovenant::KickOutMember(int slot, Player* head)
 
 void PlayerCovenant::StoreItem(Item* item, Sentient* owner)
 {
-    auto* head = dynamic_cast<Player*>(owner ? owner : GetLeader());
+    auto* head = PlayerCast<Player>(owner ? owner : GetLeader());
     if (!head || !item)
         return;
     if (item->UseOnPickup)

@@ -168,13 +168,8 @@ void Actor::CollectChatLines()
 
 void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask)
 {
-    if (!g_game)
-        return;
-    ScratchVector<int> ids;
-    g_game->GetEntityIdsInRange(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight), false,
-                                ids.Items());
-    for (int id : ids)
-        ConsiderObstacle(grid, g_game->GetEntity(id), halfWidth, halfHeight, solidTypeMask);
+    if (g_game)
+        g_game->CollectObstacles(*this, grid, halfWidth, halfHeight, solidTypeMask);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -91,7 +91,7 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
     const bool quiet = hitKind != 0;
     if (g_gameData && g_gameData->UsingStatusEffectRecentlyHurt)
         AddStatusEffectByName("StatusEffectRecentlyHurt", attacker, 1, 0);
-    if (dynamic_cast<Sentient*>(attacker))
+    if (SentientCast<Sentient>(attacker))
     {
         AddToHateList(attacker);
         AddHate(attacker, float(amount), kHateOfDamage);
@@ -191,7 +191,7 @@ Entity* Actor::ChooseKillCredit(Entity* attacker)
     if (credit)
         if (Entity* summoner = credit->GetOwner())
             credit = summoner;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(credit))
+    if (const auto* sentient = SentientCast<const Sentient>(credit))
         if (Sentient* followed = sentient->GetLeader())
             credit = followed;
     Entity* last = lastAttacker.GetAs<Entity>();
@@ -263,7 +263,7 @@ void Actor::HandleSuccessfulKill(Listener* listener, Event* event)
     auto* killerEntity = dynamic_cast<Entity*>(event->ReadObjectRef());
     auto* victim = dynamic_cast<Entity*>(event->ReadObjectRef());
     // The group hears of the kill; only the killer's leader (or the lone killer) reacts.
-    const auto* slayer = dynamic_cast<const Sentient*>(killerEntity);
+    const auto* slayer = SentientCast<const Sentient>(killerEntity);
     const Sentient* head = slayer ? slayer->GetLeader() : nullptr;
     if (receiver != (head ? head : slayer))
         return;
@@ -281,7 +281,7 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
                 quest->OnMonsterKill(this, victim);
     if (position.cell == 0 && g_gameData)
         ChangeHappiness(g_gameData->NpcSuccessfullKillHappinessChange, 0, 0);
-    if (archetype && !archetype->SuccessfullKillStatusEffect.empty() && dynamic_cast<Sentient*>(victim))
+    if (archetype && !archetype->SuccessfullKillStatusEffect.empty() && SentientCast<Sentient>(victim))
         AddStatusEffectByName(archetype->SuccessfullKillStatusEffect, this, 1, 0);
     float happiness = 0.0f;
     if (const MonsterArchetype* victimArchetype = ArchetypeOf(victim))

@@ -179,7 +179,7 @@ void Actor::DropLoot(bool useKillerBonus, bool force, int extraItemsChance)
         items += credit->GetStat(CharacterStat::ItemsChance);
         magic += credit->GetStat(CharacterStat::MagicChance);
         fourth += credit->GetStat(kLootAmountStat);
-        if (const auto* sentient = dynamic_cast<const Sentient*>(credit))
+        if (const auto* sentient = SentientCast<const Sentient>(credit))
             if (const Sentient* follower = sentient->GetFirstFollower())
             {
                 money += Half(follower->GetStat(CharacterStat::ExtraMoney));
@@ -237,7 +237,7 @@ bool Actor::WillRise() const
     const auto* k = killer.GetAs<Actor>();
     if (!CanBeRaised(false) || !k || !k->archetype)
         return false;
-    if (const Sentient* kLeader = k->GetLeader(); kLeader && dynamic_cast<const Player*>(kLeader))
+    if (const Sentient* kLeader = k->GetLeader(); kLeader && PlayerCast<const Player>(kLeader))
         return false;
     return k->IsNewUndead() || k->archetype->VictimRaiseDeadTime > 0.0f;
 }

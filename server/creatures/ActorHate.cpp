@@ -31,7 +31,7 @@ bool IsDeadEntity(const Entity* e)
 
 const Player* PlayerLeader(const Actor& actor)
 {
-    return dynamic_cast<const Player*>(actor.GetLeader());
+    return PlayerCast<const Player>(actor.GetLeader());
 }
 
 bool HasEffectFlag(const Sentient& s, bool StatusEffectBase::*flag)
@@ -78,14 +78,14 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
         // Without factions the sides are plain: monsters against players and characters, characters
         // against monsters.
         const Sentient* sentient =
-            entity->IsActor() ? static_cast<const Actor*>(entity) : dynamic_cast<const Sentient*>(entity);
+            entity->IsActor() ? static_cast<const Actor*>(entity) : SentientCast<const Sentient>(entity);
         if (!sentient || sentient == this || (GetCovenant() && sentient->GetCovenant() == GetCovenant()))
             return false;
         // The casts are asked only where the answer depends on them: an actor is never a player.
         const auto* actor = sentient->IsActor() ? static_cast<const Actor*>(sentient) : nullptr;
         const bool npc = actor && actor->IsNpc();
         auto playerSide = [&]
-        { return (!actor && dynamic_cast<const Player*>(sentient)) || dynamic_cast<const Player*>(sentient->GetTopLeader()); };
+        { return (!actor && PlayerCast<const Player>(sentient)) || PlayerCast<const Player>(sentient->GetTopLeader()); };
         if (!IsNpc())
             return npc || playerSide();
         return actor && !npc && !playerSide();
@@ -113,7 +113,7 @@ void Actor::AddToHateList(Entity* entity)
     if (g_game)
         g_game->AnnounceMonsterAttackingPlanet(this, dynamic_cast<const Actor*>(entity));
     float hate = HateEntry::kStartHate;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(entity))
+    if (const auto* sentient = SentientCast<const Sentient>(entity))
         sentient->ApplyValueModifiers(DynamicCharacterStat::HateChange, nullptr, nullptr, hate);
     ApplyHateModifiers(entity, hate);
     HateEntry entry;
@@ -123,7 +123,7 @@ void Actor::AddToHateList(Entity* entity)
     entry.reachTimer.max = HateEntry::kCheckMax;
     entry.RearmCheck();
     entry.reachable = true;
-    if (auto* sentient = dynamic_cast<Sentient*>(entity))
+    if (auto* sentient = SentientCast<Sentient>(entity))
         sentient->AddHatedBy(this);
     else
         entity->AddHatedBy(this);
@@ -157,7 +157,7 @@ void Actor::AddHate(Entity* entity, float amount, int kind)
         if (!entry)
             return;
     }
-    if (const auto* sentient = dynamic_cast<const Sentient*>(entity))
+    if (const auto* sentient = SentientCast<const Sentient>(entity))
     {
         if (kind == 1)
             sentient->ApplyValueModifiers(DynamicCharacterStat::HateChange, nullptr, nullptr, amount);
@@ -187,7 +187,7 @@ void Actor::RemoveFromHateList(Entity* entity)
     const auto before = hateList.size();
     hateList.remove_if([entity](const HateEntry& entry) { return entry.entity.Get() == entity; });
     if (hateList.size() != before)
-        if (auto* sentient = dynamic_cast<Sentient*>(entity))
+        if (auto* sentient = SentientCast<Sentient>(entity))
             sentient->RemoveHatedBy(this);
 }
 
@@ -221,7 +221,7 @@ void Actor::SelectTarget(float dt)
     {
         const auto* other = dynamic_cast<const Actor*>(current);
         if (g_game && (!other || !other->IsHostile(this)))
-            g_game->StopNpcFight(this, dynamic_cast<Sentient*>(current));
+            g_game->StopNpcFight(this, SentientCast<Sentient>(current));
         RemoveFromHateList(current);
         current = GetTarget();
     }
@@ -383,7 +383,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     if (playerLeader && playerLeader->petStance == kPetStancePassive)
         return false;
     const auto* otherActor = other->IsActor() ? static_cast<const Actor*>(other) : nullptr;
-    const bool otherIsPlayer = !otherActor && dynamic_cast<const Player*>(other);
+    const bool otherIsPlayer = !otherActor && PlayerCast<const Player>(other);
     if (otherActor)
     {
         if (otherActor->HasRecruitData() && !otherActor->GetCovenant())
@@ -404,7 +404,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     if (own && other->GetCovenant() == own)
     {
         const Entity* covenantOwner = GetCovenantLeaderEntity();
-        if (dynamic_cast<const Player*>(covenantOwner) && HasEffectFlag(*this, &StatusEffectBase::AllowsPlayerToAttack))
+        if (PlayerCast<const Player>(covenantOwner) && HasEffectFlag(*this, &StatusEffectBase::AllowsPlayerToAttack))
             return true;
         // Within one covenant only a personal quarrel makes an enemy: one who wants to fight, or
         // one already fighting.

@@ -112,7 +112,7 @@ bool Covenant::IsLowOnFood() const
 {
     if (!g_gameData)
         return false;
-    const int people = GetMemberSlotCount() + (dynamic_cast<const Player*>(GetLeader()) ? 1 : 0);
+    const int people = GetMemberSlotCount() + (PlayerCast<const Player>(GetLeader()) ? 1 : 0);
     return float(stats.Get(CovenantStat::Food)) < float(people) * g_gameData->RationLimitPerPerson;
 }
 
@@ -185,7 +185,7 @@ void Actor::UpdateHunger(float dt)
     if (Chance01() < d.NpcStarveToDeathChance)
     {
         const Covenant* own = GetCovenant();
-        const auto* leader = own ? dynamic_cast<const Player*>(own->GetLeader()) : nullptr;
+        const auto* leader = own ? PlayerCast<const Player>(own->GetLeader()) : nullptr;
         const std::string name =
             g_game ? g_game->GetSentientTextName(this, true, false, false) : std::string();
         Kill();

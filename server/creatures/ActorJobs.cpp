@@ -61,7 +61,7 @@ bool Roll(float p)
 
 Player* OwningPlayer(const Covenant* covenant)
 {
-    return covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    return covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
 }
 
 // A "msg" news line of type 4 to one player; nothing while only chat is sent.

@@ -253,7 +253,7 @@ void Actor::TryLoseHateAfterKill(Entity* victim)
 
 void Actor::TryGainHateAfterDeath(Entity* deadMember, Entity* killer)
 {
-    const auto* dead = dynamic_cast<const Sentient*>(deadMember);
+    const auto* dead = SentientCast<const Sentient>(deadMember);
     if (!HasMindOfPlayerCovenant() || !dead || !killer || dead == this || !g_gameData)
         return;
     const float chance = g_gameData->NewHateKilledChance * (GetOpinionOf(this, dead) / kHateOpinionScale);
@@ -299,7 +299,7 @@ void Actor::GoInsane()
     if (g_game)
     {
         g_game->FailQuestsInvolvingNpc(this, kQuestFailedNpcInsane);
-        if (const auto* owner = dynamic_cast<const Player*>(covenant->GetLeader()))
+        if (const auto* owner = PlayerCast<const Player>(covenant->GetLeader()))
         {
             std::string text;
             MakeTextKey(text, "RecruitWentInsane", "%s", name.c_str());

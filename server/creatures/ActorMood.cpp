@@ -40,7 +40,7 @@ int SideOf(const Entity* entity)
     const Covenant* covenant = entity->GetCovenant();
     if (covenant)
         return covenant->factionIndex;
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     return sentient ? sentient->factionIndex : -1;
 }
 
@@ -119,7 +119,7 @@ void Actor::UpdateMorale(float dt)
         if (h > 0.0f)
             rate *= 1.0f + h;
         const Covenant* covenant = GetCovenant();
-        if (const auto* leader = covenant ? dynamic_cast<const Player*>(covenant->GetLeader()) : nullptr; leader && g_gameData)
+        if (const auto* leader = covenant ? PlayerCast<const Player>(covenant->GetLeader()) : nullptr; leader && g_gameData)
         {
             if (WorldPos2::Distance(position, leader->position) < g_gameData->MoraleCloseLeaderDistance)
                 rate *= g_gameData->MoraleCloseLeaderMult;

@@ -93,7 +93,7 @@ void Actor::OnAttackWitnessed(Entity* attacker, Entity* victim)
     if ((IsPassive() && deaf) || !attacker || attacker == this)
         return;
     // A fellow recruit attacked: the attacker becomes the target at once.
-    if (const auto* fellow = dynamic_cast<const Sentient*>(victim);
+    if (const auto* fellow = SentientCast<const Sentient>(victim);
         fellow && fellow->HasRecruitData() && GetCovenant() && fellow->GetCovenantIndex() == GetCovenantIndex())
         ForceTarget(attacker, 1);
     AddToHateList(attacker);
@@ -104,7 +104,7 @@ void Actor::JoinAttackOn(Entity* entity)
     if ((IsPassive() && deaf) || !entity || entity == this)
         return;
     const Sentient* followed = GetLeader();
-    const bool counts = dynamic_cast<const Sentient*>(entity) ||
+    const bool counts = SentientCast<const Sentient>(entity) ||
                         (followed && followed->GetTarget() == entity &&
                          (Game::IsInstanceOf(entity, "Door") || Game::IsInstanceOf(entity, "Chest")));
     if (!counts)

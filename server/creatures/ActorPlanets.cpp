@@ -71,7 +71,7 @@ void Actor::TryUse(Entity* user)
         return;
     const int objectLevel = g_world ? g_world->GetLevelMonsterLevel(position.cell) : 1;
     const float t = g_game ? g_game->GetUseTimeForLevels(objectLevel, user->GetStat(CharacterStat::Level)) : 0.0f;
-    auto* sentient = dynamic_cast<Sentient*>(user);
+    auto* sentient = SentientCast<Sentient>(user);
     // A timed use ends in Use through the user's "use" action.
     if (t > 0.0f && sentient)
         sentient->StartTimedEvent("UseEntity", 9, t);
@@ -83,7 +83,7 @@ void Actor::Use(Entity* user)
 {
     if (!planetType)
         return Entity::Use(user);
-    Use(user, dynamic_cast<Player*>(user));
+    Use(user, PlayerCast<Player>(user));
 }
 
 void Actor::Use(Entity* user, Player* player)
@@ -253,7 +253,7 @@ void Actor::OnKilledOther(Entity* victim)
 {
     auto* ai = dynamic_cast<ActorCovenant*>(GetCovenant());
     if (ai)
-        ai->CollectLoot(dynamic_cast<Sentient*>(victim));
+        ai->CollectLoot(SentientCast<Sentient>(victim));
 }
 
 bool Actor::IsHomePlanet() const

@@ -102,7 +102,7 @@ bool Actor::IsOnCovenantDuty() const
 
 bool Actor::IsLedByPlayer() const
 {
-    return dynamic_cast<const Player*>(GetLeader()) != nullptr;
+    return PlayerCast<const Player>(GetLeader()) != nullptr;
 }
 
 void Actor::HaltForAction()
@@ -172,7 +172,7 @@ void Actor::CollectTargetsInRadius(std::vector<Sentient*>& list, float radius)
     ScratchVector<Entity*> near;
     g_game->GetEntitiesInRange(this, radius, kLikedOthers, position, false, false, near.Items());
     for (Entity* entity : near)
-        if (auto* sentient = dynamic_cast<Sentient*>(entity))
+        if (auto* sentient = SentientCast<Sentient>(entity))
             list.push_back(sentient);
 }
 
@@ -343,7 +343,7 @@ bool Actor::HasFighterBay() const
         return false;
     for (int slot = 0; slot < EntityBase::kEquipmentSlots; ++slot)
     {
-        const auto* item = dynamic_cast<const Item*>(leader->GetItem(EntityBase::kEquipmentGroup, slot));
+        const auto* item = ItemCast<const Item>(leader->GetItem(EntityBase::kEquipmentGroup, slot));
         const Skill* launch = item && item->HasFighterBay ? item->GetUseSkill() : nullptr;
         const SkillDefinition* definition = launch ? launch->Definition() : nullptr;
         if (!definition || definition->MonsterTypeEntry != GetEntry())

@@ -179,7 +179,7 @@ void Actor::RestoreItemSkills()
         return;
     for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
     {
-        const auto* item = dynamic_cast<const Item*>(inventory->GetItem(InventoryGroupIndex::Equipment, slot));
+        const auto* item = ItemCast<const Item>(inventory->GetItem(InventoryGroupIndex::Equipment, slot));
         const Skill* granted = item ? item->GetUseSkill() : nullptr;
         const SkillDefinition* definition = granted ? granted->Definition() : nullptr;
         if (!definition)

@@ -77,7 +77,7 @@ bool Actor::LevelUp(bool quiet)
     if (!covenant)
         return true;
     if (!quiet && g_game)
-        if (const auto* leader = dynamic_cast<const Player*>(covenant->GetLeader()))
+        if (const auto* leader = PlayerCast<const Player>(covenant->GetLeader()))
         {
             std::string text;
             MakeTextKey(text, "NpcNowLevelX", "%s %d",
@@ -321,7 +321,7 @@ bool Actor::AcceptsItemSwap(Sentient* giver, int a, int b, int c, int d, bool te
     if (ownValue < offeredValue)
         return true;
     if (tell && g_game)
-        if (const auto* player = dynamic_cast<const Player*>(giver))
+        if (const auto* player = PlayerCast<const Player>(giver))
             g_game->SendMsgToPlayer("$$CantReplaceWithCheaperItem$$", kRefusalNoticeType, player, true);
     return false;
 }

@@ -148,7 +148,7 @@ void Actor::Update(float dt)
             if (covenant->IsOrphanStation(this))
                 return covenant->RemoveOrphanStation(this);
             if (g_game && covenant->IsPlayerCovenant())
-                orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
+                orderedByPlayer = g_game->HasPlayerOrder(PlayerCast<const Player>(covenant->GetLeader()),
                                                          covenant, kOrderActAsTold, this);
             UpdateDailyHappiness();
             if (active)
@@ -275,7 +275,7 @@ void Actor::UpdateActivation()
         {
             // Every player is on duty; of actors, those their covenant sends out.
             const bool onDuty = e->IsActor() ? e != this && static_cast<const Actor*>(e)->IsOnCovenantDuty()
-                                             : dynamic_cast<const Player*>(e) != nullptr;
+                                             : PlayerCast<const Player>(e) != nullptr;
             if (onDuty)
             {
                 active = true;
@@ -332,7 +332,7 @@ void Actor::SenseEnemies()
             (e->flags & (kFlagHidden | kFlagQuestHeld)))
             continue;
         // An actor's flag answers the cast for most of those around.
-        const Sentient* sentient = e->IsActor() ? static_cast<const Actor*>(e) : dynamic_cast<const Sentient*>(e);
+        const Sentient* sentient = e->IsActor() ? static_cast<const Actor*>(e) : SentientCast<const Sentient>(e);
         if (!sentient)
             continue;
         const Sentient* leader = sentient->GetLeader();
@@ -379,7 +379,7 @@ float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
     float base = 0.0f;
     if (!hidden)
         base = GetBaseAggressionRange();
-    else if (dynamic_cast<const Player*>(enemy))
+    else if (PlayerCast<const Player>(enemy))
         base = archetype->BaseHidingAggressionRange;
     float f = 1.0f;
     if (GetCovenantIndex() == -1 || enemy->GetCovenantIndex() == -1)
@@ -401,7 +401,7 @@ float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
         if (enemy->flags & kFlagStealthed)
             r *= archetype->EnemyStealthedAggressionMultiplier;
         if (const Sentient* sentient =
-                enemy->IsActor() ? static_cast<const Actor*>(enemy) : dynamic_cast<const Sentient*>(enemy))
+                enemy->IsActor() ? static_cast<const Actor*>(enemy) : SentientCast<const Sentient>(enemy))
         {
             float escape = 1.0f;
             sentient->ApplyValueModifiers(DynamicCharacterStat::EscapeNotice, nullptr, nullptr, escape);

@@ -93,7 +93,7 @@ bool SendsOnlyChat()
 // The player that owns the covenant, when there is one.
 Player* OwnerOf(const Covenant* covenant)
 {
-    return covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    return covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
 }
 
 void QueueForPlayer(Player* player, const std::string& line)
@@ -254,7 +254,7 @@ void Actor::TryConvertToFollower(Entity* attacker, int damage)
         return;
     if (float(damage) / float(maximum) < kConvertShare || float(GetHealth()) / float(maximum) >= kConvertShare)
         return;
-    auto* raiser = dynamic_cast<Sentient*>(attacker);
+    auto* raiser = SentientCast<Sentient>(attacker);
     if (!raiser)
         return;
     float chance = 0.0f;

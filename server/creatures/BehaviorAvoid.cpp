@@ -135,7 +135,7 @@ bool BehaviorAvoidLeader::CanStart()
         return false;
     if (owner->GetLeaderFormation())
         return false;
-    if (const auto* player = dynamic_cast<const Player*>(leader))
+    if (const auto* player = PlayerCast<const Player>(leader))
     {
         const Entity* with = player->interactionTarget.GetAs<Entity>();
         if (with == owner && player->interactionKind == kInteractionTalking)

@@ -50,7 +50,7 @@ bool IsCursed(const Item* item)
 
 bool CanUse(const Sentient* target, const Item* item)
 {
-    return !dynamic_cast<const Player*>(target) || item->CanBeUsedBy(target, true, false);
+    return !PlayerCast<const Player>(target) || item->CanBeUsedBy(target, true, false);
 }
 } // namespace
 
@@ -128,7 +128,7 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
             roll();
     if (!item)
         return nullptr;
-    if (item->OnlySpawnFromKills && !dynamic_cast<Sentient*>(source))
+    if (item->OnlySpawnFromKills && !SentientCast<Sentient>(source))
     {
         delete item;
         return nullptr;
@@ -179,7 +179,7 @@ void SpawnSystem::DropLoot(Actor* actor, float groundChance, int moneyBonus, int
     const int level = actor->GetEffectiveLevel() + monsterLevelIncrease[std::size_t(rarity)];
     SpawnLoot(record.itemChance, record.minItems, record.maxItems, level, moneyBonus, itemsChance,
               magicFind + record.increasedMagicChance, amountBonus, groundChance, actor->position, actor, actor,
-              dynamic_cast<Sentient*>(killer), nullptr);
+              SentientCast<Sentient>(killer), nullptr);
     if (groundChance > 0.0f)
         DropQuestItem(actor, killer);
 }
@@ -193,10 +193,10 @@ void SpawnSystem::DropQuestItem(Actor* victim, Entity* killer)
     if (!g_random || !g_random->Chance(archetype.QuestItemDropChance, 0))
         return;
     // A kill by a covenant's follower counts for the covenant's leader when that is a player.
-    auto* killerPlayer = dynamic_cast<Player*>(killer);
+    auto* killerPlayer = PlayerCast<Player>(killer);
     if (!killerPlayer && killer)
         if (const Covenant* covenant = killer->GetCovenant())
-            killerPlayer = dynamic_cast<Player*>(covenant->GetLeader());
+            killerPlayer = PlayerCast<Player>(covenant->GetLeader());
     const Player* needing = nullptr;
     for (int i = 0; i < int(g_game->players.size()) && !needing; ++i)
         if (const Player* player = g_game->GetPlayerAt(i);
@@ -256,7 +256,7 @@ int SpawnSystem::FillChest(Chest* chest, int moneyBonus, int itemsChance, int ma
         --maximum;
     }
     const int magic = magicFind + chest->increasedMagicChance;
-    auto* skew = dynamic_cast<Sentient*>(opener);
+    auto* skew = SentientCast<Sentient>(opener);
     std::vector<ItemGround*> made;
     SpawnLoot(chance, minimum, maximum, chest->level, moneyBonus, itemsChance, magic, 0, 1.0f, chest->position, nullptr,
               chest, skew, &made);

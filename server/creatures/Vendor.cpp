@@ -95,7 +95,7 @@ InventoryGroup* Vendor::Stock() const
 Item* Vendor::GetStockItem(int slot) const
 {
     InventoryGroup* stock = Stock();
-    return stock && IsValidSlot(slot) && slot < stock->GetSlotCount() ? dynamic_cast<Item*>(stock->GetItem(slot))
+    return stock && IsValidSlot(slot) && slot < stock->GetSlotCount() ? ItemCast<Item>(stock->GetItem(slot))
                                                                       : nullptr;
 }
 
@@ -501,7 +501,7 @@ void Vendor::PayMarketMoney()
         std::clamp(int(std::ceil(double(marketMoney) * g_gameData->VendorMarketSellPercent)), 0, marketMoney);
     if (g_gameData->UseCrystalsAsGold)
         covenant->stats.AddClamped(CovenantStat::Money, paid, g_gameData->MaxMoney);
-    else if (auto* leader = dynamic_cast<Sentient*>(covenant->GetLeader()))
+    else if (auto* leader = SentientCast<Sentient>(covenant->GetLeader()))
         leader->GiveMoneyCapped(paid);
     marketMoney -= paid;
 }

@@ -91,7 +91,7 @@ void LogTrade(const char* what, const Vendor* vendor, const std::string& entry, 
 
 bool Offer(Sentient* customer, Item* item, int group, int slot)
 {
-    if (auto* player = dynamic_cast<Player*>(customer))
+    if (auto* player = PlayerCast<Player>(customer))
         return player->ReceiveItem(item, group, slot);
     return customer->GiveItem(item, G::Main, true) != Sentient::kGiveRefused;
 }
@@ -281,7 +281,7 @@ void Vendor::CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, 
         return;
     InventoryGroup* source = GroupOf(customer, sourceGroup);
     Item* item = source && sourceSlot >= 0 && sourceSlot < source->GetSlotCount()
-                     ? dynamic_cast<Item*>(source->GetItem(sourceSlot))
+                     ? ItemCast<Item>(source->GetItem(sourceSlot))
                      : nullptr;
     if (!item || item->GrantsBoardEnemy() || item->NoDrop)
         return;

@@ -116,7 +116,7 @@ bool MakeRestricted(Chest& chest, Entity* opener, int kind, int value)
 {
     if (kind == Chest::GoldOnly)
     {
-        auto* sentient = dynamic_cast<Sentient*>(opener);
+        auto* sentient = SentientCast<Sentient>(opener);
         if (!sentient)
             return false;
         sentient->GiveMoneyCapped(std::max(1, Draw(chest.level, kMoneyPerLevel * chest.level) + value));

@@ -51,7 +51,7 @@ const std::string& PickFrom(const std::vector<std::string>& list)
 
 void Chest::Message(Entity* user, const std::string& text, int kind, bool log) const
 {
-    if (Player* player = dynamic_cast<Player*>(user); player && g_game)
+    if (Player* player = PlayerCast<Player>(user); player && g_game)
         g_game->SendMsgToPlayer(text, kind, player, log);
 }
 
@@ -82,7 +82,7 @@ void Chest::TryUse(Entity* user)
     {
         // The key must be found and used up in the same carried groups: a key elsewhere (a stash
         // bag) opens nothing and is not lost.
-        auto* sentient = dynamic_cast<Sentient*>(user);
+        auto* sentient = SentientCast<Sentient>(user);
         const bool carried = sentient && sentient->FindCarriedItemNamed(requiresKey).first >= 0;
         if (!carried || !sentient->UseItemNamed(requiresKey))
         {
@@ -103,7 +103,7 @@ void Chest::TryUse(Entity* user)
         // The key is spent: a retry after a cancelled opening must not take another.
         requiresKey.clear();
     }
-    auto* sentient = dynamic_cast<Sentient*>(user);
+    auto* sentient = SentientCast<Sentient>(user);
     float time = openTime;
     if (time < 0.0f)
         time = g_game ? g_game->GetChestOpenTime(level, user ? user->GetStat(CharacterStat::Level) : 1) : 0.0f;
@@ -124,7 +124,7 @@ void Chest::TryUse(Entity* user)
 
 void Chest::Toggle(Entity* user)
 {
-    auto* sentient = dynamic_cast<Sentient*>(user);
+    auto* sentient = SentientCast<Sentient>(user);
     if (!sentient)
         return;
     sentient->CancelUseEntity();
@@ -253,7 +253,7 @@ void Chest::Open(Entity* opener)
         return;
     if (trap && triggerTrapWhenOpened)
         trap->OnOpeningStarted(0.0f, opener);
-    auto* sentient = dynamic_cast<Sentient*>(opener);
+    auto* sentient = SentientCast<Sentient>(opener);
     auto stat = [sentient](int s) { return sentient ? sentient->GetStat(s) : 0; };
     itemsMade = 0;
     // Contents, by precedence.
@@ -308,7 +308,7 @@ void Chest::Open(Entity* opener)
             moved = -sentient->LoseReputation(-reputationChange, playerLevel);
         // The sign is written into the number itself: "+12" for a gain, "-5" for a loss.
         if (moved != 0 && g_game)
-            if (auto* player = dynamic_cast<Player*>(sentient))
+            if (auto* player = PlayerCast<Player>(sentient))
                 g_game->SendToPlayer(player, FormatString("dmg %d %+d$$rp$$", sentient->entityId, moved));
         Entity::Use(opener);
     }
@@ -325,7 +325,7 @@ void Chest::Open(Entity* opener)
     if (monsterSpawnChance > 0.0f && Roll(monsterSpawnChance) && g_chestContentHooks.spawnMonster)
     {
         Entity* monster = g_chestContentHooks.spawnMonster(PickSpawnArchetype(), position, GetStandingMonsterLevel());
-        auto* living = dynamic_cast<Sentient*>(monster);
+        auto* living = SentientCast<Sentient>(monster);
         if (living && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
         {
             std::string text;

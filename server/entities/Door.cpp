@@ -226,13 +226,13 @@ void Door::SetupForLevel(int forLevel)
 
 void Door::Message(Entity* user, const std::string& text, int kind, bool log) const
 {
-    if (Player* player = dynamic_cast<Player*>(user); player && g_game)
+    if (Player* player = PlayerCast<Player>(user); player && g_game)
         g_game->SendMsgToPlayer(text, kind, player, log);
 }
 
 bool Door::UseKey(Entity* user, const std::string& key)
 {
-    auto* sentient = dynamic_cast<Sentient*>(user);
+    auto* sentient = SentientCast<Sentient>(user);
     return sentient && !key.empty() && sentient->UseItemNamed(key);
 }
 

@@ -74,7 +74,7 @@ constexpr int kRefusalKind = 5;
 
 void Gate::SendText(Sentient* traveller, const char* key, int kind, bool log) const
 {
-    Player* player = dynamic_cast<Player*>(traveller);
+    Player* player = PlayerCast<Player>(traveller);
     if (!player || !g_game)
         return;
     std::string text;
@@ -84,7 +84,7 @@ void Gate::SendText(Sentient* traveller, const char* key, int kind, bool log) co
 
 bool Gate::DiscoverInstead(Sentient* traveller)
 {
-    Player* player = dynamic_cast<Player*>(traveller);
+    Player* player = PlayerCast<Player>(traveller);
     if (!player || player->HasDiscoveredGate(position.cell))
         return false;
     if (g_game)
@@ -100,10 +100,10 @@ int Gate::OffsetTarget(int level, int offset, int levelCount)
 
 void Gate::TryUse(Entity* user)
 {
-    Sentient* traveller = dynamic_cast<Sentient*>(user);
+    Sentient* traveller = SentientCast<Sentient>(user);
     if (!traveller || !g_game)
         return;
-    const bool player = dynamic_cast<Player*>(traveller) != nullptr;
+    const bool player = PlayerCast<Player>(traveller) != nullptr;
     if (player && IsHostileCovenant(this, traveller))
     {
         SendText(traveller, "CantUseEnemyGate", 6, true);
@@ -211,13 +211,13 @@ void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
             allowed = true;
             to = world ? world->position : (g_world ? g_world->GetRandomPositionInLevel(level) : to);
         }
-        if (auto* player = dynamic_cast<Player*>(traveller); player && !reason.empty())
+        if (auto* player = PlayerCast<Player>(traveller); player && !reason.empty())
             g_game->SendMsgToPlayer(reason, kRefusalKind, player, true);
         if (!allowed)
             return;
     }
     traveller->Relocate(to, true);
-    auto* player = dynamic_cast<Player*>(traveller);
+    auto* player = PlayerCast<Player>(traveller);
     if (player)
         Quest::NotifyGatePassed(player, from, traveller->position);
     if (!gate || !player)

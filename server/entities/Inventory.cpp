@@ -14,7 +14,7 @@ InventoryGroup* Inventory::GetGroup(int group)
     return own;
 }
 
-void Inventory::SetOwner(EntityBase* owner) { m_owner = dynamic_cast<Sentient*>(owner); }
+void Inventory::SetOwner(EntityBase* owner) { m_owner = SentientCast<Sentient>(owner); }
 
 EntityBase* Inventory::GetOwner() const { return m_owner; }
 
@@ -25,7 +25,7 @@ GameBase* Inventory::GetGame() const { return g_game; }
 void Inventory::UseItemAt(int slot, Inventory* inventory, int group, Sentient* user, Entity* target, const void* aim)
 {
     InventoryGroup* bag = inventory ? inventory->GetBag(group) : nullptr;
-    auto* item = bag ? dynamic_cast<Item*>(bag->GetItem(slot)) : nullptr;
+    auto* item = bag ? ItemCast<Item>(bag->GetItem(slot)) : nullptr;
     if (!item || !item->Use(user, target, aim))
         return;
     // Used up: the slot lets go of it and nothing else holds it.
@@ -39,7 +39,7 @@ void Inventory::AddGroupStatBonuses(InventoryGroup* group, int stat, int& accumu
     if (!group)
         return;
     for (int slot = 0; slot < group->GetSlotCount(); ++slot)
-        if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+        if (const auto* item = ItemCast<const Item>(group->GetItem(slot)))
             Item::AddStatBonus(item, stat, accumulator, mode, holder);
 }
 
@@ -56,7 +56,7 @@ float Inventory::SumGroupStatBonusFloat(InventoryGroup* group, int stat, const E
     float sum = 0.0f;
     if (group)
         for (int slot = 0; slot < group->GetSlotCount(); ++slot)
-            if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+            if (const auto* item = ItemCast<const Item>(group->GetItem(slot)))
                 sum += Item::GetStatBonusFloat(stat, item, holder);
     return sum;
 }
@@ -82,7 +82,7 @@ void Inventory::UpdateStatItems(Inventory* inventory, StatItems& items)
         items.items[i].clear();
         if (group)
             for (int slot = 0; slot < group->GetSlotCount(); ++slot)
-                if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+                if (const auto* item = ItemCast<const Item>(group->GetItem(slot)))
                     items.items[i].push_back(item);
     }
 }
@@ -113,6 +113,6 @@ void Inventory::AddEquipmentDamage(DamageList& list, Inventory* inventory, int m
         return;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
         if (InventoryGroup* equipment = inventory->GetBag(InventoryGroupIndex::Equipment))
-            if (const auto* item = dynamic_cast<const Item*>(equipment->GetItem(slot)))
+            if (const auto* item = ItemCast<const Item>(equipment->GetItem(slot)))
                 Item::AddDamageToList(item, list, mode);
 }

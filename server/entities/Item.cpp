@@ -104,7 +104,7 @@ void Item::StartInstall(EntityBase* holder, int group, int slot, bool notify)
 {
     ItemBase::StartInstall(holder);
     if (notify)
-        if (auto* sentient = dynamic_cast<Sentient*>(holder))
+        if (auto* sentient = SentientCast<Sentient>(holder))
             sentient->SendCommandToClient(FormatString("installItem %d %d", group, slot));
 }
 
@@ -121,7 +121,7 @@ bool Item::Counts(const Item* item, const EntityBase* holder)
 {
     if (!item || item->IsBroken() || item->IsCrewUnhappy() || item->IsInstalling())
         return false;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(holder))
+    if (const auto* sentient = SentientCast<const Sentient>(holder))
         return item->EscapePod == sentient->IsInEscapePod();
     return true;
 }
@@ -323,7 +323,7 @@ void Item::SendObtainedMessage(const Item* item, EntityBase* player, bool salvag
         return;
     std::string text;
     MakeTextKey(text, key, "%s %d", item->Name.c_str(), item->StackCount);
-    g_game->SendMsgToPlayer(text, 3, dynamic_cast<Player*>(player), true);
+    g_game->SendMsgToPlayer(text, 3, PlayerCast<Player>(player), true);
 }
 
 bool Item::IsCrewOfHoldersRace(const EntityBase* holder, const Item* item)
@@ -388,7 +388,7 @@ void Item::ThinkActive(float dt, EntityBase* holder)
     if (wasInstalling && InstallTimeLeft <= 0.0f)
     {
         Installing = false;
-        if (auto* sentient = dynamic_cast<Sentient*>(holder))
+        if (auto* sentient = SentientCast<Sentient>(holder))
             sentient->RecalculateStats(false);
     }
     if (StepThinkTimer(dt))

@@ -7,6 +7,7 @@
 #include "gamedata/ItemBase.h"
 
 #include <span>
+#include <type_traits>
 
 class DamageList;
 class Item;
@@ -51,6 +52,7 @@ bool IsCarriedBagGroup(int group);
 class Item : public ItemBase
 {
 public:
+    bool IsGameItem() const final { return true; }
     static constexpr float kThinkPeriodBase = 9.5f; // plus a draw in [0, 1): items do not think in step
 
     Item();
@@ -174,3 +176,11 @@ private:
     // Moves the item from its slot into the target group; false leaves it where it was.
     bool MoveFromSlot(InventoryBase& inventory, int target);
 };
+
+// dynamic_cast<I*>(item) for I Item or const Item, by one virtual call: the stat sums ask it of every
+// slot, where the type tree's walk compares class names.
+template <class I, class B> I* ItemCast(B* item)
+{
+    static_assert(std::is_same_v<std::remove_const_t<I>, Item>);
+    return item && item->IsGameItem() ? static_cast<I*>(item) : nullptr;
+}

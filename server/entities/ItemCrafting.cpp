@@ -80,7 +80,7 @@ bool IsArmourRequirement(int requirement)
 
 void Notice(const Sentient* holder, const std::string& text)
 {
-    if (const auto* player = dynamic_cast<const Player*>(holder); player && g_game)
+    if (const auto* player = PlayerCast<const Player>(holder); player && g_game)
         g_game->SendMsgToPlayer(text, 4, player, true);
 }
 } // namespace

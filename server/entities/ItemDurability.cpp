@@ -31,7 +31,7 @@ void SendToHolder(EntityBase* holder, const std::string& key, const std::string&
 {
     if (!g_game || (g_gameData && g_gameData->SendOnlyChatMessages))
         return;
-    if (auto* player = dynamic_cast<Player*>(holder))
+    if (auto* player = PlayerCast<Player>(holder))
     {
         std::string text;
         MakeTextKey(text, key, "%s", name.c_str());
@@ -41,7 +41,7 @@ void SendToHolder(EntityBase* holder, const std::string& key, const std::string&
 
 void Recalculate(EntityBase* holder)
 {
-    if (auto* sentient = dynamic_cast<Sentient*>(holder))
+    if (auto* sentient = SentientCast<Sentient>(holder))
         sentient->RecalculateStats(false);
 }
 } // namespace
@@ -51,7 +51,7 @@ void Item::Break(Item* item, EntityBase* holder)
     item->Durability = 0;
     if (item->Crew && g_gameData)
         ChangeCrewHappiness(item, g_gameData->CrewHappinessChangeKilled, holder);
-    auto* sentient = dynamic_cast<Sentient*>(holder);
+    auto* sentient = SentientCast<Sentient>(holder);
     if (!sentient)
         return;
     sentient->RecalculateStats(false);
@@ -189,7 +189,7 @@ float Item::ChangeCrewHappiness(Item* item, float change, EntityBase* holder)
     {
         item->CrewHappiness = d->CrewHappinessMin;
         SendToHolder(holder, "CrewLeft", name, 2);
-        if (auto* sentient = dynamic_cast<Sentient*>(holder))
+        if (auto* sentient = SentientCast<Sentient>(holder))
             sentient->OnCrewLeft(item);
         Recalculate(holder);
     }

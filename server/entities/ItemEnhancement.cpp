@@ -44,7 +44,7 @@ void Sound(const Sentient* holder, const char* sound)
 // A refusal: "msg" to the holder's player (type 2 unless told).
 void Refuse(const Sentient* holder, const std::string& text, int type = 2)
 {
-    if (const auto* player = dynamic_cast<const Player*>(holder); player && g_game)
+    if (const auto* player = PlayerCast<const Player>(holder); player && g_game)
         g_game->SendMsgToPlayer(text, type, player, true);
 }
 

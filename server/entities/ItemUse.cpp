@@ -59,7 +59,7 @@ int InfectionStage(const Sentient& s)
 void Refuse(Sentient* user, const std::string& key)
 {
     if (g_game)
-        g_game->SendMsgToPlayer(kTextKeyMarker + key + kTextKeyMarker, kRefusalType, dynamic_cast<Player*>(user),
+        g_game->SendMsgToPlayer(kTextKeyMarker + key + kTextKeyMarker, kRefusalType, PlayerCast<Player>(user),
                                 true);
 }
 
@@ -108,7 +108,7 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
 {
     if (!user)
         return false;
-    auto* targetSentient = dynamic_cast<Sentient*>(target);
+    auto* targetSentient = SentientCast<Sentient>(target);
     if (!targetSentient)
         targetSentient = user;
     // 1-2: what does not count cannot be used.
@@ -286,7 +286,7 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
         targetSentient->AddStatusEffectByName(StatusEffect, user, StatusEffectUseLevel ? std::max(MinLevel, ItemLevel) : 1,
                                               0);
         if (ItemType == ItemType::Potion && user->GetStat(CharacterStat::ResistanceZombie) > resistance)
-            if (auto* player = dynamic_cast<Player*>(user))
+            if (auto* player = PlayerCast<Player>(user))
                 player->SetPlayerFlag(kFlagZombieResistancePotion, true);
     }
     if (TeleportHome)

@@ -69,7 +69,7 @@ std::string ReadText(const DatabaseEntry* entry, const char* key)
 
 bool IsOwnerNpc(const Entity* owner)
 {
-    return dynamic_cast<const Sentient*>(owner) && !dynamic_cast<const Player*>(owner);
+    return SentientCast<const Sentient>(owner) && !PlayerCast<const Player>(owner);
 }
 } // namespace
 
@@ -98,7 +98,7 @@ Entity* Projectile::Fire(DatabaseEntry* entry, const ProjectileLaunch& launch)
     if (launch.damage)
         p->damage.Assign(*launch.damage);
     const Entity* from = launch.source;
-    if (p->type == ProjectileType::Beam && launch.target && !dynamic_cast<const Player*>(launch.source))
+    if (p->type == ProjectileType::Beam && launch.target && !PlayerCast<const Player>(launch.source))
         from = launch.target;
     if (from)
     {
@@ -109,7 +109,7 @@ Entity* Projectile::Fire(DatabaseEntry* entry, const ProjectileLaunch& launch)
     p->pointBlank = launch.secondFlag;
     p->rollToHit = launch.thirdFlag;
     float radius = launch.radius;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(launch.source))
+    if (const auto* sentient = SentientCast<const Sentient>(launch.source))
         sentient->ApplyValueModifiers(DynamicCharacterStat::ProjectileRadiusMult, nullptr, nullptr, radius);
     p->explosionRadius = radius;
     if (launch.secondDamage)
@@ -294,7 +294,7 @@ void Projectile::Launch(bool randomise)
         SetOwner(this);
     // 16. The ground shake waits for the world's earthquakes.
     // 17.
-    if (const auto* sentient = dynamic_cast<const Sentient*>(Owner()))
+    if (const auto* sentient = SentientCast<const Sentient>(Owner()))
         sentient->ApplyValueModifiers(DynamicCharacterStat::ProjectileSpeedMult, nullptr, nullptr, speed);
     // 18.
     if (randomise)

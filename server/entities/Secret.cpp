@@ -60,7 +60,7 @@ void Secret::Use(Entity* user)
 
 bool Secret::UseSecret(Secret* secret, Entity* user)
 {
-    auto* player = dynamic_cast<Player*>(user);
+    auto* player = PlayerCast<Player>(user);
     if (!secret || !player || !CanFind(player, secret) || !OpenTreasureLevel(secret))
         return false;
     MarkFound(player, secret);

@@ -282,13 +282,10 @@ void Sentient::TakeStatSources(StatSources& sources)
     sources.relicHolder = GetCovenant();
     sources.items = &StatItems();
     std::array<bool, kStatCount>& touched = sources.touched;
-    // A covenant's relics: every stat counts.
-    if (sources.relicHolder)
-    {
-        touched.fill(true);
-        return;
-    }
     touched.fill(false);
+    // A covenant's relics act on every member, by the same rules as the member's own items.
+    if (sources.relicHolder)
+        sources.relicHolder->MarkRelicStats(touched);
     for (const std::vector<const Item*>& group : sources.items->items)
         for (const Item* item : group)
             Item::MarkStatsItMayChange(item, touched);
@@ -715,7 +712,7 @@ Sentient::EquippedItemList Sentient::EquippedItems() const
         return m_equipped.list;
     EquippedItemList list;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
-        if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+        if (const auto* item = ItemCast<const Item>(group->GetItem(slot)))
             list.items[list.count++] = item;
     m_equipped = {group, group->GetVersion(), list};
     return list;

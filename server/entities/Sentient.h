@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,8 @@ class Sentient : public Entity
 {
 public:
     static constexpr const char* kClassName = "Sentient";
+
+    bool IsSentient() const final { return true; }
 
     static constexpr int kStatCount = 207;       // CharacterStat BaseStrength to TempPetDamage
     static constexpr int kLevelCap = 100;        // no level-up past it
@@ -616,3 +619,11 @@ private:
     void CalculateStatPass(int pass, bool fullRestore, const StatSources& sources);
     void ApplyStatModifiers(int stat, int pass, const StatSources& sources);
 };
+
+// dynamic_cast<S*>(entity) for S Sentient or const Sentient, by one virtual call: the stat sums and the
+// range scans ask it of every candidate, where the type tree's walk compares class names.
+template <class S, class E> S* SentientCast(E* entity)
+{
+    static_assert(std::is_same_v<std::remove_const_t<S>, Sentient>);
+    return entity && entity->IsSentient() ? static_cast<S*>(entity) : nullptr;
+}

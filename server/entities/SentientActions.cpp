@@ -112,7 +112,7 @@ void OnRumor(Listener* listener, Event* event)
     const int subject = event->parameters.ReadInt(32);
     const bool onTheSpot = event->parameters.ReadBool();
     if (g_game)
-        g_game->StartRumor(audience, s->GetCovenant(), dynamic_cast<Player*>(s), planning, positive, subject,
+        g_game->StartRumor(audience, s->GetCovenant(), PlayerCast<Player>(s), planning, positive, subject,
                            onTheSpot, false);
 }
 
@@ -125,7 +125,7 @@ void OnNpcSpyOrder(Listener* listener, Event* event, Action action)
     const bool onTheSpot = event->parameters.ReadBool();
     // An NPC gone meanwhile leaves nothing to work on.
     if (npc && g_game)
-        (g_game->*action)(s->GetCovenant(), dynamic_cast<Player*>(s), npc, planning, onTheSpot);
+        (g_game->*action)(s->GetCovenant(), PlayerCast<Player>(s), npc, planning, onTheSpot);
 }
 
 void OnPropaganda(Listener* listener, Event* event)
@@ -242,7 +242,7 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
         }
         return;
     }
-    const auto* weapon = dynamic_cast<const Item*>(GetItem(kEquipmentGroup, kWeaponSlot));
+    const auto* weapon = ItemCast<const Item>(GetItem(kEquipmentGroup, kWeaponSlot));
     for (int t = 0; t < kDamageTypeCount; ++t)
     {
         float s = t == DamageType::Physical ? GetStrengthDamageBonus() : 0.0f;

@@ -351,12 +351,12 @@ void Sentient::CurseRandomItem()
     // Any of the 22 slots, so a sentient with little equipment is often spared.
     if (!g_random)
         return;
-    auto* item = dynamic_cast<Item*>(GetItem(InventoryGroupIndex::Equipment, g_random->Int(kEquipmentSlots)));
+    auto* item = ItemCast<Item>(GetItem(InventoryGroupIndex::Equipment, g_random->Int(kEquipmentSlots)));
     if (!item || !Item::AddCursedEnchantment(item, this) || !g_game)
         return;
     std::string text;
     MakeTextKey(text, "ItemHasBeenCursed", "%s", item->GetDisplayName(true, false).c_str());
-    g_game->SendMsgToPlayer(text, kCursedMsgType, dynamic_cast<Player*>(this), true);
+    g_game->SendMsgToPlayer(text, kCursedMsgType, PlayerCast<Player>(this), true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -646,7 +646,7 @@ std::string Sentient::GetMinorEnhancementName() const
 
 void Sentient::CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) const
 {
-    const bool onPlayer = dynamic_cast<const Player*>(this) != nullptr;
+    const bool onPlayer = PlayerCast<const Player>(this) != nullptr;
     for (StatusEffect* effect : statusEffects)
         if (!effect->Removed && (effect->Public || (onPlayer && effect->PublicIfOnPlayer)) && effect->IsVisible())
             out.push_back(effect);
@@ -654,7 +654,7 @@ void Sentient::CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) con
 
 void Sentient::GetPublicEffects(std::vector<StatusEffect*>& out) const
 {
-    const bool onPlayer = dynamic_cast<const Player*>(this) != nullptr;
+    const bool onPlayer = PlayerCast<const Player>(this) != nullptr;
     for (StatusEffect* effect : statusEffects)
         if (!effect->Removed && effect->IsActive() && (effect->Public || (onPlayer && effect->PublicIfOnPlayer)))
             out.push_back(effect);

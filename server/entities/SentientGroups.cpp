@@ -270,7 +270,7 @@ bool Sentient::IsAllyOf(const Entity* other) const
     const Covenant* own = GetCovenant();
     if (own && other->GetCovenant() == own)
         return true;
-    const auto* sentient = dynamic_cast<const Sentient*>(other);
+    const auto* sentient = SentientCast<const Sentient>(other);
     return sentient && (GetFollowerIndex(sentient) >= 0 || sentient == GetLeader());
 }
 
@@ -341,7 +341,7 @@ bool Sentient::HaterPasses(const Entity* entry, bool visibleOnly, float range, b
         return false;
     // Most haters are actors: their flag answers the casts.
     const Actor* actor = entry->IsActor() ? static_cast<const Actor*>(entry) : nullptr;
-    if (const Sentient* sentient = actor ? actor : dynamic_cast<const Sentient*>(entry);
+    if (const Sentient* sentient = actor ? actor : SentientCast<const Sentient>(entry);
         visibleOnly && sentient && (!CanSee(this, sentient) || (sentient->IsBlinded() && !sentient->IsBoss())))
         return false;
     if (activeOnly && actor && !actor->active)
@@ -361,7 +361,7 @@ int Sentient::CountHatedBy(bool targetingMe, bool sameGroupOnly, bool visibleOnl
         const Entity* target = entry->GetTarget();
         if (targetingMe && target != this)
             continue;
-        if (sameGroupOnly && !IsInSameGroup(this, dynamic_cast<const Sentient*>(target)))
+        if (sameGroupOnly && !IsInSameGroup(this, SentientCast<const Sentient>(target)))
             continue;
         ++count;
     }
@@ -472,7 +472,7 @@ void Sentient::UpdateEntityStates(float dt)
     for (const EntityStateRecord& record : entityStates)
         if (record.entityId != -1 && record.state != kClearedState && (record.entityId == targetId || !specific))
             setBit(record.state);
-    if (const auto* sentient = dynamic_cast<const Sentient*>(target))
+    if (const auto* sentient = SentientCast<const Sentient>(target))
         for (int bit = 0; bit < kEnemyStateOffset; ++bit)
             if (StateBit(*sentient, bit))
                 setBit(bit + kEnemyStateOffset);
@@ -534,7 +534,7 @@ bool Sentient::IsPathClear(const WorldPos2& target) const
                                   near);
     for (const Entity* entity : near)
     {
-        const auto* door = dynamic_cast<const Sentient*>(entity);
+        const auto* door = SentientCast<const Sentient>(entity);
         if (entity == this || !entity->solid || !door || !door->IsChestOrDoor())
             continue;
         if (WorldPos2::SegmentDistance(position, target, entity->position) < entity->radius)

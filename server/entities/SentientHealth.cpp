@@ -376,7 +376,7 @@ void Sentient::Regenerate()
         stats.AddClamped(CharacterStat::ExpeditionPoints, RoundRandom(v), maxPoints);
         const int hunt = g_gameData ? g_gameData->ExpeditionPointsHunt : 0;
         if (points < hunt && stats.Get(CharacterStat::ExpeditionPoints) >= hunt && g_game)
-            if (const Player* player = dynamic_cast<const Player*>(this))
+            if (const Player* player = PlayerCast<const Player>(this))
                 g_game->SendMsgToPlayer("$$CanHuntAgain$$", 2, player, false);
     }
 }

@@ -47,7 +47,7 @@ constexpr int kHintCuredByPoison = 107;
 
 std::string DisplayName(const Sentient& s)
 {
-    if (const Player* player = dynamic_cast<const Player*>(&s))
+    if (const Player* player = PlayerCast<const Player>(&s))
         return player->name;
     return s.label;
 }
@@ -114,7 +114,7 @@ void Sentient::Infect()
     if (g_gameData)
         SendCommandToClient(FormatString("shake %.1f %.1f", g_gameData->SpecialHitScreenShakeStrength,
                                          g_gameData->SpecialHitScreenShakeTime));
-    if (dynamic_cast<const Player*>(this) && g_serverHost)
+    if (PlayerCast<const Player>(this) && g_serverHost)
         g_serverHost->QueueSoundEvent(kInfectedSound, entityId, position, kInfectedSoundRange, 0.0f, false);
 }
 
@@ -132,7 +132,7 @@ void Sentient::AdvanceInfection()
         flags |= kFlagSecondStage;
         AddStatusEffectByName(kCarrierStage2, this, level, 0);
         SetPlayerFlagNear(kHintCarrierStage2);
-        if (dynamic_cast<const Player*>(this))
+        if (PlayerCast<const Player>(this))
             SendStageMessage("PlayerStage2Carrier", nullptr);
         return;
     }

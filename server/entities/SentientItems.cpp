@@ -133,7 +133,7 @@ bool Sentient::StealMoneyFrom(Sentient* victim, int amount)
     {
         std::string text;
         MakeTextKey(text, "GoldStolen", "%d", amount);
-        g_game->SendMsgToPlayer(text, kPersonalMsgType, dynamic_cast<Player*>(victim), false);
+        g_game->SendMsgToPlayer(text, kPersonalMsgType, PlayerCast<Player>(victim), false);
     }
     PlaySound("Sounds/Items/money.wav", kMoneySoundRange, 1.0f);
     return true;
@@ -141,13 +141,13 @@ bool Sentient::StealMoneyFrom(Sentient* victim, int amount)
 
 void Sentient::DropItem(int slot, int group, Entity* receiver)
 {
-    auto* item = dynamic_cast<Item*>(GetItem(group, slot));
+    auto* item = ItemCast<Item>(GetItem(group, slot));
     if (!item || item->IsUndroppable())
         return;
-    if (group == G::Loot && (dynamic_cast<Player*>(receiver) || Game::IsInstanceOf(receiver, "Vendor")))
+    if (group == G::Loot && (PlayerCast<Player>(receiver) || Game::IsInstanceOf(receiver, "Vendor")))
     {
         if (g_game)
-            g_game->SendMsgToPlayer("$$CantDropItem$$", kDropMsgType, dynamic_cast<Player*>(this), true);
+            g_game->SendMsgToPlayer("$$CantDropItem$$", kDropMsgType, PlayerCast<Player>(this), true);
         return;
     }
     inventory->ClearSlot(slot, group);
@@ -515,7 +515,7 @@ void Sentient::UpgradeHullForCaptain(int captainLevel)
     else
         MakeTextKey(text, "ShipUpgrade", "%s", chosen->Name.c_str());
     if (g_game)
-        g_game->SendMsgToPlayer(text, kPersonalMsgType, dynamic_cast<Player*>(this), true);
+        g_game->SendMsgToPlayer(text, kPersonalMsgType, PlayerCast<Player>(this), true);
     PlaySound("Sounds/shipUpgraded.ogg", kHullSoundRange, 1.0f);
     SetHull(chosen, true);
 }

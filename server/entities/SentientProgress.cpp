@@ -249,6 +249,6 @@ void Sentient::OnDeath(Entity* killer)
 
 void Sentient::SendCommandToClient(const std::string& text)
 {
-    if (const Player* player = dynamic_cast<const Player*>(this); player && g_game)
+    if (const Player* player = PlayerCast<const Player>(this); player && g_game)
         g_game->SendToPlayer(player, text);
 }

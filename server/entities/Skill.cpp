@@ -25,8 +25,8 @@ bool Skill::Roll(float chance)
 void Skill::SetOwner(EntityBase* newOwner)
 {
     SkillBase::SetOwner(newOwner);
-    ownerSentient = dynamic_cast<Sentient*>(newOwner);
-    ownerPlayer = dynamic_cast<Player*>(newOwner);
+    ownerSentient = SentientCast<Sentient>(newOwner);
+    ownerPlayer = PlayerCast<Player>(newOwner);
 }
 
 void Skill::StartCooldown()

@@ -30,7 +30,7 @@ constexpr int kShieldsUpKind = 2;
 
 void Tell(Entity* owner, const char* key, int kind)
 {
-    if (auto* sentient = dynamic_cast<Sentient*>(owner))
+    if (auto* sentient = SentientCast<Sentient>(owner))
         sentient->SendCommandToClient(FormatString("msg %d \"$$%s$$\" %d %d %d %d", kind, key, 1, 0, -1, -1));
 }
 
@@ -62,7 +62,7 @@ int RoundAtRandom(float x)
 
 bool HasEffectId(const Entity* e, int id)
 {
-    const auto* sentient = dynamic_cast<const Sentient*>(e);
+    const auto* sentient = SentientCast<const Sentient>(e);
     if (!sentient)
         return false;
     const auto& effects = sentient->GetStatusEffects();
@@ -92,7 +92,7 @@ void Skill::Board(Entity* victim, Entity* owner, Item* item)
         Unboard(owner, false);
         return;
     }
-    auto* target = dynamic_cast<Sentient*>(victim);
+    auto* target = SentientCast<Sentient>(victim);
     if (!target || !owner || !item || !item->Covenant)
         return;
     if (target->GetStat(CharacterStat::Shields) > 0)

@@ -36,7 +36,7 @@ constexpr int kUseTextMessageKind = 2;
 // The modifiers of one kind from a sentient owner; other owners keep the value.
 float Modified(const Entity* owner, int kind, const Skill* skill, float value)
 {
-    if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
+    if (const auto* sentient = SentientCast<const Sentient>(owner))
         sentient->ApplyValueModifiers(kind, skill, nullptr, value);
     return value;
 }
@@ -69,7 +69,7 @@ std::string WarpDirectionLine(float facing)
 
 void SendWarpDirection(Entity* owner)
 {
-    if (auto* player = dynamic_cast<Player*>(owner))
+    if (auto* player = PlayerCast<Player>(owner))
         player->SendCommandToClient(WarpDirectionLine(owner->facing));
 }
 
@@ -77,7 +77,7 @@ void StopForAction(Entity* owner)
 {
     if (auto* actor = dynamic_cast<Actor*>(owner); actor && actor->moving)
         actor->SendBehaviorEvent(SimpleEvent::PathFindingFailed, 0);
-    if (auto* sentient = dynamic_cast<Sentient*>(owner))
+    if (auto* sentient = SentientCast<Sentient>(owner))
         sentient->OnActionStarted();
 }
 
@@ -218,7 +218,7 @@ std::string Skill::GetAnimationName(const Entity* owner) const
     if (!definition)
         return "";
     if (definition->BasicAttack)
-        if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
+        if (const auto* sentient = SentientCast<const Sentient>(owner))
             return sentient->ChooseAttackAnimation();
     return definition->Animation;
 }
@@ -258,7 +258,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
     if (!owner || !definition)
         return SkillExecuteResult::Failed;
     const SkillDefinition& d = *definition;
-    auto* sentient = dynamic_cast<Sentient*>(owner);
+    auto* sentient = SentientCast<Sentient>(owner);
 
     Entity* aim = nullptr;
     // A skill for a friend aims at that friend too: the owner's own target is an enemy.
@@ -390,7 +390,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
         else if (!d.Projectile.empty() && d.AlwaysWorks)
         {
             Entity* aimAt = owner->GetTarget();
-            const auto* player = dynamic_cast<const Player*>(owner);
+            const auto* player = PlayerCast<const Player>(owner);
             const WorldPos2 position = player && player->lastUseTarget.valid ? player->lastUseTarget
                                        : aimAt                               ? aimAt->position
                                                                              : owner->position;

@@ -43,7 +43,7 @@ bool IsTough(const Entity* target)
         return false;
     // An actor is no player: only what is not one is cast.
     const auto* actor = target->IsActor() ? static_cast<const Actor*>(target) : nullptr;
-    if ((!actor && dynamic_cast<const Player*>(target)) || target->GetCovenant())
+    if ((!actor && PlayerCast<const Player>(target)) || target->GetCovenant())
         return true;
     return actor && (actor->rarity > 0 || actor->IsPet());
 }
@@ -123,7 +123,7 @@ void Skill::ComputePriority(Entity* owner)
     case SkillTypeRule::Summon:
     {
         ScratchVector<Sentient*> followers;
-        if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
+        if (const auto* sentient = SentientCast<const Sentient>(owner))
             sentient->GetFollowers(followers.Items());
         if (int(followers.size()) < d.GetMonsterMaxCount(GetLevel()))
             p = d.BasePriority;

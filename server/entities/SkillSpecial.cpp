@@ -54,7 +54,7 @@ float AtLevel(const SkillDefinition& d, float SkillDefinition::*member, int leve
 
 bool CanBeMoved(const Entity* e)
 {
-    if (dynamic_cast<const Player*>(e))
+    if (PlayerCast<const Player>(e))
         return true;
     const auto* actor = dynamic_cast<const Actor*>(e);
     return actor && actor->archetype && actor->archetype->CanMove;
@@ -71,7 +71,7 @@ Vec2 UnitFromTo(const WorldPos2& from, const WorldPos2& to)
 template <typename Match> std::vector<Actor*> Followers(Entity* owner, Match match)
 {
     std::vector<Actor*> out;
-    auto* sentient = dynamic_cast<Sentient*>(owner);
+    auto* sentient = SentientCast<Sentient>(owner);
     if (!sentient)
         return out;
     std::vector<Sentient*> followers;
@@ -172,7 +172,7 @@ bool Skill::Teleport(Entity* mover, Entity* other)
     }
     else if (d.Teleport)
     {
-        const auto* player = dynamic_cast<const Player*>(other);
+        const auto* player = PlayerCast<const Player>(other);
         if (!player || !player->lastUseTarget.valid || player->lastUseTarget.cell < 0)
             return false;
         to = player->lastUseTarget;
@@ -222,7 +222,7 @@ bool Skill::Teleport(Entity* mover, Entity* other)
     if (!g_game->FindValidPosition(to, kTeleportSearchRings, landing, moved, false, true, false, 0))
         return false;
 
-    if (d.TeleportDown && dynamic_cast<Sentient*>(mover) && g_gameData && !g_gameData->SendOnlyChatMessages)
+    if (d.TeleportDown && SentientCast<Sentient>(mover) && g_gameData && !g_gameData->SendOnlyChatMessages)
     {
         const std::string name =
             g_game->GetSentientTextName(static_cast<Sentient*>(mover), false, false, false);
@@ -259,7 +259,7 @@ int Skill::GetMaxSummons(int level, Entity* owner) const
     {
         int items = 0;
         for (int slot = 0; slot < EntityBase::kEquipmentSlots; ++slot)
-            if (const auto* item = dynamic_cast<const Item*>(owner->GetItem(EntityBase::kEquipmentGroup, slot)))
+            if (const auto* item = ItemCast<const Item>(owner->GetItem(EntityBase::kEquipmentGroup, slot)))
                 if (const SkillDefinition* granted = item->GetSkill(); granted && granted->MonsterTypeEntry == d.MonsterTypeEntry)
                     ++items;
         max *= items;
@@ -293,7 +293,7 @@ Actor* Skill::MakeSummon(Entity* owner, int monsterLevel, const WorldPos2& place
     if (!definition || !g_spawnSystem || !g_gameData)
         return nullptr;
     const SkillDefinition& d = *definition;
-    auto* source = dynamic_cast<Sentient*>(owner);
+    auto* source = SentientCast<Sentient>(owner);
     auto make = [&](MonsterType* type) -> Actor* {
         if (!type)
             return nullptr;
@@ -363,7 +363,7 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
         WorldPos2 place = owner->position;
         if (d.MonsterSpawnAtMouse)
         {
-            const auto* player = dynamic_cast<const Player*>(owner);
+            const auto* player = PlayerCast<const Player>(owner);
             if (player && player->lastUseTarget.valid && player->lastUseTarget.cell >= 0)
                 place = player->lastUseTarget;
             else if (const Entity* aim = owner->GetTarget())
@@ -399,7 +399,7 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
         }
         SetUpSummon(monster, owner);
         LogDeveloper(FormatString("Entity %d summons %d\n", owner->entityId, monster->entityId));
-        if (target && dynamic_cast<Sentient*>(target))
+        if (target && SentientCast<Sentient>(target))
             monster->AddHate(target, 1.0f, 0);
         if (auto* ownerActor = dynamic_cast<Actor*>(owner))
         {
@@ -430,7 +430,7 @@ void Skill::SetUpSummon(Actor* monster, Entity* summoner)
         monster->AddStatusEffectByName(d.MonsterStatusEffect, summoner, level, 0);
     if (!d.MonstersSaved)
         monster->dontSave = true;
-    auto* leader = dynamic_cast<Sentient*>(summoner);
+    auto* leader = SentientCast<Sentient>(summoner);
     if (d.MonsterAddAsFollower && leader && monster->GetLeader() != leader)
         Sentient::AttachFollower(monster, leader, -1, false);
     if (const float limit = d.GetMonsterTimeLimit(level); limit > 0.0f && g_game)
@@ -477,7 +477,7 @@ void Skill::RaiseBody(Entity* body, Entity* raiser)
         return;
     if (!corpse->CanBeRaised(false))
     {
-        if (const auto* player = dynamic_cast<const Player*>(raiser))
+        if (const auto* player = PlayerCast<const Player>(raiser))
             player->SendMsg("CantBeRaised", kRaiseMessageKind);
         return;
     }

@@ -79,7 +79,7 @@ void Skill::CollectEnemyTargets(Entity* owner, Entity* target, bool allInRange, 
         add(target ? target : owner->GetTarget());
     if (d.TargetProjectileMaxSpeed != 0.0f && target)
         add(target);
-    const auto* player = dynamic_cast<const Player*>(owner);
+    const auto* player = PlayerCast<const Player>(owner);
     const WorldPos2 centre = d.UseMousePosition && player && player->lastUseTarget.valid ? player->lastUseTarget
                                                                                          : owner->position;
     if ((d.ExtraEnemies == 0 && !d.AllEnemies && !allInRange) || !g_game)
@@ -114,7 +114,7 @@ void Skill::CollectFriendlyTargets(Entity* owner, Entity* target, std::vector<En
     auto add = [&out](Entity* e) { AddOnce(out, e); };
     if (d.NeedsFriend)
     {
-        const auto* sentient = dynamic_cast<const Sentient*>(owner);
+        const auto* sentient = SentientCast<const Sentient>(owner);
         if (target && !target->IsInanimate() &&
             (owner->IsAllyOf(target) || (sentient && sentient->IsFriendlyFaction(target))))
             add(target);
@@ -129,7 +129,7 @@ void Skill::CollectFriendlyTargets(Entity* owner, Entity* target, std::vector<En
             add(e);
     }
     if (d.AllPets)
-        if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
+        if (const auto* sentient = SentientCast<const Sentient>(owner))
         {
             std::vector<Sentient*> followers;
             sentient->GetFollowers(followers);
@@ -158,7 +158,7 @@ bool Skill::CanAffect(Entity* entity, Entity* owner) const
     if (d.VictimMustMove)
     {
         const auto* actor = dynamic_cast<const Actor*>(entity);
-        if (!dynamic_cast<const Player*>(entity) && !(actor && actor->CanMove()))
+        if (!PlayerCast<const Player>(entity) && !(actor && actor->CanMove()))
             return false;
     }
     return true;
@@ -194,7 +194,7 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
     (void)item;
     std::vector<Entity*> victims;
     CollectEnemyTargets(owner, target, false, victims);
-    auto* ownerSentient = dynamic_cast<Sentient*>(owner);
+    auto* ownerSentient = SentientCast<Sentient>(owner);
     const int level = GetLevel();
     int total = 0;
     for (Entity* v : victims)
@@ -253,7 +253,7 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
         if (d.EnemyEvent != SimpleEvent::None)
             v->SendBehaviorEvent(d.EnemyEvent, 0);
         if (d.Interrupt)
-            if (auto* sentient = dynamic_cast<Sentient*>(v))
+            if (auto* sentient = SentientCast<Sentient>(v))
                 sentient->InterruptPendingActions();
         if (DatabaseEntry* effect = EffectEntry(d);
             effect && !d.ProjStatusEffect && !d.StatusEffectOnSelf && !d.StatusEffectOnSelfOnKill)
@@ -264,7 +264,7 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
                 v->AddStatusEffect(effect, owner, level, 0);
                 v->NotifyCovenant(0);
                 if (d.MonsterAddAsFollower && ownerSentient)
-                    if (auto* follower = dynamic_cast<Sentient*>(v))
+                    if (auto* follower = SentientCast<Sentient>(v))
                         Sentient::AttachFollower(follower, ownerSentient, 1000, false);
             }
         }
@@ -289,7 +289,7 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
         if (!d.TargetEffect.empty() && g_game)
             g_game->SpawnEffect(d.TargetEffect, v->position, d.EffectTime, nullptr);
         if (!d.DispelEffectName.empty())
-            if (auto* sentient = dynamic_cast<Sentient*>(v))
+            if (auto* sentient = SentientCast<Sentient>(v))
                 sentient->WeakenStatusEffectGroup(d.DispelEffectName, d.DispelEffectStrength);
         if (d.StatusEffectOnSelfOnKill && v->IsDead() && owner)
             if (DatabaseEntry* effect = EffectEntry(d))
@@ -305,7 +305,7 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
         if (d.NoiseRange > 0.0f && g_game && owner)
             g_game->SendNoiseEvent(owner, v, d.NoiseRange);
         if (d.Steal > 0 && ownerSentient)
-            if (auto* victim = dynamic_cast<Sentient*>(v))
+            if (auto* victim = SentientCast<Sentient>(v))
                 if (ownerSentient->StealMoneyFrom(victim, RandomVaryInt(d.Steal, 0.1f)))
                     hitFlag = true;
         if (Teleports(d) && !d.TeleportBeforeAnim && Teleport(v, owner))
@@ -331,7 +331,7 @@ bool Skill::ApplyToFriends(Entity* target, Entity* owner)
     std::vector<Entity*> recipients;
     CollectFriendlyTargets(owner, target, recipients);
     const int level = GetLevel();
-    auto* ownerSentient = dynamic_cast<Sentient*>(owner);
+    auto* ownerSentient = SentientCast<Sentient>(owner);
     bool any = false;
     for (Entity* r : recipients)
     {
@@ -346,7 +346,7 @@ bool Skill::ApplyToFriends(Entity* target, Entity* owner)
         if (DatabaseEntry* effect = EffectEntry(d))
         {
             r->AddStatusEffect(effect, owner, level, 0);
-            auto* sentient = dynamic_cast<Sentient*>(r);
+            auto* sentient = SentientCast<Sentient>(r);
             if (sentient && !sentient->HasStatusEffectOfDefinition(effect) && !d.EffectCancelEffect.empty())
                 r->AddStatusEffectByName(d.EffectCancelEffect, owner, level, 0);
         }
@@ -370,7 +370,7 @@ bool Skill::ApplyToFriends(Entity* target, Entity* owner)
                 owner->TakeDamage(share, owner, 0, 0, 0, 0, 0, 0, false, true);
             }
         }
-        auto* sentient = dynamic_cast<Sentient*>(r);
+        auto* sentient = SentientCast<Sentient>(r);
         if (d.ZombieInfectionHealChance > 0.0f && sentient && (sentient->flags & (Sentient::kFlagInfected | Sentient::kFlagCarrier)))
             sentient->HealInfection(owner->GetEffectiveLevel(), d.GetZombieInfectionHealChance(level));
         if (d.Refresh > 0 && sentient)
@@ -424,7 +424,7 @@ Entity* Skill::LaunchProjectile(Entity* owner, Entity* target, const WorldPos2& 
         BuildProjectileDamage(owner, direct);
     else if (d.ProjectileDamage)
     {
-        if (auto* sentient = dynamic_cast<Sentient*>(owner))
+        if (auto* sentient = SentientCast<Sentient>(owner))
             sentient->BuildSkillDamageList(this, target, direct);
         direct.SetTypeOfPhysical(d.ProjDamageType);
     }
@@ -486,7 +486,7 @@ bool Skill::ReverseProjectiles(Entity* owner)
         return false;
     std::vector<Entity*> candidates;
     g_game->GetEntitiesInRange(owner, definition->MaxRange, kReverseQuery, owner->position, false, false, candidates);
-    const auto* sentient = dynamic_cast<const Sentient*>(owner);
+    const auto* sentient = SentientCast<const Sentient>(owner);
     const Entity* leader = sentient ? sentient->GetLeader() : nullptr;
     bool turned = false;
     for (Entity* e : candidates)

@@ -153,13 +153,13 @@ void Skill::ReportUseFailure(int code, Entity* owner) const
 {
     int kind = 0;
     const std::string text = GetFailureText(code, owner, kind);
-    if (const auto* player = dynamic_cast<const Player*>(owner); player && !text.empty())
+    if (const auto* player = PlayerCast<const Player>(owner); player && !text.empty())
         player->SendMsg(text, kind);
 }
 
 void Skill::NotifyUsed(Entity* owner, const Item* item, bool used) const
 {
-    auto* player = dynamic_cast<Player*>(owner);
+    auto* player = PlayerCast<Player>(owner);
     if (!player)
         return;
     if (item)
@@ -175,7 +175,7 @@ int Skill::CheckSight(Entity* owner, Entity* target) const
         return UseCheckResult::CantSee;
     if (!d.Projectile.empty() && d.AlwaysWorks && d.CheckMousePosition && g_game)
     {
-        const auto* player = dynamic_cast<const Player*>(owner);
+        const auto* player = PlayerCast<const Player>(owner);
         const WorldPos2 aim = player && player->lastUseTarget.valid ? player->lastUseTarget
                               : target                               ? target->position
                                                                      : owner->position;
@@ -201,7 +201,7 @@ int Skill::CheckUseInOrder(Entity* owner, Entity* target, int stage, bool itemUs
     if (!owner || !definition)
         return UseCheckResult::NothingToCheck;
     const SkillDefinition& d = *definition;
-    auto* sentient = owner == this->owner ? ownerSentient : dynamic_cast<Sentient*>(owner);
+    auto* sentient = owner == this->owner ? ownerSentient : SentientCast<Sentient>(owner);
     if (owner->maxHealth > 0 && owner->health <= 0 && !d.CanUseWhenDead)
         return UseCheckResult::Dead;
     if (!itemUse && !IsLearned(owner))
@@ -255,7 +255,7 @@ bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* it
     const int code = CheckUse(owner, checkTarget, stage, itemUse, item);
     // A repeat of a use still under way is no new use: no line, no message.
     if (code == UseCheckResult::Busy && stage == kStageFresh)
-        if (const auto* sentient = dynamic_cast<const Sentient*>(owner); sentient && sentient->IsUsingSkill(this))
+        if (const auto* sentient = SentientCast<const Sentient>(owner); sentient && sentient->IsUsingSkill(this))
             return false;
     if (code == UseCheckResult::Usable)
     {
@@ -266,7 +266,7 @@ bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* it
             NotifyUsed(owner, item, true);
             RestartUseCheck();
             if (!itemUse)
-                if (auto* sentient = dynamic_cast<Sentient*>(owner))
+                if (auto* sentient = SentientCast<Sentient>(owner))
                     sentient->InterruptPendingActions();
             return true;
         }

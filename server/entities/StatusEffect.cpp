@@ -115,7 +115,7 @@ void StatusEffect::Init(DatabaseEntry* entry, int level, Entity* inflicterEntity
     else
         Level = level;
     inflicter = inflicterEntity;
-    if (const auto* by = dynamic_cast<const Sentient*>(inflicterEntity))
+    if (const auto* by = SentientCast<const Sentient>(inflicterEntity))
     {
         by->ApplyValueModifiers(DynamicCharacterStat::HealthChange, nullptr, nullptr, HealthChange);
         if (HealthChange < 0.0f)
@@ -309,7 +309,7 @@ bool StatusEffect::IsForever() const
 {
     if (!Forever)
         return false;
-    return !(NotForeverOnPlayer && dynamic_cast<const Player*>(GetTarget()));
+    return !(NotForeverOnPlayer && PlayerCast<const Player>(GetTarget()));
 }
 
 bool StatusEffect::IsActive() const
@@ -389,7 +389,7 @@ bool StatusEffect::ShouldEnd(Sentient& sentient)
                 return true;
         }
     }
-    const auto* player = dynamic_cast<const Player*>(target);
+    const auto* player = PlayerCast<const Player>(target);
     if (MustBeInEscapePod && !(player && player->HasPlayerFlag(Player::kFlagInEscapePod)))
         return true;
     if (MustBeInEscapePodRecently && !(player && player->HasPlayerFlag(Player::kFlagEscapePodRecently)))
@@ -448,7 +448,7 @@ bool StatusEffect::RunTick(Sentient& sentient)
     if (Chance(ItemHealChance) && g_random)
     {
         const int slot = g_random->Int(EntityBase::kEquipmentSlots);
-        if (auto* item = dynamic_cast<Item*>(sentient.GetItem(EntityBase::kEquipmentGroup, slot)))
+        if (auto* item = ItemCast<Item>(sentient.GetItem(EntityBase::kEquipmentGroup, slot)))
             Item::UpdateMaxDurability(item, &sentient);
     }
     if (ZombieInfectionEscalationChance > 0.0f && g_game &&
@@ -495,7 +495,7 @@ void StatusEffect::DamageItem(Sentient& sentient)
     if (!g_random || !g_gameData || !g_gameData->UseDurability)
         return;
     const int slot = g_random->Int(EntityBase::kEquipmentSlots);
-    auto* item = dynamic_cast<Item*>(sentient.GetItem(EntityBase::kEquipmentGroup, slot));
+    auto* item = ItemCast<Item>(sentient.GetItem(EntityBase::kEquipmentGroup, slot));
     if (!item || item->MaxDurability == 0 || item->Durability == 0 || item->Unbreakable)
         return;
     if (const SkillBase* granted = item->GetSkillInstance(); granted && granted->IsBoarded())
@@ -537,7 +537,7 @@ void StatusEffect::ApplyHealthChange(Sentient& sentient, bool moving)
     if (Potion)
     {
         sentient.ApplyValueModifiers(DynamicCharacterStat::PotionChange, nullptr, nullptr, amount);
-        if (const auto* by = dynamic_cast<const Sentient*>(source); by && by != &sentient)
+        if (const auto* by = SentientCast<const Sentient>(source); by && by != &sentient)
             by->ApplyValueModifiers(DynamicCharacterStat::PotionChange, nullptr, nullptr, amount);
     }
     if (HealingModifiedByInflicterHealth && source)
@@ -567,7 +567,7 @@ void StatusEffect::ApplyPowerChange(Sentient& sentient)
     if (Potion)
     {
         sentient.ApplyValueModifiers(DynamicCharacterStat::PotionChange, nullptr, nullptr, value);
-        if (const auto* by = dynamic_cast<const Sentient*>(GetSource()); by && by != &sentient)
+        if (const auto* by = SentientCast<const Sentient>(GetSource()); by && by != &sentient)
             by->ApplyValueModifiers(DynamicCharacterStat::PotionChange, nullptr, nullptr, value);
     }
     ChangeCapped(sentient, CharacterStat::Power, CharacterStat::MaxPower, RoundRandom(value));
@@ -641,7 +641,7 @@ void StatusEffect::ApplyAura()
         receivers.erase(std::remove_if(receivers.begin(), receivers.end(), [&](Entity* e) { return !test(e); }),
                         receivers.end());
     };
-    auto sentientOr = [this](const Entity* e) { return !AuraSentientsOnly || dynamic_cast<const Sentient*>(e); };
+    auto sentientOr = [this](const Entity* e) { return !AuraSentientsOnly || SentientCast<const Sentient>(e); };
     if (AuraOffensive)
         around(RangeFilter::Hostiles | RangeFilter::AliveOnly, false);
     else if (AuraFriends || AuraPets)
@@ -667,7 +667,7 @@ void StatusEffect::ApplyAura()
     }
     const int level = AuraUseStatAsLevel == CharacterStat::None ? Level : target->GetStat(AuraUseStatAsLevel);
     for (Entity* e : receivers)
-        if (auto* receiver = dynamic_cast<Sentient*>(e); receiver && !receiver->IsStar())
+        if (auto* receiver = SentientCast<Sentient>(e); receiver && !receiver->IsStar())
             receiver->AddStatusEffectFromEntry(AuraEntry, target, level, 0);
 }
 
@@ -676,15 +676,15 @@ void StatusEffect::ShareHealth()
     Sentient* target = GetTarget();
     if (!target || !g_game)
         return;
-    const bool targetIsPlayer = dynamic_cast<const Player*>(target) != nullptr;
+    const bool targetIsPlayer = PlayerCast<const Player>(target) != nullptr;
     std::vector<Entity*> near;
     g_game->GetEntitiesInRange(target, AuraDistance + target->radius,
                                RangeFilter::Allies | RangeFilter::AliveOnly | RangeFilter::ExcludeSelf,
                                target->position, false, false, near);
     for (Entity* e : near)
     {
-        auto* ally = dynamic_cast<Sentient*>(e);
-        if (!ally || !IsAlive(ally) || !ally->CanBeHurt() || (targetIsPlayer && dynamic_cast<const Player*>(ally)))
+        auto* ally = SentientCast<Sentient>(e);
+        if (!ally || !IsAlive(ally) || !ally->CanBeHurt() || (targetIsPlayer && PlayerCast<const Player>(ally)))
             continue;
         const int d = (target->health - ally->health) / 2;
         if (d > 0)
@@ -749,7 +749,7 @@ void StatusEffect::OnSimpleEvent(int kind, Entity* other)
         Removed = true;
     if (kind == SimpleEvent::Hit)
     {
-        auto* hitter = dynamic_cast<Sentient*>(other);
+        auto* hitter = SentientCast<Sentient>(other);
         if (DamageOnHit != 0 && hitter && g_combatSystem)
             g_combatSystem->DealDamage(DamageOnHit, target, hitter, DamageType, false, true);
         if (DamageOnHitPercent > 0.0f && hitter && g_combatSystem &&
@@ -794,7 +794,7 @@ void StatusEffect::HandleEvent(Event* event)
     if (event->name == "SuccessfulHit")
     {
         Entity* victimEntity = readEntity();
-        auto* victim = dynamic_cast<Sentient*>(victimEntity);
+        auto* victim = SentientCast<Sentient>(victimEntity);
         if (!victim)
             return;
         const int damage = p.RemainingBits() >= 32 ? p.ReadInt(32) : 0;

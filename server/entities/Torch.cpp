@@ -148,7 +148,7 @@ void Torch::Use(Entity* user)
     if (!toggleUsable)
         return;
     SetLit(!lit);
-    if (!lit && dynamic_cast<Player*>(user))
+    if (!lit && PlayerCast<Player>(user))
         putOutByPlayer = true;
 }
 

@@ -333,7 +333,7 @@ void Trap::OnActivate(Event*)
     Entity* at = GetOwner();
     Entity* who = GetVictim();
     if (interruptsVictim)
-        if (auto* sentient = dynamic_cast<Sentient*>(who))
+        if (auto* sentient = SentientCast<Sentient>(who))
             sentient->InterruptPendingActions();
     if (maxVictimRange > 0.0f && (!who || !at || EntityBase::DistanceTo(at, who, false) > maxVictimRange))
     {
@@ -348,7 +348,7 @@ void Trap::OnActivate(Event*)
         g_serverHost->QueueSoundEvent(trapSound, at->entityId, at->position, kEventSoundRange, 0.0f, false);
     if (at && g_game && !trapEffect.empty())
         g_game->SpawnEffect(trapEffect, at->position, kEffectSeconds, nullptr);
-    auto* sentient = dynamic_cast<Sentient*>(who);
+    auto* sentient = SentientCast<Sentient>(who);
     if (!trapPrint.empty() && sentient && g_game && g_gameData && !g_gameData->SendOnlyChatMessages &&
         g_game->IsOnScreenOfAnyPlayer(sentient->position))
     {

@@ -171,7 +171,7 @@ void Trigger::Fire(Entity* entity)
     if (!unlockName.empty() && entity)
         entity->AddWorldUnlock(unlockName);
     if (const int level = PickGateLevel(); level >= 0)
-        g_game->ActivateGateForPlayers(level, dynamic_cast<Player*>(entity));
+        g_game->ActivateGateForPlayers(level, PlayerCast<Player>(entity));
     if (beacon)
         g_game->ReleaseBeacon(this);
     if (fadeTime > 0.0f)

@@ -637,7 +637,7 @@ void Entity::TryUse(Entity* user)
         {
             std::string text;
             MakeTextKey(text, "CantUseEnemyCovenantObject", nullptr);
-            g_game->SendMsgToPlayer(text, 5, dynamic_cast<Player*>(user), true);
+            g_game->SendMsgToPlayer(text, 5, PlayerCast<Player>(user), true);
         }
         return;
     }
@@ -653,7 +653,7 @@ void Entity::Use(Entity* user)
         user->AddStatusEffect(useStatusEffect, nullptr, 1, 0);
     if (useSkill && user)
         useSkill->Use(nullptr, user, Skill::kStageFresh, true, nullptr);
-    if (disappearAfterUse || (disappearAfterPlayerUse && dynamic_cast<Player*>(user)))
+    if (disappearAfterUse || (disappearAfterPlayerUse && PlayerCast<Player>(user)))
         ScheduleDelete(kDisappearDelay);
     if (user && !useSoundName.empty() && g_serverHost)
         g_serverHost->QueueSoundEvent(useSoundName, user->entityId, user->position, 0.0f, 0.0f, false);
@@ -665,7 +665,7 @@ void Entity::Toggle(Entity* user)
         return;
     if (GetInt("ToggleUsableObject") != 0 || GetInt("DontStopUsing") != 0)
         return;
-    if (Sentient* sentient = dynamic_cast<Sentient*>(user))
+    if (Sentient* sentient = SentientCast<Sentient>(user))
         sentient->RemoveStatusEffectsFrom(useStatusEffect);
 }
 

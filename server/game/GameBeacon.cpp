@@ -55,7 +55,7 @@ void Game::PlaceBeacon(DatabaseEntry* raceEntry, Sentient* user, const WorldPos2
     if (!raceEntry || !user)
         return;
     auto* owner = dynamic_cast<ActorCovenant*>(GetCovenantByDefinitionEntry(raceEntry));
-    const auto* player = dynamic_cast<const Player*>(user);
+    const auto* player = PlayerCast<const Player>(user);
     if (!owner)
     {
         if (player)

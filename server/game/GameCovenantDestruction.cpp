@@ -62,17 +62,17 @@ void Game::AnnounceKill(Entity* victim, Entity* killer)
     for (Covenant* c : covenants)
         if (c)
             c->OnMemberDied(victim, killer);
-    const auto* sentient = dynamic_cast<const Sentient*>(victim);
+    const auto* sentient = SentientCast<const Sentient>(victim);
     if (!sentient || !sentient->HasRecruitData() || !v)
         return;
     const std::string victimName = GetSentientDisplayName(sentient, false, false, false);
     const std::string level = g_world ? g_world->GetLevelName(victim->position.cell, this) : std::string();
-    const auto* killerSentient = dynamic_cast<const Sentient*>(killer);
+    const auto* killerSentient = SentientCast<const Sentient>(killer);
     std::string text;
     const Covenant* second = nullptr;
-    if (dynamic_cast<const Player*>(killer) || k)
+    if (PlayerCast<const Player>(killer) || k)
     {
-        const std::string name = dynamic_cast<const Player*>(killer)
+        const std::string name = PlayerCast<const Player>(killer)
                                      ? GetSentientDisplayName(killerSentient, true, false, true)
                                      : CovenantNameForText(k);
         MakeTextKey(text, "ADestroysBInC", "%s %s %s", name.c_str(), victimName.c_str(), level.c_str());
@@ -128,7 +128,7 @@ void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
     int money = 0;
     if (!playerInvolved)
     {
-        const auto* leader = dynamic_cast<const Sentient*>(c->GetLeader());
+        const auto* leader = SentientCast<const Sentient>(c->GetLeader());
         money = d.UseCrystalsAsGold ? c->stats.Get(CovenantStat::Money)
                                     : leader ? leader->GetStat(CharacterStat::Money) : 0;
         if (money >= 1)
@@ -174,12 +174,12 @@ void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
     SendMsg(kWorldNewsType, text, true, 0, -1, -1);
 
     // The fallen house's chest: in its home for a player conqueror, into an AI conqueror's stores.
-    if (const auto* leader = dynamic_cast<const Sentient*>(c->GetLeader()))
+    if (const auto* leader = SentientCast<const Sentient>(c->GetLeader()))
     {
         const int level = d.RewardChestLevelBonus + leader->GetStat(CharacterStat::Level);
         if (level >= 1 && conquerorIsPlayer)
         {
-            Player* conquerorLeader = dynamic_cast<Player*>(q->GetLeader());
+            Player* conquerorLeader = PlayerCast<Player>(q->GetLeader());
             // The chest factory looks for the free cell nearest the home.
             if (Chest::CreateRewardChest(kSmallChest, c->homePosition, level, nullptr) && conquerorLeader)
                 SendMsgToPlayer(LIFESTONE_TEXT_KEY("RewardChestAvailableInHouse", "%d %s%s", level, fallen.c_str(),

@@ -170,7 +170,7 @@ void Game::SetCovenantRelation(int ia, int ib, int state, bool silent, Entity* b
         if (quest && quest->IsValid())
             quest->OnRelationChanged(ia, ib, state);
     for (const Covenant* side : {a, b})
-        if (auto* head = dynamic_cast<Sentient*>(side->GetLeader()))
+        if (auto* head = SentientCast<Sentient>(side->GetLeader()))
             head->RecalculateStats(false);
 }
 

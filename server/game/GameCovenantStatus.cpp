@@ -58,7 +58,7 @@ bool Game::IsPlanetWithinRadius(const WorldPos2& position, const Covenant* coven
 {
     bool found = false;
     VisitEntitiesInRadius(position, radius, [&](Entity* e) {
-        const auto* s = dynamic_cast<const Sentient*>(e);
+        const auto* s = SentientCast<const Sentient>(e);
         found = found || (s && s->HasRecruitData() && (!covenant || s->GetCovenant() == covenant));
     });
     return found;

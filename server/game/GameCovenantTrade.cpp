@@ -31,7 +31,7 @@ int High16(int value) { return (value >> 16) & 0xffff; }
 // The player stands for the party when the party is the player's own clan.
 Sentient* Representing(const Covenant* party, const Entity* player)
 {
-    auto* p = dynamic_cast<Sentient*>(const_cast<Entity*>(player));
+    auto* p = SentientCast<Sentient>(const_cast<Entity*>(player));
     return p && p->GetCovenant() == party ? p : nullptr;
 }
 
@@ -51,12 +51,12 @@ bool IsCurrency(int kind) { return kind == kTradeInfluence || kind == kTradeMone
 
 void MoveItem(Covenant* giver, Covenant* receiver, Entity* player, int value)
 {
-    auto* item = dynamic_cast<Item*>(Covenant::GetTradeItem(giver, value));
+    auto* item = ItemCast<Item>(Covenant::GetTradeItem(giver, value));
     if (!item)
         return;
     if (auto* ai = dynamic_cast<ActorCovenant*>(giver))
         ai->ClearStashSlot(High16(value));
-    else if (auto* head = dynamic_cast<Sentient*>(giver->GetLeader()); head && head->GetInventory())
+    else if (auto* head = SentientCast<Sentient>(giver->GetLeader()); head && head->GetInventory())
         head->GetInventory()->ClearSlot(High16(value), Low16(value));
     if (auto* ai = dynamic_cast<ActorCovenant*>(receiver))
         ai->StoreItem(item);
@@ -311,7 +311,7 @@ void Game::ExecuteCovenantTrade(CovenantOffer& offer, Covenant* first, Covenant*
             IntroduceCovenant(receiver, term.value);
             break;
         case kTradeJumpGate:
-            if (auto* p = dynamic_cast<Player*>(receiverPlayer))
+            if (auto* p = PlayerCast<Player>(receiverPlayer))
                 ActivateGateForPlayers(term.value, p);
             break;
         case kTradePlanetKnowledge:
@@ -334,6 +334,6 @@ void Game::ExecuteCovenantTrade(CovenantOffer& offer, Covenant* first, Covenant*
             break;
         }
     }
-    if (auto* p = dynamic_cast<Player*>(const_cast<Entity*>(player)); p && g_serverHost)
+    if (auto* p = PlayerCast<Player>(const_cast<Entity*>(player)); p && g_serverHost)
         g_serverHost->QueueSoundEvent(kTradeSound, p->entityId, p->position, kTradeSoundRange, 1.0f, false);
 }

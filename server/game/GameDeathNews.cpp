@@ -93,7 +93,7 @@ void Game::AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent)
         return;
     FailQuestsInvolvingNpc(npc, kNpcDiedFailReason);
     auto* killerActor = dynamic_cast<Actor*>(killer);
-    auto* killerPlayer = dynamic_cast<Player*>(killer);
+    auto* killerPlayer = PlayerCast<Player>(killer);
 
     if (!silent)
     {

@@ -187,7 +187,7 @@ int Game::AddEntity(Entity* entity, int argument, bool force, int preferredSlot)
     entities[std::size_t(id)].entity = entity;
     if (m_freeSlotsKnown)
         m_ripeSlots[std::size_t(id / 64)] &= ~(uint64_t(1) << (id % 64));
-    if (Player* player = dynamic_cast<Player*>(entity))
+    if (Player* player = PlayerCast<Player>(entity))
     {
         const int free = FindNullEntry(players);
         if (free >= 0)
@@ -208,7 +208,7 @@ void Game::RemoveEntity(Entity* entity)
     const int id = entity->entityId;
     // The level-user record is keyed by the id: dropped with the entity, so that the levels it held are
     // freed and whoever gets the slot next starts without it.
-    if (Player* player = dynamic_cast<Player*>(entity))
+    if (Player* player = PlayerCast<Player>(entity))
     {
         for (Player*& entry : players)
             if (entry == player)
@@ -222,7 +222,7 @@ void Game::RemoveEntity(Entity* entity)
         entities[std::size_t(id)].freedAt = elapsed;
         if (m_freeSlotsKnown)
             AddToFreedRun(id, elapsed);
-        if (g_world && !dynamic_cast<Player*>(entity))
+        if (g_world && !PlayerCast<Player>(entity))
             g_world->RemoveLevelUser(id);
     }
     CancelEventsFor(entity);
@@ -243,14 +243,6 @@ void Game::DeleteEntity(Entity* entity, bool now)
         return;
     }
     PostDelete(entity, 0.0f);
-}
-
-Entity* Game::GetEntity(int id) const
-{
-    // Ids are unsigned on the wire: -1 reads as past the end.
-    if (unsigned(id) >= unsigned(kEntitySlots))
-        return nullptr;
-    return entities[std::size_t(id)].entity;
 }
 
 int Game::CountEntities() const

@@ -183,7 +183,7 @@ void Game::OnResurrected(Sentient* sentient)
         if (quest && quest->IsActive() && quest->questType == QuestType::NewNpc && quest->definition &&
             quest->definition->StatusEffect && quest->target.GetAs<Entity>() == sentient)
             sentient->AddStatusEffect(quest->definition->StatusEffect, nullptr, quest->level, 0);
-    if (!dynamic_cast<Player*>(sentient) || !g_gameData)
+    if (!PlayerCast<Player>(sentient) || !g_gameData)
         return;
     const int level = sentient->GetStat(CharacterStat::Level);
     float cost = g_gameData->CloneCostBase;

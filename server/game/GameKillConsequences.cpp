@@ -127,7 +127,7 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
         GetEntitiesInRange(victim, kFallenMemberRescueRange, RangeFilter::All | RangeFilter::ExcludeSelf,
                            victim->position, false, false, near);
         const bool helped = std::any_of(near.begin(), near.end(), [covenant](const Entity* e) {
-            const auto* member = dynamic_cast<const Sentient*>(e);
+            const auto* member = SentientCast<const Sentient>(e);
             return member && member->HasRecruitData() && member->GetCovenant() == covenant;
         });
         if (!helped)
@@ -194,7 +194,7 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
     GetEntitiesInRange(victim, data.MaxDistanceThreateningMonster, kWitnessFilter, victim->position, false, false,
                        witnesses);
     for (Entity* witness : witnesses)
-        if (auto* sentient = dynamic_cast<Sentient*>(witness))
+        if (auto* sentient = SentientCast<Sentient>(witness))
             sentient->OnKillNearby(victim, killer);
 
     const WorldPos2 home = HomeOf(*victim);
@@ -233,7 +233,7 @@ void Game::OnSuccessfulKill(Entity* killer, Entity* victim)
     for (Quest* quest : worldQuests)
         if (quest && !quest->ended && !quest->solved)
             quest->CountKill(victim);
-    const auto* dead = dynamic_cast<const Sentient*>(victim);
+    const auto* dead = SentientCast<const Sentient>(victim);
     auto* promoted = dynamic_cast<Actor*>(killer);
     if (!dead || !promoted || !promoted->archetype || !g_gameData)
         return;

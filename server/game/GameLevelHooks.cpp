@@ -89,10 +89,10 @@ void Game::GetFirstQuestInChain(Player* player)
 
 void Game::ShareXpWithOtherPlayers(Entity* source, int amount, int kind, float factor)
 {
-    if (!dynamic_cast<Player*>(source) || !g_gameData || !g_gameData->ShouldShareXP)
+    if (!PlayerCast<Player>(source) || !g_gameData || !g_gameData->ShouldShareXP)
         return;
     std::vector<Player*> others;
-    CollectOtherPlayers(dynamic_cast<Player*>(source), others);
+    CollectOtherPlayers(PlayerCast<Player>(source), others);
     for (Player* other : others)
         other->AddXp(amount, kind, factor);
 }

@@ -57,7 +57,7 @@ void Game::UnstickEntitiesOnLevel(int level)
     std::vector<int> ids;
     CollectLevelEntityIds(level, ids);
     for (int id : ids)
-        if (Entity* entity = GetEntity(id); entity && entity->solid && !dynamic_cast<Player*>(entity))
+        if (Entity* entity = GetEntity(id); entity && entity->solid && !PlayerCast<Player>(entity))
             unstick(entity, 2 * width);
 }
 
@@ -99,7 +99,7 @@ void Game::OnChestOpened(Entity* opener, Chest* chest)
         return;
     if (chest->bonusChestLevel < 0)
     {
-        if (auto* player = dynamic_cast<Player*>(opener))
+        if (auto* player = PlayerCast<Player>(opener))
             Quest::NotifyObjectUsed(player, chest);
         return;
     }

@@ -49,7 +49,7 @@ bool Game::RespawnMayComeAt(const WorldPos2& position, float minimumDistance)
     if (inhabited > 0.0f)
         GetEntitiesInRange(nullptr, inhabited, RangeAll, position, false, false, near);
     const bool recruitNear = std::any_of(near.begin(), near.end(), [](const Entity* e) {
-        const auto* sentient = dynamic_cast<const Sentient*>(e);
+        const auto* sentient = SentientCast<const Sentient>(e);
         return sentient && sentient->HasRecruitData();
     });
     return !recruitNear || (g_random && g_random->Chance(g_gameData->RespawnNearInhabitedPlanetChance));

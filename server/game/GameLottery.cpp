@@ -137,7 +137,7 @@ void Game::DistributeItem(Item* item, bool silent, Player* donor, int sourceGrou
             Actor* npc = candidates[std::size_t(index)];
             if (!WouldWearAsUpgrade(npc, item, slot, value))
                 continue;
-            auto* current = dynamic_cast<Item*>(npc->GetItem(G::Equipment, slot));
+            auto* current = ItemCast<Item>(npc->GetItem(G::Equipment, slot));
             const int currentValue = ValueOf(current);
             if (current)
                 npc->inventory->ClearSlot(slot, G::Equipment);
@@ -191,7 +191,7 @@ bool Game::DistributeFromPlayer(Player* donor, int group, int slot)
         donor->SendMsg("$$CantDistributeItemsOutOfTown$$", kRefusedType);
         return false;
     }
-    auto* item = dynamic_cast<Item*>(donor->inventory->GetItem(group, slot));
+    auto* item = ItemCast<Item>(donor->inventory->GetItem(group, slot));
     // A bag stays: what it holds would go with it.
     if (!item || item->ItemType == ItemType::Bag)
         return false;

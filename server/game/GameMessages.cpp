@@ -199,7 +199,7 @@ void Game::BroadcastChat(const std::vector<std::string>& arguments, ServerClient
         return;
     // The in-process client's lines arrive without a connection record: they are the host's player's.
     const int playerId = sender ? sender->playerId : (g_serverHost ? g_serverHost->localPlayerId : -1);
-    const Player* player = dynamic_cast<const Player*>(GetEntity(playerId));
+    const Player* player = PlayerCast<const Player>(GetEntity(playerId));
     // The name the host gave the connection ("Bob2" beside a "Bob"), so no one speaks under another's;
     // the character's own name only without a connection.
     std::string name = sender ? sender->name : std::string();

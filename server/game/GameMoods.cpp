@@ -54,7 +54,7 @@ void ForEachAcquaintance(Sentient* npc, Visit visit)
 Player* LeadingPlayer(const Sentient* npc)
 {
     const Covenant* covenant = npc ? npc->GetCovenant() : nullptr;
-    return covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    return covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
 }
 
 bool HasPendingDelete(const Entity* entity)

@@ -69,7 +69,7 @@ void Game::SendNpcMessage(bool conversation, const std::string& event, const std
                     SendNpcMessage(conversation, event, parameters, typeFilter, player, nullptr, speaker, nullptr);
             return;
         }
-        listener = dynamic_cast<Player*>(covenant->GetLeader());
+        listener = PlayerCast<Player>(covenant->GetLeader());
         if (!listener)
             return;
     }

@@ -22,7 +22,7 @@ constexpr const char* kFightEffect = "StatusEffectNpcFight";
 Player* LeaderOf(const Sentient* sentient)
 {
     const Covenant* covenant = sentient ? sentient->GetCovenant() : nullptr;
-    return covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    return covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
 }
 
 DatabaseEntry* FightEffectEntry()

@@ -86,9 +86,12 @@ bool Game::IsPositionFree(const WorldPos2& position, const Entity* entity, int m
     std::vector<int>& ids = BorrowQueryScratch().ids;
     QueryLevelIndex(p, radius, true, ids, false);
     bool free = true;
-    for (int id : ids)
+    const size_t count = ids.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        const Entity* other = GetEntity(id);
+        if (i + kPrefetchAhead < count)
+            PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
+        const Entity* other = GetEntity(ids[i]);
         if (!other || other == entity || other == ignored || !other->solid || !InMask(mask, other->solidType))
             continue;
         if (radius >= SameLevelDistance(p, other->gridPosition) - other->radius)

@@ -54,7 +54,7 @@ std::string DisplayName(const Sentient* sentient, bool withSuffix, bool colored,
     if (!sentient)
         return std::string();
     const auto* actor = dynamic_cast<const Actor*>(sentient);
-    const auto* player = dynamic_cast<const Player*>(sentient);
+    const auto* player = PlayerCast<const Player>(sentient);
     const auto safe = [playerText](const std::string& text)
     { return playerText ? Game::SanitizePlayerText(text) : text; };
     std::string name = actor ? actor->GetDisplayName(colored, titles, playerText)

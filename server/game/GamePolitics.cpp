@@ -350,7 +350,7 @@ bool Game::SplitSubrace(Sentient* founder, const std::string& subraceName, Quest
                 joiners.push_back(w);
         for (Quest* w : joiners)
         {
-            auto* giver = dynamic_cast<Sentient*>(w->GetGiver());
+            auto* giver = SentientCast<Sentient>(w->GetGiver());
             if (Uniform() < joinChance && giver && giver->HasRecruitData())
             {
                 EndQuest(*this, w);
@@ -377,7 +377,7 @@ bool Game::SplitSubrace(Sentient* founder, const std::string& subraceName, Quest
 
 void Game::TakePlanetForSubrace(Actor* planet, Covenant* old, Entity* killer)
 {
-    auto* k = dynamic_cast<Sentient*>(killer);
+    auto* k = SentientCast<Sentient>(killer);
     if (!planet || !old || !k || CountLiveCovenants(true) >= kMaxLiveCovenants || !planet->HasRecruitData() ||
         ActorCovenant::GetRecruitValue(nullptr, planet) <= 0.0f)
         return;

@@ -142,7 +142,7 @@ std::string Game::FormatPromotionNews(const Actor* monster, const Entity* killer
     if (monster->IsNpc())
         return LIFESTONE_TEXT_KEY("NpcUpgrade", "%s %s %s", GetSentientDisplayName(monster, true, false, false).c_str(),
                                   oldRarity.c_str(), newRarity.c_str());
-    const auto* killerSentient = dynamic_cast<const Sentient*>(killer);
+    const auto* killerSentient = SentientCast<const Sentient>(killer);
     const std::string killerName = killerSentient ? GetSentientDisplayName(killerSentient, false, true, true) : "";
     if (monster->rarity >= kFirstUnique)
         return killer ? LIFESTONE_TEXT_KEY("MonsterUpgradeFromKillUnique", "%s %s %s %s", oldName.c_str(), newName.c_str(),

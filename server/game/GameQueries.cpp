@@ -24,7 +24,7 @@ bool Game::IsPlayerControlled(const Entity* entity)
 
 Player* Game::GetControllingPlayer(const Entity* entity)
 {
-    if (auto* player = dynamic_cast<Player*>(const_cast<Entity*>(entity)))
+    if (auto* player = PlayerCast<Player>(const_cast<Entity*>(entity)))
         return player;
     const auto* actor = dynamic_cast<const Actor*>(entity);
     return actor ? actor->leader.GetAs<Player>() : nullptr;
@@ -34,7 +34,7 @@ bool Game::IsNotableEntity(const Entity* entity)
 {
     if (!entity)
         return false;
-    if (entity->GetCovenant() || dynamic_cast<const Player*>(entity))
+    if (entity->GetCovenant() || PlayerCast<const Player>(entity))
         return true;
     const auto* actor = dynamic_cast<const Actor*>(entity);
     return actor && (actor->rarity > 0 || actor->IsPet());

@@ -260,7 +260,7 @@ void Game::SkipWorldQuest(int id, Player* player)
 
 bool Game::StartItemQuest(const ItemBase* item, Entity* sentient)
 {
-    auto* player = dynamic_cast<Player*>(sentient);
+    auto* player = PlayerCast<Player>(sentient);
     const DatabaseEntry* entry = item && g_database && !item->QuestName.empty() ? g_database->FindEntry(item->QuestName)
                                                                                : nullptr;
     if (!item || !item->GetEntry() || !player)

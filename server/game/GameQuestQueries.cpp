@@ -69,7 +69,7 @@ Quest* Game::FindSolvedQuestForCovenant(const Covenant* covenant) const
 
 bool Game::IsGivingGuardPlanetQuest(const Entity* entity) const
 {
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     if (!sentient || !sentient->HasRecruitData())
         return false;
     return std::any_of(worldQuests.begin(), worldQuests.end(), [entity](const Quest* q) {

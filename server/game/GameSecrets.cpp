@@ -57,7 +57,7 @@ void CollectRecipients(const Game& game, Entity* finder, bool shared, std::vecto
     out.clear();
     if (shared)
         game.CollectPlayers(out);
-    else if (auto* player = dynamic_cast<Player*>(finder))
+    else if (auto* player = PlayerCast<Player>(finder))
         out.push_back(player);
 }
 } // namespace
@@ -231,7 +231,7 @@ Entity* Game::SpawnAvatar(const WorldPos2& position, bool good, float chance, co
         actor->RemoveGargoyleForms();
     avatar->flags &= ~EntityBase::kFlagHidden;
     PostDelete(avatar, kAvatarLifetime);
-    auto* sentient = dynamic_cast<Sentient*>(avatar);
+    auto* sentient = SentientCast<Sentient>(avatar);
     if (sentient)
         sentient->RecalculateStats(true);
     avatar->SetHealth(avatar->GetMaxHealth());
@@ -245,7 +245,7 @@ Entity* Game::SpawnAvatar(const WorldPos2& position, bool good, float chance, co
     if (closest && g_gameData && WorldPos2::Distance(closest->position, avatar->position) < g_gameData->OnScreenDistance)
     {
         const std::string key = messageKey.empty() ? std::string("AvatarSpawned") : messageKey;
-        const auto* sentient = dynamic_cast<const Sentient*>(avatar);
+        const auto* sentient = SentientCast<const Sentient>(avatar);
         SendMsg(2, LIFESTONE_TEXT_KEY(key, "%s", GetSentientDisplayName(sentient, false, false, false).c_str()), true, 0,
                 -1, -1);
     }

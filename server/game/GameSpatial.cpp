@@ -31,7 +31,7 @@ constexpr int kNeutralRelation = 2;
 // A sentient whose faction hates or dislikes the candidate (relation level 0 or 1).
 bool FactionHates(const Entity* querier, const Entity* candidate)
 {
-    return g_factionSystem && dynamic_cast<const Sentient*>(querier) &&
+    return g_factionSystem && SentientCast<const Sentient>(querier) &&
            g_factionSystem->GetRelation(querier, candidate) <= 1;
 }
 
@@ -39,8 +39,8 @@ bool FactionHates(const Entity* querier, const Entity* candidate)
 // non-sentient side counts as absent, which the faction system answers as neutral.
 int RelationLevel(const Entity* querier, const Entity* candidate)
 {
-    const Entity* holder = dynamic_cast<const Sentient*>(querier);
-    const Entity* target = dynamic_cast<const Sentient*>(candidate);
+    const Entity* holder = SentientCast<const Sentient>(querier);
+    const Entity* target = SentientCast<const Sentient>(candidate);
     return g_factionSystem ? g_factionSystem->GetRelation(holder, target) : kNeutralRelation;
 }
 
@@ -123,7 +123,7 @@ Entity* Game::FindNearestAttackableObject(const WorldPos2& position, float radiu
     VisitEntitiesInRadius(position, radius,
                           [&](Entity* e)
                           {
-                              if (!e || e->IsActor() || dynamic_cast<const Sentient*>(e) ||
+                              if (!e || e->IsActor() || SentientCast<const Sentient>(e) ||
                                   !e->IsAttackable())
                                   return;
                               const float d = SameLevelDistance(position, e->position);
@@ -226,7 +226,7 @@ void Game::CollectLevelSentients(int level, std::vector<Sentient*>& out) const
     std::vector<int> ids;
     CollectLevelEntityIds(level, ids);
     for (int id : ids)
-        if (auto* sentient = dynamic_cast<Sentient*>(GetEntity(id)))
+        if (auto* sentient = SentientCast<Sentient>(GetEntity(id)))
             out.push_back(sentient);
 }
 
@@ -275,6 +275,30 @@ void Game::GetEntityIdsInRange(const WorldPos2& position, float radius, bool wid
     for (int id : ids)
         if (const Entity* entity = GetEntity(id); entity && reach >= SameLevelDistance(position, entity->position))
             out.push_back(id);
+    ReturnQueryScratch();
+}
+
+void Game::CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, float halfWidth, float halfHeight,
+                            int solidTypeMask)
+{
+    const float reach = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    QueryLevelIndex(mover.position, reach, false, ids, true);
+    const size_t count = ids.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kPrefetchAhead < count)
+            PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
+        Entity* entity = GetEntity(ids[i]);
+        // ConsiderObstacle's tests, inline and the flags first: most of a crowd passes or fails on them
+        // before a distance is taken.
+        if (!entity || entity == &mover || !entity->solid || entity->solidType < 0 || entity->solidType > 31 ||
+            (solidTypeMask & int(1u << entity->solidType)) == 0)
+            continue;
+        if (reach >= SameLevelDistance(mover.position, entity->position) &&
+            WorldPos2::InBox(mover.position, entity->gridPosition, halfWidth, halfHeight))
+            grid.AddObstacle(entity);
+    }
     ReturnQueryScratch();
 }
 

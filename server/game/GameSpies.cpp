@@ -196,7 +196,7 @@ std::string SpyName(const Game& game, const Covenant* acting, const Player* paye
 
 std::string NpcName(const Game& game, const Entity* npc)
 {
-    return game.GetSentientDisplayName(dynamic_cast<const Sentient*>(npc), true, false, true);
+    return game.GetSentientDisplayName(SentientCast<const Sentient>(npc), true, false, true);
 }
 
 void TellPayer(Game& game, Player* payer, const std::string& text)

@@ -82,7 +82,7 @@ bool Game::ExecuteTrade(TradeOffer& offer, Player* first, Player* second)
         }
         else if (term.kind == TradeOffer::kItem)
         {
-            auto* item = dynamic_cast<Item*>(TradedItem(giver, term.amount));
+            auto* item = ItemCast<Item>(TradedItem(giver, term.amount));
             if (!item)
                 continue;
             giver->GetInventory()->ClearSlot(TermSlot(term.amount), TermGroup(term.amount));

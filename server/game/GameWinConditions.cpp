@@ -135,7 +135,7 @@ bool FoodWin(const Game& game)
     const int perPerson = g_gameData->RationLimitPerPerson;
     const auto occupied =
         std::count_if(covenant->recruitSlots.begin(), covenant->recruitSlots.end(), [](auto* r) { return r; });
-    const bool playerLeads = dynamic_cast<const Player*>(covenant->GetLeader()) != nullptr;
+    const bool playerLeads = PlayerCast<const Player>(covenant->GetLeader()) != nullptr;
     const long long need = (static_cast<long long>(occupied) + (playerLeads ? 1 : 0)) * perPerson;
     return need > perPerson &&
            double(g_gameData->FoodMultNeededForWin) * double(need) <= double(covenant->stats.Get(CovenantStat::Food));

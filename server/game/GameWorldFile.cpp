@@ -124,7 +124,7 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
     for (const EntitySlot& slot : entities)
     {
         Entity* entity = slot.entity;
-        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity) ||
+        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || PlayerCast<const Player>(entity) ||
             ActorCovenant::IsRebuiltOnLoad(entity))
             continue;
         buffer.WriteBool(true);

@@ -93,7 +93,7 @@ void Game::OnSabotageDone(Entity* actor, Entity* target)
 
 void Game::BeginQuestsAbout(int questType, Entity* actor, Entity* target)
 {
-    if (!dynamic_cast<Player*>(actor) || !target)
+    if (!PlayerCast<Player>(actor) || !target)
         return;
     for (Quest* quest : worldQuests)
         if (IsOpen(quest) && quest->questType == questType && quest->target.Get() == target)

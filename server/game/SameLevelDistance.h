@@ -5,6 +5,7 @@
 #include "core/WorldPos.h"
 
 #include <cmath>
+#include <cstddef>
 
 inline float SameLevelDistance(const WorldPos2& a, const WorldPos2& b)
 {
@@ -13,4 +14,15 @@ inline float SameLevelDistance(const WorldPos2& a, const WorldPos2& b)
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// How many candidates ahead a loop over range-query ids asks the cache for an entity's object: a
+// crowd's objects lie far apart, and each read of one is otherwise a wait.
+constexpr size_t kPrefetchAhead = 8;
+
+// Asks the cache for the line of the object holding its places and solid flags.
+template <class E> inline void PrefetchPlaces(const E* entity)
+{
+    if (entity)
+        __builtin_prefetch(&entity->gridPosition);
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class Actor;
@@ -37,6 +38,8 @@ class Player : public Sentient
 {
 public:
     static constexpr const char* kClassName = "Player";
+
+    bool IsServerPlayer() const final { return true; }
 
     static constexpr int kQuestSlots = 10;
     static constexpr int kFlagCount = 108;
@@ -603,3 +606,11 @@ private:
     void PayCraft(int type, const Item* item, int cost, bool taskGiven);
     Vendor* CovenantServiceVendor(bool (CovenantBase::*allows)() const, Item*& item, int group, int slot) const;
 };
+
+// dynamic_cast<P*>(entity) for P Player or const Player, by one virtual call (the sides' tests ask it of
+// every candidate and leader).
+template <class P, class E> P* PlayerCast(E* entity)
+{
+    static_assert(std::is_same_v<std::remove_const_t<P>, Player>);
+    return entity && entity->IsServerPlayer() ? static_cast<P*>(entity) : nullptr;
+}

@@ -109,7 +109,7 @@ void Player::RepairAll(bool free)
     }
     Charge(cost, vendor);
     for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
-        if (auto* item = dynamic_cast<Item*>(inventory->GetItem(G::Equipment, slot)); mendable(item))
+        if (auto* item = ItemCast<Item>(inventory->GetItem(G::Equipment, slot)); mendable(item))
             Item::UpdateMaxDurability(item, this);
     RepairStructure(true, true);
     PlaySound(kRepairSound, kRepairSoundRange, 1.0f);

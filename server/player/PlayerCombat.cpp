@@ -34,7 +34,7 @@ constexpr int kNoDamageRecordFlag = 3;      // entity flag: hits dealt leave the
 
 Item* EquippedItem(const Player& player, int slot)
 {
-    return dynamic_cast<Item*>(player.GetItem(InventoryGroupIndex::Equipment, slot));
+    return ItemCast<Item>(player.GetItem(InventoryGroupIndex::Equipment, slot));
 }
 
 // The five fun stats of a record, from its first one (StrongestMonsterDefeated and the like).
@@ -126,7 +126,7 @@ void Player::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int 
 void Player::OnDealHit(int damage, Entity* target, bool hit, bool critical, bool crushing, bool deepWounds,
                        bool noIntensity, bool extra)
 {
-    auto* victim = dynamic_cast<Sentient*>(target);
+    auto* victim = SentientCast<Sentient>(target);
     if (!victim)
         return;
     if (const GameData* data = g_gameData)

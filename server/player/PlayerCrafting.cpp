@@ -143,7 +143,7 @@ void Player::CraftItem(int type, int group, int slot)
         SendMsg("$$CraftNotSafe$$", kRefusal);
         return;
     }
-    auto* item = dynamic_cast<Item*>(GetItem(group, slot));
+    auto* item = ItemCast<Item>(GetItem(group, slot));
     if (!item)
         return;
     switch (type)
@@ -324,7 +324,7 @@ void Player::Craft()
         return;
     std::vector<Item*> items;
     for (int slot = 0; slot < table->GetSlotCount(); ++slot)
-        if (auto* item = dynamic_cast<Item*>(table->GetItem(slot)))
+        if (auto* item = ItemCast<Item>(table->GetItem(slot)))
             items.push_back(item);
     const bool recipe = items.size() == 2 && items[0]->GetEntry() == items[1]->GetEntry() &&
                         items[0]->CanBeCombined && items[0]->ItemLevel == items[1]->ItemLevel &&
@@ -350,8 +350,8 @@ void Player::Craft()
 
 bool Player::SocketItem(int gemGroup, int gemSlot, int targetGroup, int targetSlot)
 {
-    auto* gem = dynamic_cast<Item*>(GetItem(gemGroup, gemSlot));
-    auto* target = dynamic_cast<Item*>(GetItem(targetGroup, targetSlot));
+    auto* gem = ItemCast<Item>(GetItem(gemGroup, gemSlot));
+    auto* target = ItemCast<Item>(GetItem(targetGroup, targetSlot));
     if (!gem || !target || !gem->FitsIntoSocket)
         return false;
     if (target->SocketsAdded < 1)

@@ -103,7 +103,7 @@ void Player::GiveFoodToNpc(Actor* npc)
 
 void Player::SendNpcGift(int group, int slot, int giverSlot, int receiverSlot)
 {
-    auto* item = dynamic_cast<Item*>(GetItem(group, slot));
+    auto* item = ItemCast<Item>(GetItem(group, slot));
     Covenant* covenant = GetCovenant();
     Actor* giver = covenant ? covenant->GetMemberSlotEntity(giverSlot) : nullptr;
     Actor* receiver = covenant ? covenant->GetMemberSlotEntity(receiverSlot) : nullptr;

@@ -67,7 +67,7 @@ void Player::UseFromTempSlot(Sentient* user, Item* item)
     inventory->SetItem(G::Main, temp, item, false, true);
     user->UseItemInSlot(G::Main, temp, nullptr, nullptr);
     // What stays frees the slot for the next one.
-    if (auto* left = dynamic_cast<Item*>(inventory->GetItem(G::Main, temp)))
+    if (auto* left = ItemCast<Item>(inventory->GetItem(G::Main, temp)))
     {
         inventory->ClearSlot(temp, G::Main);
         KeepLeftover(user, left);
@@ -83,13 +83,13 @@ void Player::UseOnPickup(Sentient* receiver, Item* item, ItemGround* ground)
         ground->ReleaseItem(item);
         item->ground = nullptr;
     }
-    if (auto* player = dynamic_cast<Player*>(receiver); player && item->Gem)
+    if (auto* player = PlayerCast<Player>(receiver); player && item->Gem)
         ++player->funStats[CharacterFunStat::GemsFound];
     Item::SendObtainedMessage(item, receiver, false);
     UseFromTempSlot(receiver, item);
     if (ground && g_game)
         g_game->DeleteEntity(ground, true);
-    if (auto* player = dynamic_cast<Player*>(receiver))
+    if (auto* player = PlayerCast<Player>(receiver))
         player->PublishStats();
     else
         receiver->RecalculateStats(false);

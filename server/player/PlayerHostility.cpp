@@ -45,7 +45,7 @@ bool Player::IsEnemyOf(const EntityBase* other) const
     }
     if (!entity->IsAlive() || entity == this)
         return false;
-    if (dynamic_cast<const Player*>(entity))
+    if (PlayerCast<const Player>(entity))
         return !(g_gameData && g_gameData->ShouldShareXP);
     return true;
 }
@@ -63,7 +63,7 @@ bool Player::IsFriendlyWith(const Entity* other) const
 
 bool Player::IsAllyOf(const Entity* other) const
 {
-    return dynamic_cast<const Player*>(other) || Sentient::IsAllyOf(other);
+    return PlayerCast<const Player>(other) || Sentient::IsAllyOf(other);
 }
 
 bool Player::IsInteractingWithOwnNpc() const

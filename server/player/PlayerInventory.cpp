@@ -250,7 +250,7 @@ void Player::SplitItem(int slot, int group)
 {
     if (!inventory || IsReadOnlyGroup(group) || (group == G::Loot && IsVendor(GetInteractionTarget())))
         return;
-    auto* item = dynamic_cast<Item*>(inventory->GetItem(group, slot));
+    auto* item = ItemCast<Item>(inventory->GetItem(group, slot));
     if (!item || item->MaxStack <= 1 || item->StackCount <= 1)
         return;
     auto* part = new Item;
@@ -416,7 +416,7 @@ void Player::StartItemTimer(int timerKind, float seconds)
 void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
 {
     Sentient::OnItemAdded(group, slot, item, install);
-    auto* serverItem = dynamic_cast<Item*>(item);
+    auto* serverItem = ItemCast<Item>(item);
     if (!serverItem)
         return;
     // The house's guards, doors and relics take their posts with the covenant's home objects.

@@ -38,7 +38,7 @@ constexpr int kSecondaryHand = 15; // EquipedLocation::HandSecondary
 
 Item* ItemAt(const Player* player, int group, int slot)
 {
-    return dynamic_cast<Item*>(player->GetItem(group, slot));
+    return ItemCast<Item>(player->GetItem(group, slot));
 }
 
 int Rounded(float x)
@@ -79,7 +79,7 @@ void Player::BindItemUseEventHandlers()
 
 void Player::ForceUseItem(Entity* target, int group, int slot)
 {
-    auto* sentient = dynamic_cast<Sentient*>(target);
+    auto* sentient = SentientCast<Sentient>(target);
     if (!sentient || sentient->IsDead() || IsDead() || IsReadOnlyGroup(group) || !CanReach(target))
         return;
     if (IsEnemyOf(target))

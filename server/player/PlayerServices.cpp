@@ -36,7 +36,7 @@ constexpr int kAttributeCount = CharacterClass::kBaseAttributes;
 
 Item* ItemAt(const Player* player, int group, int slot)
 {
-    return dynamic_cast<Item*>(player->GetItem(group, slot));
+    return ItemCast<Item>(player->GetItem(group, slot));
 }
 
 // The attribute a request names (Strength to Captain) as 0 to 5, or -1.

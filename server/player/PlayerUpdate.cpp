@@ -190,12 +190,12 @@ void Player::UpdateItems(float dt)
     for (int group : {int(InventoryGroupIndex::Equipment), int(InventoryGroupIndex::House)})
         if (InventoryGroup* bag = inventory->GetGroup(group))
             for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
-                if (auto* item = dynamic_cast<Item*>(bag->GetItem(slot)))
+                if (auto* item = ItemCast<Item>(bag->GetItem(slot)))
                     item->ThinkActive(dt, this);
     for (int group = InventoryGroupIndex::Bag1; group <= InventoryGroupIndex::Bag4; ++group)
         if (InventoryGroup* bag = inventory->GetGroup(group))
             for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
-                if (auto* item = dynamic_cast<Item*>(bag->GetItem(slot)))
+                if (auto* item = ItemCast<Item>(bag->GetItem(slot)))
                     item->ThinkInactive(dt, this);
 }
 
@@ -289,13 +289,13 @@ void Player::SetInteractionTarget(int id)
     if (target != focusTarget.Get())
     {
         if (auto* old = focusTarget.GetAs<Entity>())
-            if (auto* sentient = dynamic_cast<Sentient*>(old))
+            if (auto* sentient = SentientCast<Sentient>(old))
                 sentient->RemoveHatedBy(this);
         focusTarget = target;
         if (target && IsEnemyOf(target))
             target->AddHatedBy(this);
     }
-    interactionSentient = dynamic_cast<Sentient*>(target);
+    interactionSentient = SentientCast<Sentient>(target);
     interactionActor = dynamic_cast<Actor*>(target);
     interactionStash = dynamic_cast<Stash*>(target);
 }

@@ -375,7 +375,7 @@ void Quest::RelinkVictims()
         }
         else
             // By the id it was saved with, never by a slot of the entity table.
-            victim.sentient = dynamic_cast<Sentient*>(g_game->FindEntityByUniqueId(victim.id));
+            victim.sentient = SentientCast<Sentient>(g_game->FindEntityByUniqueId(victim.id));
         if (questType == QuestType::Plague && definition && definition->StatusEffect)
             if (auto* sentient = victim.sentient.GetAs<Sentient>())
                 sentient->AddStatusEffect(definition->StatusEffect, sentient, level, 0);
@@ -645,11 +645,11 @@ void Quest::Solve()
     if ((questType == QuestType::LevelQuestItem || questType == QuestType::PoisonedSupply) && !d.CanPickupExtra)
         RemoveQuestMonsters();
     if (questType == QuestType::NeededItem && d.StatusEffect)
-        if (auto* sentient = dynamic_cast<Sentient*>(GetGiver()))
+        if (auto* sentient = SentientCast<Sentient>(GetGiver()))
             sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
     if (d.BlocksGate && g_game && g_game->IsGateFree(GetTargetLevel()))
         SendNotice(LIFESTONE_TEXT_KEY("GateUnblocked", "%s", GetTargetLevelText(0, false).c_str()));
-    if (auto* sentient = dynamic_cast<Sentient*>(GetGiver()); sentient && !d.PlanetStatusEffect.empty())
+    if (auto* sentient = SentientCast<Sentient>(GetGiver()); sentient && !d.PlanetStatusEffect.empty())
         sentient->RemoveStatusEffectsByName(d.PlanetStatusEffect);
     if (!d.SystemStatusEffect.empty() && g_game)
     {
@@ -712,7 +712,7 @@ void Quest::End(bool obsoleteEnd, bool quiet)
         ReleaseTriggerFailures();
         break;
     case QuestType::NeededItem:
-        if (auto* sentient = dynamic_cast<Sentient*>(GetGiver()); sentient && d.StatusEffect)
+        if (auto* sentient = SentientCast<Sentient>(GetGiver()); sentient && d.StatusEffect)
             sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
         break;
     default:
@@ -959,10 +959,10 @@ void Quest::ShowDialog(Quest* quest, const std::string& dialogKey)
     Entity* giverEntity = quest->GetGiver();
     Covenant* covenant = giverEntity ? giverEntity->GetCovenant() : nullptr;
     // A covenant's giver speaks to the player who leads it, and to nobody when no player does.
-    Player* listener = covenant ? dynamic_cast<Player*>(covenant->GetLeader()) : nullptr;
+    Player* listener = covenant ? PlayerCast<Player>(covenant->GetLeader()) : nullptr;
     if (covenant && !listener)
         return;
-    auto* speaker = quest->definition && quest->definition->DialogUsesSpecificNpc ? dynamic_cast<Sentient*>(giverEntity)
+    auto* speaker = quest->definition && quest->definition->DialogUsesSpecificNpc ? SentientCast<Sentient>(giverEntity)
                                                                                    : nullptr;
     g_game->SendNpcMessage(false, dialogKey, parameters, 0, listener, covenant, speaker, nullptr);
 }
@@ -1709,7 +1709,7 @@ QuestVictim Quest::PickVictim(const Sentient* wanted)
     Entity* giverEntity = GetGiver();
     if (definition && definition->UseNpcAsVictim && giverEntity)
     {
-        auto* s = dynamic_cast<Sentient*>(giverEntity);
+        auto* s = SentientCast<Sentient>(giverEntity);
         QuestVictim none;
         if (!eligible(s))
             return none;

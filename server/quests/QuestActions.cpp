@@ -104,7 +104,7 @@ bool Quest::OnDelivery(Player* player, Entity* npc)
 
 bool Quest::AcceptDelivery(Entity* player, Entity* npc)
 {
-    return OnDelivery(dynamic_cast<Player*>(player), npc);
+    return OnDelivery(PlayerCast<Player>(player), npc);
 }
 
 bool Quest::OnColonize(Player* player, Entity* npc)
@@ -118,18 +118,18 @@ bool Quest::OnColonize(Player* player, Entity* npc)
     // Founding a covenant from the colonists comes with the covenants' own founding.
     if (!OnlyChat())
         ToEveryone(kWorldNotice, LIFESTONE_TEXT_KEY("NewRaceTrick", "%s %s", Game::SanitizePlayerText(own->GetName()).c_str(),
-                                                    DisplayName(dynamic_cast<const Sentient*>(npc)).c_str()));
+                                                    DisplayName(SentientCast<const Sentient>(npc)).c_str()));
     return true;
 }
 
 bool Quest::AcceptColonization(Entity* player, Entity* npc)
 {
-    return OnColonize(dynamic_cast<Player*>(player), npc);
+    return OnColonize(PlayerCast<Player>(player), npc);
 }
 
 void Quest::OnEscortStart(Entity* npc, Player* player)
 {
-    auto* escorted = dynamic_cast<Sentient*>(npc);
+    auto* escorted = SentientCast<Sentient>(npc);
     if (!escorted || !player || ended || solved || questType != QuestType::Escort || npc != target.Get() ||
         player->FindQuestSlot(index) < 0)
         return;
@@ -278,7 +278,7 @@ void Quest::OnRecruitedElsewhere(Covenant* covenant)
             g_game->SendMsg(kWorldNotice,
                             LIFESTONE_TEXT_KEY("QuestSolvedRecruitOtherCovenant", "%s %s",
                                                covenant ? Game::SanitizePlayerText(covenant->GetName()).c_str() : "",
-                                               DisplayName(dynamic_cast<const Sentient*>(npc)).c_str()),
+                                               DisplayName(SentientCast<const Sentient>(npc)).c_str()),
                             true, 0, own ? own->index : -1, -1);
         g_game->ResetAICovenantQuests();
         giver = nullptr;

@@ -104,7 +104,7 @@ std::string Quest::MakeAnnouncement(const std::string& key, Quest* parent)
                       l3 = GetTargetLevelText(0, true);
     const std::string c0 = GetCovenantName(0), c1 = GetCovenantName(1);
     Entity* giverEntity = GetGiver();
-    const auto* giverSentient = dynamic_cast<const Sentient*>(giverEntity);
+    const auto* giverSentient = SentientCast<const Sentient>(giverEntity);
     const auto giverName = [&](bool withCovenant) {
         return giverSentient && g_game ? g_game->GetSentientDisplayName(giverSentient, withCovenant, true, false)
                                        : std::string();

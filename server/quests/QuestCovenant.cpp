@@ -74,7 +74,7 @@ void SolveWorldQuest(Quest* quest)
 
 bool Quest::RollCovenantKill(Entity* killer)
 {
-    auto* slayer = dynamic_cast<Sentient*>(killer);
+    auto* slayer = SentientCast<Sentient>(killer);
     if (!slayer || needed <= 0 || !g_random || g_random->Float(0) >= 1.0f / float(needed))
         return false;
     return SolveByCovenant(slayer, this, nullptr, slayer->GetCovenant());
@@ -202,7 +202,7 @@ void Quest::OnCovenantMemberKilled(Entity* victim)
     if (!IsOpen(this) || questType != QuestType::KillCovenantMember || !victim || !definition || !g_game)
         return;
     const Covenant* own = victim->GetCovenant();
-    const auto* sentient = dynamic_cast<const Sentient*>(victim);
+    const auto* sentient = SentientCast<const Sentient>(victim);
     if (!own || (sentient && sentient->HasRecruitData()) || IsStarbaseEntity(victim) != definition->Starbase)
         return;
     const Covenant* targetOwn = CovenantOfEntity(GetTarget());
@@ -224,7 +224,7 @@ void Quest::OnStarbaseBuilt(Entity* entity)
     if (!IsOpen(this) || questType != QuestType::DestroyPlanet || !definition || !definition->Starbase ||
         !definition->StarbaseBuilding || !IsStarbaseEntity(entity))
         return;
-    const auto* station = dynamic_cast<const Sentient*>(entity);
+    const auto* station = SentientCast<const Sentient>(entity);
     if (station && station->GetLeader() && station->GetLeader() == target.Get())
         Finish(false, false, kEndObjectArrived);
 }
@@ -268,7 +268,7 @@ void Quest::OnTechnologyItem(const DatabaseEntry* usedEntry)
 bool Quest::OnVendorGetsItem(int slot, Entity* vendor)
 {
     InventoryBase* inventory = vendor ? vendor->GetInventory() : nullptr;
-    auto* item = inventory ? dynamic_cast<Item*>(inventory->GetItem(kLootGroup, slot)) : nullptr;
+    auto* item = inventory ? ItemCast<Item>(inventory->GetItem(kLootGroup, slot)) : nullptr;
     if (!item || vendor != GetGiver() || ended || !MatchesQuestItem(item->GetEntry(), item->ItemLevel))
         return false;
     SolveWorldQuest(this);

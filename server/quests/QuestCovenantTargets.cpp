@@ -26,7 +26,7 @@ Covenant* CovenantOf(const Entity* entity)
 
 bool HasRecruitData(const Entity* entity)
 {
-    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    const auto* sentient = SentientCast<const Sentient>(entity);
     return sentient && sentient->HasRecruitData();
 }
 
@@ -58,7 +58,7 @@ int CountLiveAiCovenants()
 Sentient* EnemyRecruitOf(const Covenant* covenant)
 {
     const auto* ai = dynamic_cast<const ActorCovenant*>(covenant);
-    return ai ? dynamic_cast<Sentient*>(ai->GetRandomEnemyMember()) : nullptr;
+    return ai ? SentientCast<Sentient>(ai->GetRandomEnemyMember()) : nullptr;
 }
 
 int IndexOf(const Covenant* covenant)

@@ -506,10 +506,10 @@ bool Quest::StartEvents(float dt)
     if (Roll(d.StealFoodChance))
         StealFood();
     if (Roll(d.DestroyShipChance))
-        KillRandomFollower(dynamic_cast<Sentient*>(giverEntity));
+        KillRandomFollower(SentientCast<Sentient>(giverEntity));
 
     if (Roll(d.ZombieChance))
-        if (auto* infected = dynamic_cast<Sentient*>(giverEntity))
+        if (auto* infected = SentientCast<Sentient>(giverEntity))
         {
             infected->AddStatusEffectByName("EnhancementNewUndead", infected, level, 0);
             infected->covenantIndex = -1;
@@ -580,7 +580,7 @@ bool Quest::StartEvents(float dt)
         {
             if (d.InTown)
             {
-                const auto* vendor = dynamic_cast<const Sentient*>(giverEntity);
+                const auto* vendor = SentientCast<const Sentient>(giverEntity);
                 const std::string name = DisplayName(vendor);
                 if (vendor && g_gameData && g_random &&
                     vendor->GetStat(CharacterStat::Happiness) >= g_gameData->LocalHeroMinHappiness &&
@@ -595,7 +595,7 @@ bool Quest::StartEvents(float dt)
         }
         else if (!d.EndText.empty())
         {
-            const auto* npc = dynamic_cast<const Sentient*>(giverEntity);
+            const auto* npc = SentientCast<const Sentient>(giverEntity);
             covenantNotice(LIFESTONE_TEXT_KEY(d.EndText, "%s", DisplayName(npc).c_str()));
         }
         if (questType == QuestType::Plague && d.StatusEffect)

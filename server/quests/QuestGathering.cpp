@@ -66,7 +66,7 @@ Actor* MakeRecruitNpc(int level)
 
 int Quest::GetDebtAmount() const
 {
-    const auto* owed = dynamic_cast<const Sentient*>(GetGiver());
+    const auto* owed = SentientCast<const Sentient>(GetGiver());
     if (!owed || !definition)
         return 0;
     const int money = owed->GetStat(CharacterStat::Money);
@@ -85,7 +85,7 @@ void Quest::OnNpcGathered(Actor* npc, float successWeight, float failureWeight, 
         return;
     const QuestDefinition& d = *definition;
     if (questType == QuestType::Debt)
-        if (auto* owed = dynamic_cast<Sentient*>(GetGiver()))
+        if (auto* owed = SentientCast<Sentient>(GetGiver()))
         {
             const int amount = GetDebtAmount();
             if (amount < npc->GetStat(CharacterStat::Money))
@@ -126,10 +126,10 @@ bool Quest::GatherSuccess(Actor* npc)
     }
     else if (!d.SolvedByNpcText.empty())
         SendNotice(LIFESTONE_TEXT_KEY(d.SolvedByNpcText, "%s %s",
-                                      NameOf(dynamic_cast<const Sentient*>(GetGiver())).c_str(), name.c_str()));
+                                      NameOf(SentientCast<const Sentient>(GetGiver())).c_str(), name.c_str()));
     npc->ChangeHappiness(float(d.ReputationChangeSuccess) * g_gameData->ReputationToHappinessMult, 0, 0);
     npc->AddMoney(GetMoneyReward(npc));
-    if (auto* owed = dynamic_cast<Sentient*>(GetGiver()); owed && d.Optional)
+    if (auto* owed = SentientCast<Sentient>(GetGiver()); owed && d.Optional)
         FactionSystem::ApplyKillReputation(npc, owed,
                                            float(d.ReputationChangeSuccess) * g_gameData->ReputationToNpcReputationMult);
     Finish(false, true, kEndSolvedByNpc);

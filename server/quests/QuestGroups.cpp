@@ -193,7 +193,7 @@ void Quest::RecruitRenegade()
     if (Entity* candidate = recruit ? recruit->GetGiver() : nullptr)
     {
         const std::string name = Game::SanitizePlayerText(
-            g_game->GetSentientDisplayName(dynamic_cast<Sentient*>(candidate), false, false, false));
+            g_game->GetSentientDisplayName(SentientCast<Sentient>(candidate), false, false, false));
         if (recruit->CreateChild(QuestType::Renegade))
         {
             SendNotice(LIFESTONE_TEXT_KEY("QuestEventRecruitRenegade", "%s %s", first.c_str(), name.c_str()));
@@ -434,7 +434,7 @@ void Quest::KillRandomFollower(Sentient* leader)
     if (!follower || follower->HasRecruitData())
         return;
     follower->SetHealth(0);
-    const Sentient* npc = dynamic_cast<const Sentient*>(GetGiver());
+    const Sentient* npc = SentientCast<const Sentient>(GetGiver());
     if (!definition->EventText.empty() && g_game)
         SendNotice(LIFESTONE_TEXT_KEY(definition->EventText, "%s %s",
                                       Game::SanitizePlayerText(g_game->GetSentientDisplayName(npc, false, false, false)).c_str(),

@@ -45,7 +45,7 @@ void Quest::SendKillMessage(const std::string& event, const std::string& paramet
     if (!g_game)
         return;
     const Entity* npc = GetGiver();
-    g_game->SendNpcMessage(false, event, parameters, 0, dynamic_cast<Player*>(killer),
+    g_game->SendNpcMessage(false, event, parameters, 0, PlayerCast<Player>(killer),
                            npc ? npc->GetCovenant() : nullptr, nullptr, nullptr);
 }
 
@@ -86,7 +86,7 @@ void Quest::OnKill(Entity* killer, Entity* victimEntity)
     if ((IsNemesis() || d.ArchNemesis) && victim == monster)
         g_game->PlaySoundForAllPlayers("Sounds/Quests/nemesisKilled.snd", 100.0f, 1.0f);
     const int kind = killer && Game::IsPlayerControlled(killer) ? 0 : 9;
-    auto* slayer = dynamic_cast<Sentient*>(killer);
+    auto* slayer = SentientCast<Sentient>(killer);
     // An AI covenant's kill is that covenant's solve; the quest is finished then and may be gone.
     auto takenByCovenant = [&] { return SolveByCovenantOf(slayer, this, nullptr); };
     const std::string monsterText = GetMonsterTargetText(1, true, false, false, 0);
@@ -355,7 +355,7 @@ void Quest::OnTownAttackKill(Entity* victim, Entity* killer, int kind)
     if (!killedByPlayer)
     {
         // A covenant's monster drove the attack off: the covenant solves it (and the quest goes).
-        if (SolveByCovenantOf(dynamic_cast<Sentient*>(killer), this, nullptr))
+        if (SolveByCovenantOf(SentientCast<Sentient>(killer), this, nullptr))
             return;
         End(true, false); // over, but nobody earned it: no solve, and an obsolete end sends no failure notice
         g_game->PropagateQuestEnd(id);
@@ -376,7 +376,7 @@ void Quest::OnSiegeKill(Entity* victim, Entity* killer, int kind)
     AddProgress(1);
     if (!killedByPlayer && spawnedCount == 0)
     {
-        if (SolveByCovenantOf(dynamic_cast<Sentient*>(killer), this, nullptr))
+        if (SolveByCovenantOf(SentientCast<Sentient>(killer), this, nullptr))
             return;
         End(true, false);
         const int id = index;
@@ -394,7 +394,7 @@ void Quest::OnSiegeKill(Entity* victim, Entity* killer, int kind)
 void Quest::OnMeetingMemberAttacked(Entity* attacked, Entity* attacker)
 {
     const auto* actor = dynamic_cast<const Actor*>(attacked);
-    if (!actor || ended || solved || questType != QuestType::Meeting || !dynamic_cast<const Player*>(attacker))
+    if (!actor || ended || solved || questType != QuestType::Meeting || !PlayerCast<const Player>(attacker))
         return;
     for (const QuestBaseEntry& goal : goals)
         if (goal.monsterType && goal.monsterType == actor->monsterType)

@@ -92,7 +92,7 @@ void Quest::OnMonsterKill(Entity* killer, Entity* victim)
             RollCovenantKill(monster))
             return;
     }
-    if (monster->rarity <= kNamedRarity || !dynamic_cast<Sentient*>(victim))
+    if (monster->rarity <= kNamedRarity || !SentientCast<Sentient>(victim))
         return;
     bool scores = false;
     if (questType == QuestType::Boss || questType == QuestType::UniqueMonsterSpotted)

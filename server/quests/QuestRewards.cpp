@@ -333,7 +333,7 @@ void Quest::GiveRewards(Player* player)
     // The evidence brought in convicts the target of the crime against the giver.
     if (questType == QuestType::Evidence && d.Crime)
         if (auto* culprit = target.GetAs<Sentient>())
-            g_game->ApplyCrime(d.Crime->Id(), culprit, dynamic_cast<Sentient*>(giverEntity));
+            g_game->ApplyCrime(d.Crime->Id(), culprit, SentientCast<Sentient>(giverEntity));
 
     if (d.Optional && questType != QuestType::Debt)
         if (auto* npc = dynamic_cast<Actor*>(player->GetInteractionTarget()); npc && npc->IsNpc())

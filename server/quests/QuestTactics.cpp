@@ -167,7 +167,7 @@ void Quest::ApplyTactic(Actor* monster, Entity* attacker, int damage)
         return;
     const QuestDefinition& d = *definition;
     const bool playerControlled = Game::IsPlayerControlled(attacker);
-    auto* player = dynamic_cast<Player*>(attacker);
+    auto* player = PlayerCast<Player>(attacker);
 
     if (playerControlled && !ambushUsed)
     {

@@ -632,7 +632,7 @@ void Quest::ChooseTarget(Quest* parent)
         Sentient* source = nullptr;
         if (sync)
         {
-            source = parent->questType == LevelQuestItem ? dynamic_cast<Sentient*>(parent->GetGiver())
+            source = parent->questType == LevelQuestItem ? SentientCast<Sentient>(parent->GetGiver())
                                                          : parent->GetTarget();
             if (!source || (source->GetCovenant() && source->GetCovenant()->GetLeader() == source))
                 return reject();

@@ -206,7 +206,7 @@ void Quest::StealFood()
         return;
     covenant->stats.SubtractClamped(int(CovenantStat::Food), amount, 0);
     if (g_gameData && !g_gameData->SendOnlyChatMessages && !definition->FoodStolentText.empty())
-        if (const auto* leader = dynamic_cast<const Player*>(covenant->GetLeader()))
+        if (const auto* leader = PlayerCast<const Player>(covenant->GetLeader()))
             g_game->SendMsgToPlayer(LIFESTONE_TEXT_KEY(definition->FoodStolentText, "%d", amount), 4, leader, true);
     AddSuccess(1);
 }

@@ -43,7 +43,7 @@ void PostNamedEvent(const char* name, Entity* target, float delay)
 
 bool HoldsQuest(const Entity* owner, int id)
 {
-    const auto* player = dynamic_cast<const Player*>(owner);
+    const auto* player = PlayerCast<const Player>(owner);
     return player && player->FindQuestSlot(id) >= 0;
 }
 
@@ -150,7 +150,7 @@ bool Quest::IsQuestItemOf(const ItemBase* item) const
     // The quest keeps the ground entities it placed; a picked item is still on its ground entity.
     if (quest->questType == QuestType::LevelQuestItem || quest->questType == QuestType::PoisonedSupply)
     {
-        const auto* placed = dynamic_cast<const Item*>(item);
+        const auto* placed = ItemCast<const Item>(item);
         const SafeClass* ground = placed ? placed->ground.Get() : nullptr;
         return std::any_of(quest->spawned.begin(), quest->spawned.end(), [item, ground](const SafePointer& p) {
             return p.Get() && (p.Get() == item || p.Get() == ground);
@@ -183,7 +183,7 @@ void Quest::OnNotify(SafeClass* subject, Sentient* character)
 
 void Quest::OnVendorStock(Entity* vendor, int value)
 {
-    OnGiverGetsItem(value, dynamic_cast<Sentient*>(vendor));
+    OnGiverGetsItem(value, SentientCast<Sentient>(vendor));
 }
 
 void Quest::GetNeededItem(const DatabaseEntry*& entry, int& itemLevel) const

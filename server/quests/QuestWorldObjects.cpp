@@ -253,7 +253,7 @@ bool Quest::PlaceFallenHeroChest()
                                                 true, gear);
     for (ItemBase* piece : gear)
     {
-        if (auto* item = dynamic_cast<Item*>(piece))
+        if (auto* item = ItemCast<Item>(piece))
             chest->AddStoredItem(item);
         else
             delete piece;
@@ -517,7 +517,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
     AddSpawnChanceRecord();
     if (!ended && !complete)
     {
-        if (auto* sentient = dynamic_cast<Sentient*>(giverEntity); sentient && !d.PlanetStatusEffect.empty())
+        if (auto* sentient = SentientCast<Sentient>(giverEntity); sentient && !d.PlanetStatusEffect.empty())
             sentient->AddStatusEffectByName(d.PlanetStatusEffect, sentient, 1, 0);
         if (!d.SystemStatusEffect.empty())
         {

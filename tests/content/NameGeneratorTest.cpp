@@ -175,6 +175,24 @@ TEST_F(NameGeneratorTest, MonsterNames)
     EXPECT_EQ("Couldn't find seed file nope!\nCouldn't find seed file nada!\n", log);
 }
 
+TEST_F(NameGeneratorTest, PairsTakenInTurnNameAsEachPairAlone)
+{
+    // A world switches between pairs over and over; the lists kept from earlier reads give the names
+    // a generator reading the files afresh gives.
+    const std::pair<const char*, const char*> pairs[] = {{"pre", "suf"}, {"suf", "pre"}, {"pre", "pre"}};
+    for (int seed = 1; seed <= 4; ++seed)
+        for (const auto& [prefix, suffix] : pairs)
+        {
+            std::string taken;
+            generator.GenerateWithSeed(taken, prefix, suffix, seed, false);
+            NameGenerator fresh;
+            std::string alone;
+            fresh.GenerateWithSeed(alone, prefix, suffix, seed, false);
+            EXPECT_EQ(alone, taken) << prefix << "+" << suffix << " seed " << seed;
+        }
+    EXPECT_EQ(generator.prefixes, std::vector<std::string>({"grim", "rot"}));
+}
+
 TEST(NameGeneratorStarter, GenerateNamesPrintsNamesFromTheStarterFiles)
 {
     PackedAssets assets = PackedAssets::Starter();

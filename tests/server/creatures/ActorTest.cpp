@@ -42,6 +42,10 @@ TEST(ActorTest, NearbyObstaclesAreTheSolidEntitiesOfTheMaskWithinTheHalfExtents)
     Entity* otherGroup = add(new Entity, 49.0f, 50.0f);
     otherGroup->solidType = 2;
     add(new Entity, 20.0f, 50.0f); // beyond the query radius
+    // A walker is found by where it stands and blocks where it is headed: standing beyond the radius
+    // with its next cell inside, and standing inside with its next cell beyond the half-width.
+    add(new Entity, 62.0f, 50.0f)->SetGridPosition(WorldPos2(0, 54.0f, 50.0f));
+    add(new Entity, 55.0f, 50.0f)->SetGridPosition(WorldPos2(0, 62.0f, 50.0f));
 
     Recorder grid;
     mover->CollectNearby(grid, 10.0f, 5.0f, 1);
