@@ -24,6 +24,7 @@
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
+#include "core/SystemInfo.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
@@ -849,7 +850,11 @@ bool Client::IsPaused() const
         return true;
     if (adventureEndPause && adventureEndPause())
         return true;
-    return false;
+    // Inactive: the window lost the keyboard after it had it (a window never focused, as on a bare
+    // display, is not).
+    const bool inactive = g_systemInfo && g_systemInfo->m_windowHadFocus && !g_systemInfo->m_windowActive;
+    const UserVar* whenInactive = inactive ? g_userVarSystem->Find("pauseWhenInactive") : nullptr;
+    return whenInactive && whenInactive->GetBool();
 }
 
 void Client::ReceiveMessages()
@@ -986,6 +991,7 @@ void Client::Render(float dt)
     // The player's body is drawn where the player is, with the values the server gave it.
     if (m_localPlayer && IsConnected())
         m_localPlayer->SyncFromEntityMirror();
+    ShowFrameTexts();
     // A movie or the branding owns the screen and runs the sound's frame itself.
     if (g_moviePlayer)
     {

@@ -129,6 +129,8 @@ public:
     void ReceiveMessages();
     void Update(float dt);
     void Render(float dt);
+    // The settings' debug lines (position, lights, mouse) and the pause notice, renewed each frame.
+    void ShowFrameTexts();
 
     // Queues a command line for the server: it goes with every ClientData until acknowledged.
     void SendCommand(const std::string& line);
@@ -256,6 +258,7 @@ public:
     float m_connectTimeout = 0.0f; // seconds
     bool m_initialized = false;    // set once at the end of start-up
     bool m_gameMenusShown = false; // the in-game menus came up for the game in progress
+    bool m_worldToAnnounce = false; // a server's world was made; its line waits for the secret levels
     std::string m_serverAddress;
     PlayerClient* m_localPlayer = nullptr; // owned
     // The player's own covenant, while the game uses covenants; made before the player.

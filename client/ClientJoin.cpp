@@ -19,6 +19,7 @@
 #include "world/World.h"
 
 #include <arpa/inet.h>
+#include <utility>
 
 namespace
 {
@@ -135,16 +136,18 @@ void Client::GenerateServerWorld(const WorldDescription& description, bool withS
         world.GenerateIfChanged(description.worldName, description.worldSizeEntryId, int32_t(description.worldSeed),
                                 int32_t(description.secondSeed), description.extraDifficultyLevels,
                                 description.worldDifficultyLevel, description.generationOption);
-        if (world.generated)
-            LogPrint(FormatString("New world %s from the server: %d levels\n",
-                                  world.entry ? world.entry->Name().c_str() : description.worldName.c_str(),
-                                  world.LevelCount()));
+        m_worldToAnnounce = world.generated;
     }
     if (withSecretSeed && world.generated && world.secretSeed != int32_t(description.secretLevelSeed))
     {
         world.secretSeed = int32_t(description.secretLevelSeed);
         world.CreateSecretLevels();
     }
+    // Counted with its secret levels, as the host counts them.
+    if (withSecretSeed && world.generated && std::exchange(m_worldToAnnounce, false))
+        LogPrint(FormatString("New world %s from the server: %d levels\n",
+                              world.entry ? world.entry->Name().c_str() : description.worldName.c_str(),
+                              world.LevelCount()));
 }
 
 void Client::OnReadyToConnectResponse(const WorldDescription& world)

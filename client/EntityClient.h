@@ -307,6 +307,8 @@ public:
     void GetShowThroughWallsShader(ResourceHandle& out) const;
     bool IsShownThroughWalls() const;
     void DrawOverHeadIcon(const ResourceHandle& texture);
+    // Under "showTags": the axes of every tag of the model (lines of 10, 5 and 2.5 units).
+    void DrawTagAxes() const;
     void GetModelBounds(Vec3& low, Vec3& high) const;
     bool IsModelLoaded(const ResourceHandle& handle) const;
     ModelRenderCache* EnsureMeshCache(int mesh);
@@ -341,8 +343,10 @@ public:
     bool CanBeColonizedNow() const;
     bool CanGiveDeliveryNow() const;
     bool CanBeEscortedNow() const;
-    bool IsShownOnMiniMap(bool worldMap) const;
+    bool IsShownOnMap(bool worldMap) const;
     bool IsHighlightable(bool labelsShown) const;
+    // A ground item not worth its label beside what the player wears and carries.
+    bool IsCrappyItem() const;
     bool IsVisibleToPlayer() const;
 
     int replicatedKind = 19; // none until a record names it

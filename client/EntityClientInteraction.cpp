@@ -13,17 +13,26 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/ItemBase.h"
+#include "gamedata/ItemDefinitionRules.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace
 {
 constexpr uint32_t kFlagUsable = 0x800;
 constexpr uint32_t kFlagAlwaysRescuable = 0x200;
+constexpr uint32_t kFlagSeesAllActors = 0x20000; // of the local player: every actor is on its world map
 constexpr int kPartyMembers = 4;
+constexpr int kFirstRareQuality = 5; // qualities from here on are the rare kinds, always labelled
 constexpr int kRelationWar = 3, kRelationRaid = 4; // covenant relation states
 
 std::string TypeOf(const DatabaseEntry* entry)
@@ -213,6 +222,11 @@ int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
         return None;
     if (!canBeSelected)
         return None;
+    // 2. Choosing what to fill an item from: a source of the fill table is a plain target.
+    if (g_gameClient && g_gameClient->m_fillMode && g_gameData && GetEntry() &&
+        std::find(g_gameData->FillSource.begin(), g_gameData->FillSource.end(), GetEntry()) !=
+            g_gameData->FillSource.end())
+        return Walk;
     const bool hostile = IsHostile(false);
     const std::string type = TypeOf(GetEntry());
     // 3. Items.
@@ -376,13 +390,25 @@ bool EntityClient::IsVisibleToPlayer() const
     return !parent || parent == this || parent->GetOpacity() > 0.0f;
 }
 
-bool EntityClient::IsShownOnMiniMap(bool worldMap) const
+bool EntityClient::IsShownOnMap(bool worldMap) const
 {
+    const EntityClient* player = Player();
+    // The home level of the player's covenant; -1 without one.
+    const CovenantBase* covenant = player && g_gameClient && player->covenantIndex != -1
+                                       ? g_gameClient->GetCovenant(player->covenantIndex)
+                                       : nullptr;
+    const int homeLevel = covenant ? covenant->home.cell : -1;
+    const bool atHome = homeLevel != -1 && position.cell == homeLevel;
+    // The doors of home stand on the maps until they are broken.
+    if (atHome && TypeOf(GetEntry()) == "Door" && !(maxHealth >= 1 && health < 1))
+        return true;
     if (hideFromMiniMap)
         return false;
+    if (worldMap && archetype && ((player && (player->flags & kFlagSeesAllActors)) || (atHome && IsAlive())))
+        return true;
     if (worldMap && hideFromWorldMap)
         return false;
-    if (IsOwnDeathItem())
+    if (IsOtherPlayerCharacter() || IsOwnDeathItem())
         return true;
     const EntityClient* parent = GetParent();
     if (opacity <= 0.0f || (parent && parent->opacity <= 0.0f))
@@ -398,6 +424,10 @@ bool EntityClient::IsShownOnMiniMap(bool worldMap) const
         return false;
     if (!worldMap && IsGate())
         return true;
+    // Out of the player's sight only its own covenant's members go on (without line of sight every
+    // place is in sight: the level shows all it holds).
+    if (g_gameClient && !g_gameClient->IsPlayerInLineOfSight(position) && !IsOwnCovenantMember())
+        return false;
     if (isSecret)
         return false;
     if (g_database)
@@ -412,11 +442,85 @@ bool EntityClient::IsShownOnMiniMap(bool worldMap) const
     return isNpc && (IsPartyMemberEntity() || IsOwnCovenantMember());
 }
 
+bool EntityClient::IsCrappyItem() const
+{
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    const DatabaseEntry* entry = GetEntry();
+    if (!player || !entry || record.itemQuality >= kFirstRareQuality)
+        return false;
+    const int type = ItemTypeFromName(DatabaseEntry::GetString(entry, "ItemType"));
+    switch (type)
+    {
+    case ItemType::QuestStart:
+    case ItemType::Other:
+    case ItemType::Bag:
+    case ItemType::Food:
+    case ItemType::Potion:
+    case ItemType::Technology:
+    case ItemType::Crafting: return false;
+    default: break;
+    }
+    if (DatabaseEntry::GetBool(entry, "UseOnPickup") ||
+        DatabaseEntry::GetFloat(entry, "GiftReputationChange") > 0.0f)
+        return false;
+    const int level = player->GetStat(CharacterStat::Level);
+    const int itemLevel = DatabaseEntry::GetInt(entry, "ItemLevel");
+    const int halfLevel = int(std::floor(float(level) * 0.5f));
+    if (type == ItemType::Drink && (itemLevel >= halfLevel || itemLevel >= level - 10))
+        return false;
+    // Small change beside what the player carries is always worth a label.
+    const int value = record.itemValue;
+    if (float(player->GetStat(CharacterStat::Money)) * 0.05f <= float(value))
+        return false;
+    // Worth at least that share of what the player wears where the item would go (an empty place
+    // counting as worth when asked).
+    std::vector<int> places;
+    if (type <= ItemType::Ranged)
+    {
+        places.push_back(ItemTypeToEquipLocation(type));
+        if (type == ItemType::Ring)
+            places.push_back(EquipedLocation::Ring2);
+        if (type == ItemType::Jewelry)
+            places.push_back(EquipedLocation::Jewelry2);
+    }
+    const auto worth = [&](float share, bool emptyCounts) {
+        const auto against = [&](const ItemBase* equipped) {
+            return equipped ? value >= int(std::floor(float(equipped->GetValue(false)) * share)) : emptyCounts;
+        };
+        if (type <= ItemType::Ranged)
+        {
+            for (int place : places)
+                if (place != EquipedLocation::None && against(player->GetItem(EntityBase::kEquipmentGroup, place)))
+                    return true;
+            return false;
+        }
+        bool matched = false;
+        for (int place = 0; place < EquipedLocation::None; ++place)
+        {
+            const ItemBase* equipped = player->GetItem(EntityBase::kEquipmentGroup, place);
+            if (!equipped || !equipped->GetEntry() || !g_database ||
+                !g_database->InRelatedSubDatabases(entry, equipped->GetEntry()))
+                continue;
+            matched = true;
+            if (against(equipped))
+                return true;
+        }
+        return !matched && emptyCounts;
+    };
+    if (worth(0.5f, false))
+        return false;
+    if (!worth(0.25f, true))
+        return true;
+    return itemLevel < halfLevel;
+}
+
 bool EntityClient::IsHighlightable(bool labelsShown) const
 {
     if ((hideFromMiniMap && !showAltHelp) || !IsVisibleToPlayer())
         return false;
     if (GetOpacity() <= 0.0f || (flags & kFlagHideModel) || !labelsShown)
+        return false;
+    if (IsItemEntity() && g_userVarSystem && g_userVarSystem->GetBool("ui_hideCrappyItems") && IsCrappyItem())
         return false;
     if ((IsPickable() && IsItemEntity()) || (TypeOf(GetEntry()) == "Chest" && solid))
         return true;

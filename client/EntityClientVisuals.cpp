@@ -331,6 +331,8 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
             AddExtraPasses(item, castsShadow && projected, lightAt, hovered, throughWalls,
                            rarity ? graphics->GetItemGlowShader(unsigned(slot.rarityKind)) : nullptr);
         }
+    if (drawn && hasModel && ClientSettingOn("showTags", false))
+        DrawTagAxes();
 
     // Over-head icon.
     int icon = -1;

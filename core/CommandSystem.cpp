@@ -259,6 +259,19 @@ bool CommandSystem::Execute(const std::string& line, CommandSource source, Serve
                             Player* player)
 {
     CommandSourceInfo info = GetCommandSourceInfo(source);
+    if (source == CommandSource::Console)
+    {
+        // Typed, a menu's command still does not run, but says why instead of nothing.
+        std::string name;
+        CommandArguments arguments;
+        Tokenize(line, name, arguments, false);
+        const ConsoleCommand* command = Find(name);
+        if (command && command->trustedOnly)
+        {
+            LogPrint(FormatString("%s runs from the menus only\n", name.c_str()));
+            return true;
+        }
+    }
     return Execute(line, sender, player, info.serverSide, info.trusted, info.fromNetwork);
 }
 

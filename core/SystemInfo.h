@@ -127,6 +127,7 @@ public:
     std::string m_userName;
     std::string m_systemFolder;
     bool m_windowActive = true;
+    bool m_windowHadFocus = false; // the window has had the keyboard once
     bool m_windowMinimized = false;
 };
 

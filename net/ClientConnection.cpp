@@ -270,6 +270,10 @@ bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
 
 void ClientConnection::OnJoinResponse(NetReader& reader)
 {
+    // Only a join in progress takes an answer: a late copy (a duplicated datagram, a resend's answer)
+    // must not take a client further on back to the joined state.
+    if (m_state != kClientJoining)
+        return;
     JoinResponse response;
     ReadJoinResponse(reader, response, Records());
     if (!reader.ok())

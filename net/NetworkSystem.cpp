@@ -308,6 +308,16 @@ void NetworkSystem::SendDueDelayed(const NetSocket& socket)
     }
 }
 
+bool NetworkSystem::HasDelayedPieces(const NetSocket& socket, const NetAddress& destination, int id) const
+{
+    const int port = socket.local.HostPort();
+    for (const DelayedMessage& delayed : m_delayed)
+        if (delayed.port == port && delayed.pieces && delayed.pieceId == id &&
+            delayed.destination.SameEndpoint(destination))
+            return true;
+    return false;
+}
+
 // ---- receiving ----
 
 void NetworkSystem::Receive(const NetSocket& socket, MessageBuffer& out, NetAddress& sender)

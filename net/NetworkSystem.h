@@ -179,6 +179,8 @@ public:
     // The client's Connect resend steps the counter back so the server goes on assembling one message.
     void StepFragmentCounterBack() { --m_fragmentCounter; }
     int LastFragmentId() const { return m_lastFragmentId; }
+    // Pieces of that id for the destination still wait in the delayed queue.
+    bool HasDelayedPieces(const NetSocket& socket, const NetAddress& destination, int id) const;
 
     bool m_ready = false;
     bool m_platformStarted = false; // Start attempted the platform start

@@ -109,6 +109,7 @@ bool SdlPlatformSystem::PumpMessages()
             {
                 bool active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 g_systemInfo->m_windowActive = active;
+                g_systemInfo->m_windowHadFocus = g_systemInfo->m_windowHadFocus || active;
                 if (g_graphicsSystem)
                     g_graphicsSystem->ClipCursorToWindow(active && g_userVarSystem &&
                                                          g_userVarSystem->GetBool("ui_constrainMouse"));

@@ -248,6 +248,9 @@ public:
     // A centred kind-8 notice at "CenterTextPosition" for 1.5 seconds.
     void AddTextEventDefault(const std::string& text);
     TextEvent* FindTextEvent(int kind);
+    // A text renewed every frame: the kind's event, when it still shows that text, lives on for that
+    // long again (nothing is made anew) and true; false when it must be added.
+    bool RenewTextEvent(int kind, const std::string& text, float seconds);
     void UpdateTextEvents();
     void DrawTextEvents(bool logPhase);
     void SaveTextLog(MessageBuffer& buffer) const;

@@ -155,6 +155,16 @@ void GraphicsSystem::AddTextEventDefault(const std::string& text)
                  0);
 }
 
+bool GraphicsSystem::RenewTextEvent(int kind, const std::string& text, float seconds)
+{
+    TextEvent* event = FindTextEvent(kind);
+    if (!event || !event->alive || event->stacked != 0 || event->text != text)
+        return false;
+    event->fadeStart = Later(Now(), seconds);
+    event->fadeEnd = Later(event->fadeStart, kFadeSeconds);
+    return true;
+}
+
 TextEvent* GraphicsSystem::FindTextEvent(int kind)
 {
     if (kind == 0)

@@ -29,6 +29,8 @@ start() { # name server-port client-port ms-port
     # No world behind the title screen: the games start at once. "developer 2": the frame lines
     # that the checks time each game by (a joiner runs no world: its frame clock).
     printf 'developer 2\nlogfile 2\nn_printMessageNames 2\nui_hardwareCursor 0\nshowFakeGame 0\nui_enableConsole 1\n'
+    # Focus moves from game to game on the displays' own terms: none of them pauses for it.
+    printf 'pauseWhenInactive 0\n'
     printf 'r_width %s\nr_height %s\n' "$width" "$height"
     printf 'PortServer %s\nPortClient %s\nPortMSClient %s\n' "$2" "$3" "$4"
     cat

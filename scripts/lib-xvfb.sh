@@ -27,7 +27,8 @@ print(" ".join(str(s.getsockname()[1]) for s in held))
 PY
 }
 
-# A new user folder in DIR (default $out) whose user.cfg holds the lines on stdin; OpenAL Soft writes
+# A new user folder in DIR (default $out) whose user.cfg holds the lines on stdin (after
+# "pauseWhenInactive 0"); OpenAL Soft writes
 # what it plays to DIR/sound.wav.
 xvfb_user_folder() {
   local dir=${1:-$out}
@@ -35,7 +36,8 @@ xvfb_user_folder() {
   export HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/home/.config
   user=$XDG_DATA_HOME/Lifestone/User
   log=$user/log.txt
-  cat > "$user/user.cfg"
+  # A headless play is never paused for a lost focus unless its own lines (after this one) ask for it.
+  { printf 'pauseWhenInactive 0\n'; cat; } > "$user/user.cfg"
   # UDP ports of this play alone, so that plays side by side never meet on the defaults.
   local ports
   ports=$(free_udp_ports 3) || { echo "FAIL ports: no free UDP port on 127.0.0.1"; exit 100; }
@@ -340,6 +342,13 @@ top_colour() {
   convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
     awk '{n = $1 + 0; total += n; if (n > top) {top = n; c = $2}} END {
       gsub(/[(),]/, " ", c); split(c, v, " "); printf "%d %d %d %.3f\n", v[1], v[2], v[3], top / total}'
+}
+# Share of the pixels of a box WxH+X+Y within 3 levels per channel of the colour "r g b".
+colour_share() { # name box "r g b"
+  convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
+    awk -v c="$3" '{n = $1 + 0; total += n; s = $2; gsub(/[(),]/, " ", s); split(s, v, " "); split(c, w, " ")
+      near = 1; for (i = 1; i <= 3; i++) {d = v[i] - w[i]; if (d > 3 || d < -3) near = 0}
+      if (near) hit += n} END {printf "%.3f\n", total ? hit / total : 0}'
 }
 # 0 when the colour "r g b" is within 3 levels per channel of the reference "r g b".
 near_colour() {

@@ -104,6 +104,9 @@ public:
     int savedType = -1; // -1: none
     int savedFragmentId = -1;
     int savedSequence = -1; // of a saved ServerData
+    // The JoinResponse's pieces go under one id for every repeated Join, so the client's one
+    // reassembly buffer completes from pieces of any sending; -1 until one went in pieces.
+    int joinFragmentId = -1;
     bool sentFirstServerData = false;
 
     int sequence = 0;          // the sequence the next ConnectResponse or ServerData carries

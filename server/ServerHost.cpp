@@ -975,11 +975,19 @@ bool ServerHost::PassesPassword(const NetAddress& sender, const JoinRequest& joi
         return false;
     auto pending = std::find_if(m_challenges.begin(), m_challenges.end(),
                                 [&](const PendingChallenge& p) { return p.address.SameEndpoint(sender); });
-    if (pending == m_challenges.end() || join.password.empty())
+    if (pending != m_challenges.end() && join.password.empty())
     {
-        // A fresh challenge for every Join without an answer: an old one is never asked twice.
-        if (pending != m_challenges.end())
-            m_challenges.erase(pending);
+        // The Join again (a duplicated or resent datagram) before its answer: the open challenge once
+        // more, so the answer to either copy counts. It still takes one answer only.
+        JoinResponse response;
+        response.result = kJoinChallenge;
+        response.challenge = pending->challenge;
+        SendJoinRefusal(sender, response, "SS - JoinChallenge");
+        return false;
+    }
+    if (pending == m_challenges.end())
+    {
+        // A fresh challenge for a Join without an open one: a spent one is never asked again.
         if (m_challenges.size() >= kMaxPendingChallenges)
             m_challenges.pop_front();
         m_challenges.push_back({sender, JoinChallenge::Make()});
@@ -1041,13 +1049,23 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
         clients.push_back(std::move(record));
         client = &clients.back();
     }
-    // A second Join from a joined address keeps its record and its id.
+    // A second Join from a joined address keeps its record and its id. While the first answer's pieces
+    // still wait to go, it is already answered: a new sending would only race them.
+    if (client->joinFragmentId != -1 && g_networkSystem &&
+        g_networkSystem->HasDelayedPieces(m_socket, sender, client->joinFragmentId))
+        return;
     response.connectionId = client->connectionId;
     LogName("SS - JoinResponse", sender);
     MessageBuffer message;
     WriteJoinResponse(message, response, Records());
     const int size = message.Size(); // a long answer goes with its pieces
+    const bool inPieces = !IsLocal(sender) && size > kFragmentPayloadBytes;
+    // Every answer's pieces under the first one's id: the client completes it from pieces of either.
+    if (inPieces && client->joinFragmentId != -1 && g_networkSystem)
+        g_networkSystem->ForceFragmentId(client->joinFragmentId);
     SendToClient(*client, message);
+    if (inPieces && g_networkSystem)
+        client->joinFragmentId = g_networkSystem->LastFragmentId();
     UpdateDataRate(*client, size);
 }
 

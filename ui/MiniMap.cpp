@@ -646,8 +646,7 @@ void MiniMap::Draw()
     for (int i = 0; i < WorldMap::kEntitySlots; ++i)
     {
         const EntityClient* e = g_gameClient->GetEntity(i);
-        // Another player's character has no highlight of its own, but the party wants to see it.
-        if (!e || e == own || !(e->IsShownOnMiniMap(false) || e->IsOtherPlayerCharacter()))
+        if (!e || e == own || !e->IsShownOnMap(false))
             continue;
         if (g_gameData && g_gameData->CheckRadar && !(player && player->CanDetect(*e)))
             continue;

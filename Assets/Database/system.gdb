@@ -155,6 +155,7 @@ HelpTopics
 	HelpTopic LowRelation
 	HelpTopic Influence
 	HelpTopic WonGame
+	HelpTopic Multiplayer
 	NextHelpTopicWelcome Menus
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"

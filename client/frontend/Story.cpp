@@ -93,6 +93,9 @@ void GameClient::OnGameStarted()
     if (!g_uiSystem)
         return;
     ShowHelpTopicForPlayer(g_uiSystem->startHelpTopic);
+    // Offered with the game's menus: a button put up at the connect response goes with the title menus.
+    if (g_client && g_client->IsMultiplayerConnection())
+        ShowHelpTopicForPlayer("Multiplayer");
     g_uiSystem->RunCommandList(g_uiSystem->StartGameCommand);
 }
 

@@ -200,8 +200,12 @@ void Game::BroadcastChat(const std::vector<std::string>& arguments, ServerClient
     // The in-process client's lines arrive without a connection record: they are the host's player's.
     const int playerId = sender ? sender->playerId : (g_serverHost ? g_serverHost->localPlayerId : -1);
     const Player* player = PlayerCast<const Player>(GetEntity(playerId));
-    std::string name = player ? player->name : std::string();
-    if (name.empty() && sender)
-        name = sender->name;
+    // The name the host gave the connection ("Bob2" beside a "Bob"), so no one speaks under another's;
+    // the character's own name only without a connection.
+    std::string name = sender ? sender->name : std::string();
+    if (name.empty() && player && g_serverHost)
+        name = g_serverHost->GetClientName(player);
+    if (name.empty() && player)
+        name = player->name;
     SendMsg(kBroadcastType, SanitizePlayerText(name) + ": " + SanitizeChatText(arguments[0]), true, 0, -1, -1);
 }

@@ -111,11 +111,13 @@ public:
         // display must not change it under them.
         const bool active = g_systemInfo ? g_systemInfo->m_windowActive : false;
         const bool minimized = g_systemInfo ? g_systemInfo->m_windowMinimized : false;
+        const bool hadFocus = g_systemInfo ? g_systemInfo->m_windowHadFocus : false;
         bool result = SdlPlatformSystem::PumpMessages();
         if (g_systemInfo)
         {
             g_systemInfo->m_windowActive = active;
             g_systemInfo->m_windowMinimized = minimized;
+            g_systemInfo->m_windowHadFocus = hadFocus;
         }
         if (!pumpResults.empty())
         {

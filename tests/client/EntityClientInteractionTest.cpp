@@ -1,8 +1,17 @@
 // What a click on a mirror means, and hostility.
 #include "client/EntityClient.h"
 
+#include "client/CovenantClient.h"
+#include "client/player/PlayerClient.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
+#include "gamedata/MonsterArchetype.h"
 #include "support/ScopedGameClient.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +28,9 @@ protected:
     gamedatatest::ScopedDatabase db{
         gamedatatest::Text("Calm\n{\n Type StatusEffect\n DisallowsPlayerToAttack 1\n}\n"
                            "Rage\n{\n Type StatusEffect\n AllowsPlayerToAttack 1\n}\n"
-                           "Rock\n{\n Type Item\n}\nCoins\n{\n Type Money\n}\nSpikes\n{\n Type Trap\n}\n")};
+                           "Rock\n{\n Type Item\n}\nCoins\n{\n Type Money\n}\nSpikes\n{\n Type Trap\n}\n"
+                           "OakDoor\n{\n Type Door\n}\nWell\n{\n Type Object\n}\n"
+                           "CheapSword\n{\n Type Item\n ItemType HandPrimary\n ItemLevel 1\n}\n")};
     ScopedGameClient mirrors;
     GameClient* game = mirrors.game.get();
     Client* client = &mirrors.client;
@@ -150,5 +161,162 @@ TEST_F(EntityClientInteractionTest, StatusEffectsDecideHostilityFirst)
     EntityClient* player = game->GetEntity(0);
     player->canAttack = true;
     EXPECT_FALSE(player->IsHostile(false));
+}
+
+// What the maps show: the doors of home, the actors of home on the world map, the other players,
+// and out of the player's sight only its covenant's own.
+TEST_F(EntityClientInteractionTest, TheMapsShowHomeOtherPlayersAndOnlyTheirOwnOutOfSight)
+{
+    World world;
+    world.AppendLevel(world.NewLevel());
+    world.AppendLevel(world.NewLevel());
+    g_world = &world;
+    g_gameData = new GameData;
+    g_gameData->ShowLineOfSightEntities = true; // no sight grid yet: every place is out of sight
+    EntityClient* player = game->GetEntity(0);
+    player->covenantIndex = 0;
+    game->AddCovenantClient(0).home = WorldPos2(1, 0.0f, 0.0f);
+    MonsterArchetype archetype;
+    struct Case
+    {
+        const char* what;
+        std::function<void(EntityClient&)> make;
+        bool worldMap, miniMap;
+    };
+    auto door = [this](EntityClient& e, int level) {
+        e.SetEntry(Entry("OakDoor"));
+        e.hideFromMiniMap = true;
+        e.position.cell = level;
+    };
+    auto actor = [&archetype](EntityClient& e, int level) {
+        e.archetype = &archetype;
+        e.hideFromWorldMap = true;
+        e.maxHealth = e.health = 5;
+        e.position.cell = level;
+    };
+    const Case cases[] = {
+        {"door at home", [&](EntityClient& e) { door(e, 1); }, true, true},
+        {"broken door at home",
+         [&](EntityClient& e)
+         {
+             door(e, 1);
+             e.maxHealth = 10;
+         },
+         false, false},
+        {"door away", [&](EntityClient& e) { door(e, 0); }, false, false},
+        {"actor at home", [&](EntityClient& e) { actor(e, 1); }, true, false},
+        {"dead actor at home",
+         [&](EntityClient& e)
+         {
+             actor(e, 1);
+             e.health = 0;
+         },
+         false, false},
+        {"actor away", [&](EntityClient& e) { actor(e, 0); }, false, false},
+        {"actor away, the player sees all",
+         [&](EntityClient& e)
+         {
+             actor(e, 0);
+             player->flags |= 0x20000;
+         },
+         true, false},
+        {"another player",
+         [](EntityClient& e)
+         {
+             e.replicatedKind = kRecordPlayerCharacter;
+             e.opacity = 0.0f;
+         },
+         true, true},
+        {"own covenant's npc out of sight",
+         [](EntityClient& e)
+         {
+             e.isNpc = true;
+             e.covenantIndex = 0;
+         },
+         true, true},
+        {"stranger out of sight", [](EntityClient& e) { e.isNpc = true; }, false, false},
+        {"stranger in sight",
+         [](EntityClient& e)
+         {
+             e.isNpc = true;
+             g_gameData->ShowLineOfSightEntities = false;
+         },
+         false, true},
+    };
+    for (const Case& c : cases)
+    {
+        player->flags = 0;
+        g_gameData->ShowLineOfSightEntities = true;
+        EntityClient e;
+        e.entityId = 7;
+        e.fading = false;
+        e.position.SetValid(WorldPos2(0, 5.0f, 5.0f));
+        c.make(e);
+        EXPECT_EQ(e.IsShownOnMap(true), c.worldMap) << c.what;
+        EXPECT_EQ(e.IsShownOnMap(false), c.miniMap) << c.what;
+    }
+    delete g_gameData;
+    g_gameData = nullptr;
+    g_world = nullptr;
+}
+
+// A cheap sword on the ground, worth less than a quarter of the one worn and below half the player's
+// level, gets no label while the player has money to make it small change; without money it does.
+// Choosing what to fill an item from, a source of the fill table answers the plain cursor.
+TEST_F(EntityClientInteractionTest, CheapItemsGoUnlabelledAndFillSourcesAreTargets)
+{
+    g_gameData = new GameData;
+    UserVarSystem vars;
+    vars.SetReady(true);
+    g_userVarSystem = &vars;
+    vars.FindOrCreate("ui_hideCrappyItems", "1");
+    PlayerClient local;
+    client->m_localPlayer = &local;
+    game->m_state.itemPrice = 1.0f;
+    local.stats.Set(CharacterStat::Level, 10);
+    local.inventory->SetGroupSize(EntityBase::kEquipmentGroup, 22);
+    ItemBase* worn = local.inventory->NewItem();
+    worn->ItemType = ItemType::HandPrimary;
+    worn->CachedValue = 400;
+    local.inventory->SetItem(EntityBase::kEquipmentGroup, EquipedLocation::HandPrimary, worn, false, true);
+    EntityClient sword;
+    sword.entityId = 7;
+    sword.fading = false;
+    sword.SetEntry(Entry("CheapSword"));
+    sword.record.itemValue = 50;
+    struct Case
+    {
+        int money, value;
+        bool crappy;
+    };
+    // Small change (5 % of the money at most), half the worn one's worth, a quarter of it.
+    for (const Case& c : {Case{5000, 50, true}, Case{0, 50, false}, Case{900, 50, false}, Case{5000, 200, false},
+                          Case{5000, 100, true}, Case{5000, 99, true}})
+    {
+        local.stats.Set(CharacterStat::Money, c.money);
+        sword.record.itemValue = c.value;
+        EXPECT_EQ(sword.IsCrappyItem(), c.crappy) << c.money << " " << c.value;
+        EXPECT_EQ(sword.IsHighlightable(true), !c.crappy) << c.money << " " << c.value;
+    }
+    vars.FindOrCreate("ui_hideCrappyItems", "1")->SetString("0");
+    local.stats.Set(CharacterStat::Money, 5000);
+    sword.record.itemValue = 50;
+    EXPECT_TRUE(sword.IsHighlightable(true)) << "labelled while the setting is off";
+
+    EntityClient well;
+    well.entityId = 8;
+    well.fading = false;
+    well.SetEntry(Entry("Well"));
+    well.isUsable = true;
+    g_gameData->FillSource = {Entry("Well")};
+    EXPECT_EQ(well.GetInteractionCursor(true, false), ActionMode::Use);
+    game->m_fillMode = true;
+    EXPECT_EQ(well.GetInteractionCursor(true, false), ActionMode::Walk);
+    EXPECT_EQ(sword.GetInteractionCursor(true, false), ActionMode::PickUp) << "not a source";
+
+    client->m_localPlayer = nullptr;
+    g_userVarSystem = nullptr;
+    delete g_gameData;
+    g_gameData = nullptr;
 }
 } // namespace

@@ -32,6 +32,8 @@ public:
         commands.AddCommand(record("free"), "i", "free", "n", "Anything goes", false,
                             kCommandNoArgumentChecks);
         commands.AddCommand(record("secret"), "", "secret", "", "Hidden", true);
+        // A menu's join, which reads its address from "ServerIPAddress".
+        commands.AddCommand(record("joinServerByIP"), "", "joinServerByIP", "", "Joins", true);
         commands.AddCommand(record("later"), "s", "later", "text", "", false, kCommandDeferred);
         commands.AddCommand(record("echo"), "s", "echo", "text", "");
         commands.AddCommand(record("quit"), "", "quit", "", "Quits");
@@ -175,8 +177,16 @@ TEST(CommandSystem, TrustAndServerSideRules)
     CommandTable table(env.commands);
     size_t before = env.debug.Lines().size();
 
-    EXPECT_TRUE(env.commands.Execute("secret", CommandSource::Console));
+    // Typed at the console, a menu's command says so and does not run; a key's line stays silent; a
+    // widget runs it.
+    EXPECT_TRUE(env.commands.Execute("joinServerByIP", CommandSource::Console));
     EXPECT_FALSE(table.ran);
+    EXPECT_EQ(env.LinesSince(before), std::vector<std::string>{"joinServerByIP runs from the menus only\n"});
+    before = env.debug.Lines().size();
+    EXPECT_TRUE(env.commands.Execute("secret", CommandSource::KeyBinding));
+    EXPECT_FALSE(table.ran);
+    EXPECT_TRUE(env.commands.Execute("joinServerByIP", CommandSource::Interface));
+    EXPECT_EQ(table.ran, "joinServerByIP");
     EXPECT_TRUE(env.commands.Execute("secret", CommandSource::Interface));
     EXPECT_EQ(table.ran, "secret");
 

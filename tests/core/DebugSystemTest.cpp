@@ -374,8 +374,10 @@ TEST(DebugSystem, EnterSetsOrShowsUserVarsOrRunsCommands)
     Enter(env.debug, "nosuch");
     EXPECT_EQ(env.vars.GetString("myVar"), "7");
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(env.LinesSince(before), (std::vector<std::string>{"MYVAR\n", "MYVAR - 5\n", "myVar 7\n",
-                                                                "count\n", "trustedCount\n", "nosuch\n"}));
+    // A menu's command typed there says why it does not run.
+    EXPECT_EQ(env.LinesSince(before),
+              (std::vector<std::string>{"MYVAR\n", "MYVAR - 5\n", "myVar 7\n", "count\n", "trustedCount\n",
+                                        "trustedCount runs from the menus only\n", "nosuch\n"}));
     EXPECT_EQ(env.debug.InputLine(), "");
     EXPECT_EQ(env.debug.History().front(), "nosuch\n");
 

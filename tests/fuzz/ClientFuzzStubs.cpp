@@ -73,6 +73,9 @@ std::string EntityClient::EscapeServerText(const std::string& text) { return tex
 bool EntityClient::IsOtherPlayerCharacter() const { return false; }
 ClassInfo* EntityClient::GetClassInfo() const { return nullptr; }
 void EntityClient::DrawOverlay() {}
+// Tag axes draw lines in the renderer; the line of sight is the frame's: every place is in sight.
+void EntityClient::DrawTagAxes() const {}
+bool GameClient::IsPlayerInLineOfSight(const WorldPos2&) const { return true; }
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }
 void GraphicsSystem::AddParticleSurface(const WorldPos3&, float, float, float, const Vec3&, float, float, int,

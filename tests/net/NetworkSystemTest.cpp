@@ -132,7 +132,8 @@ TEST(NetworkSystemTest, PiecesOutOfOrderCompleteAndDuplicatesChangeNothing)
 }
 
 // The pieces take the message's bytes along: the caller's message is left empty, LastPieces holds
-// what went, and a message cut while the pieces of an earlier one still wait leaves those whole.
+// what went, and a message cut while the pieces of an earlier one still wait leaves those whole (two
+// connections, each with its own reassembly buffer, receive them).
 TEST(NetworkSystemTest, PiecesTakeTheMessageAndTwoMessagesInFlightKeepTheirBytes)
 {
     WirePair pair;
@@ -154,7 +155,7 @@ TEST(NetworkSystemTest, PiecesTakeTheMessageAndTwoMessagesInFlightKeepTheirBytes
         pair.timer.Advance(0.01f);
         pair.net.SendDueDelayed(pair.sender);
     }
-    FragmentBuffer buffers[2];
+    FragmentBuffer buffers[2]; // one per receiving connection
     for (const WireDatagram& datagram : pair.net.wire)
     {
         FragmentHeader header;
@@ -165,6 +166,47 @@ TEST(NetworkSystemTest, PiecesTakeTheMessageAndTwoMessagesInFlightKeepTheirBytes
     ASSERT_TRUE(buffers[0].complete && buffers[1].complete);
     EXPECT_EQ(std::vector<unsigned char>(buffers[0].message.data), firstBytes);
     EXPECT_EQ(std::vector<unsigned char>(buffers[1].message.data), secondBytes);
+}
+
+// One connection's one buffer, fed the pieces of two sendings of a message interleaved (as a repeated
+// answer and a duplicating link bring them): under one id it completes once, with the message's bytes;
+// under two ids each piece wipes the other sending's, and nothing completes.
+TEST(NetworkSystemTest, InterleavedSendingsCompleteOnlyUnderOneId)
+{
+    for (bool sameId : {true, false})
+    {
+        SCOPED_TRACE(sameId ? "one id" : "two ids");
+        WirePair pair;
+        MessageBuffer first = MessageOfSize(2700);
+        MessageBuffer second = MessageOfSize(2700);
+        const std::vector<unsigned char> original = first.data;
+        pair.SendInPieces(first);
+        if (sameId)
+            pair.net.ForceFragmentId(pair.net.LastFragmentId());
+        pair.SendInPieces(second);
+        ASSERT_EQ(pair.net.wire.size(), 6u);
+        FragmentBuffer buffer;
+        int completed = 0;
+        std::vector<unsigned char> bytes;
+        std::vector<WireDatagram> pieces(pair.net.wire.begin(), pair.net.wire.end());
+        for (int i : {0, 3, 1, 4, 5, 2})
+        {
+            // As a dispatcher does: a whole message is taken and the buffer starts again.
+            const WireDatagram& piece = pieces[size_t(i)];
+            pair.net.HandleFragment(buffer, piece.bytes.data(), int(piece.bytes.size()));
+            if (buffer.complete)
+            {
+                ++completed;
+                bytes = std::vector<unsigned char>(buffer.message.data);
+                buffer.Reset();
+            }
+        }
+        EXPECT_EQ(completed, sameId ? 1 : 0);
+        if (sameId)
+        {
+            EXPECT_EQ(bytes, original);
+        }
+    }
 }
 
 TEST(NetworkSystemTest, APieceOfANewIdReplacesTheOldMessage)

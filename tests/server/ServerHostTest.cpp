@@ -301,6 +301,87 @@ TEST(ServerHostTest, JoinAdmissionKeepsOneRecordPerAddressAndRefusesPastTheMaxim
     EXPECT_EQ(g_userVarSystem->GetString("ServerMaxPlayers"), "1");
 }
 
+// A duplicating link brings every Join twice and a lost answer brings a resend: the answer's pieces all
+// go under one id, a Join while they still wait gets no new sending, and the handshake completes.
+TEST(ServerHostTest, RepeatedJoinsShareOneAnswerAndADuplicatingLinkStillJoins)
+{
+    HostAndClient link(true, 3000); // the JoinResponse goes in three pieces
+    link.net.m_printMessageNames.SetString("2");
+    ScriptedClient peer(link, 30000);
+    peer.Join();
+    link.host.ReceiveMessages();
+    ASSERT_NE(link.Record(), nullptr);
+    const int id = link.Record()->joinFragmentId;
+    ASSERT_NE(id, -1);
+    const size_t waiting = link.net.m_delayed.size();
+    ASSERT_GT(waiting, 0u);
+    link.Mark();
+    peer.Join();
+    link.host.ReceiveMessages();
+    EXPECT_TRUE(link.LoggedLine("SR - Join"));
+    EXPECT_FALSE(link.LoggedLine("SS - JoinResponse"));
+    EXPECT_EQ(link.net.m_delayed.size(), waiting);
+    auto releasePieces = [&] {
+        for (int i = 0; i < 100 && !link.net.m_delayed.empty(); ++i)
+        {
+            link.timer.Advance(0.05f);
+            link.net.SendDueDelayed(link.host.m_socket);
+        }
+    };
+    releasePieces();
+    // Its pieces gone (and lost, say), the next Join is answered again under the same id.
+    peer.Join();
+    link.host.ReceiveMessages();
+    releasePieces();
+    std::vector<int> ids;
+    for (const auto& bytes : peer.Received())
+    {
+        FragmentHeader header;
+        ASSERT_EQ(bytes[0], kMsgFragment);
+        ASSERT_TRUE(ReadFragmentHeader(bytes.data(), int(bytes.size()), header));
+        ids.push_back(header.id);
+    }
+    EXPECT_EQ(ids, std::vector<int>(6, id));
+
+    // Every datagram twice, with and without a password (each Join then meets the same open challenge).
+    for (const char* password : {"", "hunter2-password"})
+    {
+        SCOPED_TRACE(password);
+        HostAndClient doubled(true, 3000);
+        g_userVarSystem->SetString("ServerPassword", password);
+        doubled.net.m_simulateDuplicateMessages.SetString("1");
+        JoinRequest join;
+        join.password = password;
+        doubled.client.Join(doubled.serverAddress, join);
+        doubled.Pump(200);
+        EXPECT_EQ(doubled.client.m_state, kClientReadyToPlaySent);
+        ASSERT_NE(doubled.Record(), nullptr);
+        EXPECT_EQ(doubled.Record()->state, kServerClientPlaying);
+        EXPECT_EQ(doubled.playersMade, 1);
+    }
+}
+
+// A JoinResponse reaching a client past joining (a late copy on the loopback, which accepts every type)
+// changes nothing, an acceptance or a refusal alike.
+TEST(ServerHostTest, AJoinResponseAfterJoiningChangesNothing)
+{
+    HostAndClient link(false);
+    for (int result : {kJoinAccepted, kJoinServerFull})
+    {
+        link.client.m_state = kClientConnectSent;
+        link.client.m_connectionId = 7;
+        MessageBuffer message;
+        JoinResponse response;
+        response.result = result;
+        response.connectionId = 99;
+        WriteJoinResponse(message, response, link.records);
+        link.client.HandleMessage(link.serverAddress, message);
+        EXPECT_EQ(link.client.m_state, kClientConnectSent) << result;
+        EXPECT_EQ(link.client.m_connectionId, 7u) << result;
+        EXPECT_TRUE(link.client.m_joinRefusal.empty()) << result;
+    }
+}
+
 TEST(ServerHostTest, MessagesAreAcceptedByRecordState)
 {
     HostAndClient link(true);

@@ -237,7 +237,7 @@ void WorldMap::AddEntityMarkers()
     for (int i = 0; i < kEntitySlots; ++i)
     {
         EntityClient* e = g_gameClient->GetEntity(i);
-        if (!e || e == own || !(e->IsShownOnMiniMap(true) || e->IsOtherPlayerCharacter()))
+        if (!e || e == own || !e->IsShownOnMap(true))
             continue;
         AddEntityMarker(e, EntityMarkerKind(*e), e->mapPriority);
     }

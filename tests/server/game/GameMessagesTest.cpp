@@ -93,6 +93,41 @@ TEST(GameMessagesTest, ChatStaysOneHarmlessFieldWhateverThePlayerTypes)
     g_commandSystem = saved;
 }
 
+// Chat names the speaker as the host named its connection: a second "Bob" speaks as "Bob2", the host's
+// own player (its lines come without a record) by its record's name, and a player with no record by
+// its character.
+TEST(GameMessagesTest, ChatNamesTheSpeakerByItsConnection)
+{
+    Connections c;
+    ServerHost& host = c.server.host;
+    c.player->name = "Bob";
+    host.clients[0].name = host.MakeUniqueName("Bob");
+    auto* second = new Player;
+    second->name = "Bob";
+    c.server.game->AddEntity(second, 0, false);
+    host.clients.emplace_back();
+    host.clients.back().playerId = second->entityId;
+    host.clients.back().name = host.MakeUniqueName("Bob");
+    ASSERT_EQ(host.clients.back().name, "Bob2");
+    struct Case
+    {
+        ServerClient* sender;
+        int localPlayer;
+        const char* speaker;
+    };
+    auto* stranger = new Player;
+    stranger->name = "Cid";
+    c.server.game->AddEntity(stranger, 0, false);
+    for (const Case& k : {Case{&host.clients.back(), -1, "Bob2"}, Case{nullptr, second->entityId, "Bob2"},
+                          Case{nullptr, c.player->entityId, "Bob"}, Case{nullptr, stranger->entityId, "Cid"}})
+    {
+        host.clients[1].commands.Clear();
+        host.localPlayerId = k.localPlayer;
+        c.server.game->BroadcastChat({"hi"}, k.sender);
+        EXPECT_EQ(c.Joining(), std::vector<std::string>{"msg 8 \"" + std::string(k.speaker) + ": hi\" 1 0 -1 -1"});
+    }
+}
+
 TEST(GameMessagesTest, SanitizingTakesOutMarkersThatFormAnew)
 {
     EXPECT_EQ(Game::SanitizePlayerText("a$~<$b"), "ab");
