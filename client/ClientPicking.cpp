@@ -551,7 +551,9 @@ void Client::DrawEntityOverlays()
     if (!g_gameClient || (g_uiSystem && g_uiSystem->IsFullScreenMenuVisible()))
         return;
     const EntityClient* own = GetPlayerEntity();
-    std::vector<NameLabelCandidate> labels;
+    // Kept from frame to frame (one client draws at a time): a steady frame reuses their room.
+    static std::vector<NameLabelCandidate> labels;
+    labels.clear();
     EntityClient::s_nameLabelQueue = &labels;
     if (m_localPlayer)
         m_localPlayer->DrawOverlay();
@@ -568,11 +570,11 @@ namespace
 {
 // The boxes of the interface a name label must not cover: each open window, and the drawn widgets of
 // a menu that spans the screen (the HUD).
-std::vector<ScreenBox> InterfaceBoxes()
+void InterfaceBoxes(std::vector<ScreenBox>& boxes)
 {
-    std::vector<ScreenBox> boxes;
+    boxes.clear();
     if (!g_uiSystem)
-        return boxes;
+        return;
     constexpr float kScreenW = 640.0f, kScreenH = 480.0f; // the menus' virtual screen
     for (const UIMenu* menu : g_uiSystem->Menus())
     {
@@ -595,7 +597,6 @@ std::vector<ScreenBox> InterfaceBoxes()
                 boxes.push_back(ScreenBox{at.x, at.y, at.x + extent.x, at.y + extent.y});
         }
     }
-    return boxes;
 }
 } // namespace
 
@@ -609,6 +610,11 @@ void Client::DrawNameLabels(std::vector<NameLabelCandidate>& labels)
     for (NameLabelCandidate& label : labels)
         label.first = label.entity && (label.entity == hovered || label.entity == target);
     const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);
-    for (std::size_t i : ChooseNameLabels(labels, InterfaceBoxes()))
-        g->DrawText(labels[i].text, font, labels[i].box.x0, labels[i].box.y0, 0xFFFFFFFFu);
+    static std::vector<ScreenBox> boxes;
+    static std::vector<std::size_t> order, chosen;
+    InterfaceBoxes(boxes);
+    ChooseNameLabels(labels, boxes, order, chosen);
+    for (std::size_t i : chosen)
+        if (labels[i].text)
+            g->DrawText(*labels[i].text, font, labels[i].box.x0, labels[i].box.y0, 0xFFFFFFFFu);
 }

@@ -111,8 +111,8 @@ struct NameLabelCandidate
 {
     const EntityClient* entity = nullptr;
     ScreenBox box;
-    std::string text;
-    bool first = false;    // the hovered or targeted entity's
+    const std::string* text = nullptr; // the entity's own label, kept for the frame
+    bool first = false;                 // the hovered or targeted entity's
     float distance = 0.0f; // from the local player
 };
 
@@ -121,6 +121,9 @@ struct NameLabelCandidate
 // (the HUD's), is left out. Names never overlap each other or the HUD.
 std::vector<std::size_t> ChooseNameLabels(const std::vector<NameLabelCandidate>& labels,
                                           const std::vector<ScreenBox>& blocked);
+// The same into the caller's lists, which a frame reuses: steady frames take nothing from the heap.
+void ChooseNameLabels(const std::vector<NameLabelCandidate>& labels, const std::vector<ScreenBox>& blocked,
+                      std::vector<std::size_t>& order, std::vector<std::size_t>& chosen);
 
 class CharacterClass;
 class QuestClient;

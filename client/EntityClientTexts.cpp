@@ -369,7 +369,7 @@ void EntityClient::DrawNameLabel()
     NameLabelCandidate candidate;
     candidate.entity = this;
     candidate.box = ScreenBox{left, top, left + size.width, bottom};
-    candidate.text = text;
+    candidate.text = &text;
     const EntityClient* player = LocalPlayerEntity();
     candidate.distance = player ? EntityBase::DistanceTo(player, this, false) : 0.0f;
     s_nameLabelQueue->push_back(std::move(candidate));
@@ -377,18 +377,21 @@ void EntityClient::DrawNameLabel()
 
 std::vector<NameLabelCandidate>* EntityClient::s_nameLabelQueue = nullptr;
 
-std::vector<std::size_t> ChooseNameLabels(const std::vector<NameLabelCandidate>& labels,
-                                          const std::vector<ScreenBox>& blocked)
+void ChooseNameLabels(const std::vector<NameLabelCandidate>& labels, const std::vector<ScreenBox>& blocked,
+                      std::vector<std::size_t>& order, std::vector<std::size_t>& chosen)
 {
-    std::vector<std::size_t> order(labels.size());
+    order.resize(labels.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    // The index breaks ties, so the order is a stable one without the stable sort's buffer.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (labels[a].first != labels[b].first)
             return labels[a].first;
-        return labels[a].distance < labels[b].distance;
+        if (labels[a].distance != labels[b].distance)
+            return labels[a].distance < labels[b].distance;
+        return a < b;
     });
-    std::vector<std::size_t> chosen;
+    chosen.clear();
     for (std::size_t i : order)
     {
         const ScreenBox& box = labels[i].box;
@@ -398,5 +401,12 @@ std::vector<std::size_t> ChooseNameLabels(const std::vector<NameLabelCandidate>&
             continue;
         chosen.push_back(i);
     }
+}
+
+std::vector<std::size_t> ChooseNameLabels(const std::vector<NameLabelCandidate>& labels,
+                                          const std::vector<ScreenBox>& blocked)
+{
+    std::vector<std::size_t> order, chosen;
+    ChooseNameLabels(labels, blocked, order, chosen);
     return chosen;
 }
