@@ -91,6 +91,7 @@ docs/playing.md:10: docs/missing.md does not exist
 docs/playing.md:10: the link nowhere.md leads nowhere
 README.md:172: 172 lines, not under 170
 README.md:2: "not yet" outside "What it does not do"
+docs/testing.md:1: the placeholder TIME_BUILD stands in for a measured time
 Assets/Database/system.gdb:3: StartHelpTopic leads to Start, which is no HelpTopic
 Assets/Database/system.gdb:5: help topic Untold has no HelpTitleUntold in Assets/Loc/English
 Assets/Database/system.gdb:5: help topic Untold has no HelpTextUntold in Assets/Loc/English
@@ -105,7 +106,7 @@ out=$("$check" --key-rows "$good" 2>&1)
 [ "$out" = '| `VirtualEscape` | `Escape` | | |
 | `MapScreen` | `M` | | |' ] || fail "--key-rows printed: $out"
 
-# The placeholder check runs only when asked (the measured times are written in by hand).
+# The placeholder check alone.
 out=$("$check" --times "$bad" 2>&1); rc=$?
 [ "$rc" -eq 1 ] && [ "$out" = "docs/testing.md:1: the placeholder TIME_BUILD stands in for a measured time" ] ||
   fail "--times gave $rc: $out"
