@@ -278,7 +278,7 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
     if (version >= kFirstVersionWithKnowledge)
         SaveKnowledge(buffer);
     if (version >= kFirstVersionWithMembers)
-        SaveMembers(buffer);
+        SaveMembers(buffer, version);
     if (version >= kFirstVersionWithOffers)
         SaveOffers(buffer);
 }

@@ -254,8 +254,12 @@ public:
     bool HasLivingGuardSeller() const;
     void RunHouseStep();
     // The members' part of the world-file record; RestoreMembers binds them once the entities are back.
-    void SaveMembers(MessageBuffer& buffer) const;
+    static constexpr int kFirstVersionWithMemberIds = 200; // older files name no hired member's id
+    void SaveMembers(MessageBuffer& buffer, int version) const;
     bool LoadMembers(MessageBuffer& buffer, int version);
+    // The hired members whose id the file kept, made again in their own slots right after the saved
+    // entities, before anything new takes a slot and before the file's references to them are bound.
+    void PlaceMembersUnderSavedIds();
     void RestoreMembers();
     // A member without a record (a ship, a station, a settled place).
     bool IsRecordlessMember(const Entity* entity) const;
@@ -264,6 +268,8 @@ public:
     std::vector<const CovenantTrait*> traits;
     std::vector<int> loadedMembers; // the slots of the records read
     std::vector<int> loadedMemberIds;
+    std::vector<int> loadedMemberActorIds; // by record slot: the id its actor had (-1: none kept)
+    std::vector<WorldPos2> loadedMemberPlaces; // by record slot: where its actor stood
     int legacyValue1 = 1; // carried through the world file unread
     int legacyValue2 = 1;
     int itemOfferGroup = -1; // where the last offer for a player's items stopped; -1: from the start

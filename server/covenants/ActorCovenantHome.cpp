@@ -23,6 +23,7 @@
 #include "server/creatures/Actor.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,15 +307,23 @@ void ActorCovenant::StoreItem(Item* item)
         delete item;
 }
 
-void ActorCovenant::SaveMembers(MessageBuffer& buffer) const
+void ActorCovenant::SaveMembers(MessageBuffer& buffer, int version) const
 {
-    // A hired member lives in its record: its actor is made again from it on loading.
+    // A hired member lives in its record: its actor is made again from it on loading, under the id it
+    // had, which quests and other entities name it by, and where it stood.
     buffer.WriteUInt(uint32_t(recruitSlots.size()));
     for (const Recruit* record : recruitSlots)
     {
         buffer.WriteBool(record != nullptr);
-        if (record)
-            record->Write(buffer);
+        if (!record)
+            continue;
+        record->Write(buffer);
+        if (version >= kFirstVersionWithMemberIds)
+        {
+            const Actor* made = record->GetActor();
+            buffer.WriteInt(made ? made->entityId : -1);
+            (made ? made->position : WorldPos2(-1, 0.0f, 0.0f)).Write(buffer);
+        }
     }
     // Ships, stations and settled places are members without a record, saved with the world's entities.
     uint32_t others = 0;
@@ -370,6 +379,8 @@ bool ActorCovenant::LoadMembers(MessageBuffer& buffer, int version)
     if (slots > uint32_t(recruitSlots.size()) || int64_t(slots) * 8 > buffer.RemainingBits())
         return fail("bad member count");
     loadedMembers.clear();
+    loadedMemberActorIds.assign(recruitSlots.size(), -1);
+    loadedMemberPlaces.assign(recruitSlots.size(), WorldPos2(-1, 0.0f, 0.0f));
     membersPending = true;
     for (uint32_t s = 0; s < slots; ++s)
     {
@@ -381,6 +392,23 @@ bool ActorCovenant::LoadMembers(MessageBuffer& buffer, int version)
         {
             delete record;
             return fail("a damaged member record");
+        }
+        if (version >= kFirstVersionWithMemberIds)
+        {
+            constexpr int64_t kIdAndPlaceBits = 4 * 32;
+            if (buffer.RemainingBits() < kIdAndPlaceBits)
+            {
+                delete record;
+                return fail("a member's id is cut short");
+            }
+            // An id outside the entity slots is no id: the member is made under a new one, at his post.
+            const int id = buffer.ReadInt();
+            const WorldPos2 place = WorldPos2::Read(buffer);
+            if (id >= 0 && id < Game::kEntitySlots)
+            {
+                loadedMemberActorIds[s] = id;
+                loadedMemberPlaces[s] = place;
+            }
         }
         // A member of a kind the game no longer has cannot come back.
         if (!g_gameData || !g_gameData->FindMonsterTypeByEntryId(record->definition))
@@ -424,6 +452,37 @@ bool ActorCovenant::LoadMembers(MessageBuffer& buffer, int version)
     return true;
 }
 
+void ActorCovenant::PlaceMembersUnderSavedIds()
+{
+    if (!g_game || !membersPending || eliminated)
+        return;
+    for (int slot : loadedMembers)
+    {
+        Recruit* record = recruitSlots[std::size_t(slot)];
+        const int id = slot < int(loadedMemberActorIds.size()) ? loadedMemberActorIds[std::size_t(slot)] : -1;
+        if (!record || id < 0 || record->GetActor())
+            continue;
+        Actor* made = record->CreateActor(this, true);
+        if (!made)
+            continue;
+        // Where he stood when the file was saved, as the world's saved entities are; a place off the
+        // world's levels (a damaged file) sends him to his post.
+        WorldPos2 place = loadedMemberPlaces[std::size_t(slot)];
+        if (g_world && place.cell >= 0 && place.cell < g_world->LevelCount() && std::isfinite(place.x) &&
+            std::isfinite(place.y))
+        {
+            place.Normalize();
+            record->PlaceActorAt(place, id);
+        }
+        else
+            record->PlaceActor(GetHomePosition(made), id);
+        // Only an actor back in its own slot answers to the old id; one that found the slot taken (a
+        // damaged file) would share it with the entity there.
+        if (made->entityId == id)
+            made->uniqueId = id;
+    }
+}
+
 void ActorCovenant::RestoreMembers()
 {
     if (!g_game)
@@ -451,8 +510,12 @@ void ActorCovenant::RestoreMembers()
             members.emplace_back(member);
     for (int slot : loadedMembers)
         if (Recruit* record = recruitSlots[std::size_t(slot)]; record && !eliminated)
-            if (Actor* made = record->CreateActor(this, true))
+        {
+            if (Actor* placed = record->GetActor())
+                AddMember(placed);
+            else if (Actor* made = record->CreateActor(this, true))
                 record->PlaceActor(GetHomePosition(made));
+        }
     for (Recruit* record : recruitSlots)
         if (record)
             record->RestoreRelationships();
@@ -464,6 +527,8 @@ void ActorCovenant::RestoreMembers()
                 Sentient::AttachFollower(ship, hero->GetActor(), -1, false);
     loadedMembers.clear();
     loadedMemberIds.clear();
+    loadedMemberActorIds.clear();
+    loadedMemberPlaces.clear();
     if (loadedLifestoneMax != 0 || loadedLifestoneHealth != 0)
         CreateLifestone(loadedLifestoneHealth, loadedLifestoneMax);
     CreateHomeObjects();

@@ -320,7 +320,7 @@ void Recruit::FillFromMonsterType(MonsterType* type, int rarity_, int level)
     delete monster;
 }
 
-void Recruit::PlaceActor(const WorldPos2& post)
+void Recruit::PlaceActor(const WorldPos2& post, int preferredSlot)
 {
     Actor* placed = GetActor();
     if (!placed || !g_game)
@@ -339,7 +339,20 @@ void Recruit::PlaceActor(const WorldPos2& post)
     placed->SetPosition(where);
     placed->SetGridPosition(where);
     placed->SetGuardPosition(post);
-    g_game->AddEntity(placed, 0, true);
+    g_game->AddEntity(placed, 0, true, preferredSlot);
+}
+
+void Recruit::PlaceActorAt(const WorldPos2& place, int preferredSlot)
+{
+    Actor* placed = GetActor();
+    if (!placed || !g_game)
+        return;
+    // A member without a post keeps none: the place he is set down at does not become one.
+    if (!placed->hasGuardPost)
+        placed->SetGuardPosition(guardPost);
+    placed->SetPosition(place);
+    placed->SetGridPosition(place);
+    g_game->AddEntity(placed, 0, true, preferredSlot);
 }
 
 int Recruit::GetStat(int stat) const

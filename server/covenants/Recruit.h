@@ -40,8 +40,12 @@ public:
     // Copies the actor, deletes it and lets go of it.
     void StoreActor();
     void FillFromMonsterType(MonsterType* type, int rarity, int level);
-    // The attached actor into the world at a free cell near the post.
-    void PlaceActor(const WorldPos2& post);
+    // The attached actor into the world at a free cell near the post, in the entity slot asked for
+    // where that is free.
+    void PlaceActor(const WorldPos2& post, int preferredSlot = -1);
+    // The attached actor into the world at that very place (where a saved world had him), his guard
+    // post left as his record gave it.
+    void PlaceActorAt(const WorldPos2& place, int preferredSlot);
     int GetStat(int stat) const;
     ItemBase* GetEquippedItem(int location) const;
     // Where the item would go as an upgrade: an EquipedLocation, kNoLocation when none improves, -1

@@ -378,6 +378,9 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     }
     if (!in.ok)
         return refuse("the entity list is cut short");
+    for (Covenant* covenant : covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
+            ai->PlaceMembersUnderSavedIds();
     ResolveEntityReferences();
 
     const int npcCount = in.Count(4, kEntitySlots);
@@ -456,7 +459,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         g_persistentWorld->SelectWorld(persistentName);
         g_persistentWorld->Load();
     }
-    // Last, so that no id read above can name a member made again under a new one.
+    // Last, so that no id read above can name a member made again under a new one (a file that kept
+    // no member ids, or a member that had no actor when it was saved).
     for (Covenant* covenant : covenants)
         if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
             ai->RestoreMembers();

@@ -4,8 +4,8 @@
 # and saved again. The two files are byte-equal, and the QUEST lines (giver, target, level, state) and the
 # COVENANT lines (less the money a run starts with) are the same before and after the load.
 #   world-save-hour-test.sh <lifestone-world-run> [roam] [hour]     (both when none is named)
-# The hour of seed 4 still loses one quest giver: a covenant member who is not its leader is made
-# again under a new id on loading, and the world file names him by the old one.
+# The hour of seed 4 has an open quest given by a hired covenant member who does not lead it: he is made
+# again from his record on loading, under the id the quest names him by.
 set -euo pipefail
 runner=$1
 source "$(dirname "$0")/lib-world-run.sh"
