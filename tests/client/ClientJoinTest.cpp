@@ -155,6 +155,38 @@ TEST(ClientJoinTest, TheServerListTakesAnswersOnlyAfterASearchAndStopsAtItsCap)
     EXPECT_EQ(client.m_serverList.size(), 1u) << "a new search lists anew";
 }
 
+// A hundred thousand answers from as many addresses, half before any search and half inside the search's
+// window: the list holds its cap and the log stays small.
+TEST(ClientJoinTest, AHundredThousandAnswersLeaveTheListAtItsCapAndTheLogSmall)
+{
+    NetEnvironment env;
+    env.net.m_localOnly = false;
+    env.net.Start();
+    Client client;
+    constexpr int kAnswers = 100000;
+    env.Mark();
+    for (int i = 0; i < kAnswers; ++i)
+    {
+        if (i == kAnswers / 2)
+        {
+            EXPECT_TRUE(client.m_serverList.empty()) << "no search: every answer is a stranger's";
+            client.SendFindServer();
+        }
+        MessageBuffer message;
+        WriteFindServerResponse(message, {FormatString("Flood %d", i), 0, 4, false, -1});
+        message.position = 0;
+        const std::string host = FormatString("10.%d.%d.%d", (i >> 16) & 255, (i >> 8) & 255, i & 255);
+        client.m_connection.HandleMessage(NetworkSystem::AddressFromText(host, 20000 + i % 7),
+                                          message);
+    }
+    client.Update(0.1f);
+    EXPECT_EQ(int(client.m_serverList.size()), Client::kMaxServerListEntries);
+    size_t bytes = 0;
+    for (const std::string& line : env.Logged())
+        bytes += line.size();
+    EXPECT_LT(bytes, 100u * 1024u);
+}
+
 // The wrong password from the multiplayer menus: the client is back at idle with the reason for the
 // player, and the user's password never went on the wire.
 TEST(ClientJoinTest, ARefusedJoinTellsThePlayerWhy)

@@ -14,6 +14,7 @@
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
@@ -509,4 +510,68 @@ TEST_F(ActorCovenantHomeTest, AnOlderWorldFileGivesTheLifestonesBack)
         EXPECT_EQ(stone->health, stone->maxHealth) << c->name; // as its (memberless) stats give it
     }
     g_factionSystem = nullptr;
+}
+
+// A hired member (not the leader) who gives a world quest is made again under the id he had, so the
+// quest keeps its giver and the world read back writes the same file. A file from before the ids were
+// kept still loads: its members are made again, under new ids, and the quest has no giver.
+TEST_F(ActorCovenantHomeTest, AHiredMemberWhoGivesAQuestKeepsHisIdThroughTheWorldFile)
+{
+    struct Case
+    {
+        int version;
+        bool giverKept;
+    };
+    for (const Case c : {Case{Game::kWorldFileVersion, true}, Case{ActorCovenant::kFirstVersionWithMemberIds - 1, false}})
+    {
+        std::vector<unsigned char> first;
+        int covenant = -1, slot = -1, giverId = -1, questIndex = -1;
+        servertest::ScopedSpawnSystem spawns;
+        testing::internal::CaptureStderr();
+        {
+            servertest::StartedStarterWorld w(7);
+            ASSERT_TRUE(w.started);
+            ActorCovenant* owner = AiCovenants(*w.server.game).front();
+            for (std::size_t s = 0; s < owner->recruitSlots.size() && slot < 0; ++s)
+                if (const Recruit* r = owner->recruitSlots[s]; r && !r->hero && r->GetActor())
+                    slot = int(s);
+            ASSERT_GE(slot, 0);
+            Actor* member = owner->recruitSlots[std::size_t(slot)]->GetActor();
+            ASSERT_NE(member, owner->GetLeader());
+            covenant = owner->index;
+            giverId = member->entityId;
+            auto* quest = new Quest;
+            questIndex = quest->index = int(w.server.game->worldQuests.size());
+            quest->InitNew(3, 1234u, g_database->FindEntry("QuestKillWolves"), w.server.game->elapsed);
+            quest->giver = member;
+            w.server.game->worldQuests.push_back(quest);
+            MessageBuffer buffer;
+            w.server.game->WriteWorld(buffer, c.version);
+            first.assign(buffer.data.begin(), buffer.data.end());
+        }
+        StarterWorldGame server(9);
+        FactionSystem factions;
+        g_factionSystem = &factions;
+        MessageBuffer buffer;
+        buffer.data = first;
+        ASSERT_TRUE(server.game->ReadWorld(buffer, "chars/Hero.wld", true)) << c.version;
+        const auto* owner = dynamic_cast<const ActorCovenant*>(server.game->GetCovenantAt(covenant));
+        ASSERT_NE(owner, nullptr);
+        const Recruit* record = owner->recruitSlots[std::size_t(slot)];
+        ASSERT_NE(record, nullptr) << c.version;
+        ASSERT_NE(record->GetActor(), nullptr) << c.version;
+        const Quest* quest = server.game->GetQuest(questIndex);
+        ASSERT_NE(quest, nullptr) << c.version;
+        if (c.giverKept)
+        {
+            EXPECT_EQ(record->GetActor()->entityId, giverId);
+            EXPECT_EQ(quest->GetGiver(), record->GetActor());
+            EXPECT_TRUE(SaveWorld(*server.game) == first);
+        }
+        else
+            EXPECT_EQ(quest->GetGiver(), nullptr);
+        g_factionSystem = nullptr;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("World file"), std::string::npos) << c.version << log;
+    }
 }
