@@ -64,7 +64,9 @@ void PlayerClient::Update(float dt)
     UpdateUseSlots();
     if (ClientSettingOn("ui_useStayStillToggle"))
     {
-        if (IsVirtualKeyDown("VirtualStayStill1", true) || IsVirtualKeyDown("VirtualStayStill2", true))
+        // Typed text's Shift toggles nothing (see IsStayStillHeld).
+        const bool keysFree = !(g_client && g_client->IsTextInputActive());
+        if (keysFree && (IsVirtualKeyDown("VirtualStayStill1", true) || IsVirtualKeyDown("VirtualStayStill2", true)))
             stayStill = !stayStill;
     }
     else
