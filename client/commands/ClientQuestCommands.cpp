@@ -493,18 +493,21 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
                                      : nullptr;
         if (giver)
             g_lastGiverPosition = giver->position;
-        WalkTo(player, giver, "the quest giver");
+        // As a click on the giver: come within reach, its offers open.
+        if (WalkTo(player, giver, "the quest giver"))
+            player->StartInteraction(giver, false);
     };
     // Local only: chooses the giver's offer of the named definition in the open quest list.
     handlers["selectOfferedQuest"] = [](const CommandArguments& a) {
         const std::string wanted = a.empty() ? std::string() : a[0];
-        auto* list = g_uiSystem ? dynamic_cast<UIList*>(g_uiSystem->FindWidgetInMenu("Available", "Quests")) : nullptr;
+        auto* list =
+            g_uiSystem ? dynamic_cast<UIList*>(g_uiSystem->FindWidgetInMenu("Available", "GetQuest")) : nullptr;
         for (int i = 0; list && g_gameClient && i < int(list->items.size()); ++i)
             if (const QuestClient* q = g_gameClient->GetQuest(std::atoi(list->items[std::size_t(i)]->value.c_str()));
                 q && q->definition && CompareNoCase(q->definition->GetEntryName(), wanted) == 0)
             {
                 list->Select(i);
-                LogPrint(FormatString("Quest %d chosen in the list\n", q->questId));
+                LogPrint(FormatString("Quest %d chosen in the list, row %d\n", q->questId, i));
                 return;
             }
         LogPrint("No such quest in the list\n");

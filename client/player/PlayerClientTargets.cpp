@@ -156,6 +156,10 @@ bool PlayerClient::IsStayStillHeld() const
 {
     if (ClientSettingOn("ui_useStayStillToggle"))
         return stayStill;
+    // The Shift of a capital typed into the console or a text box is no stay-still: it would close
+    // the window of the one the player talks to and cancel the walk.
+    if (g_client && g_client->IsTextInputActive())
+        return false;
     return IsVirtualKeyDown("VirtualStayStill1", false) || IsVirtualKeyDown("VirtualStayStill2", false);
 }
 

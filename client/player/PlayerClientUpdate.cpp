@@ -64,7 +64,9 @@ void PlayerClient::Update(float dt)
     UpdateUseSlots();
     if (ClientSettingOn("ui_useStayStillToggle"))
     {
-        if (IsVirtualKeyDown("VirtualStayStill1", true) || IsVirtualKeyDown("VirtualStayStill2", true))
+        // Typed text's Shift toggles nothing (see IsStayStillHeld).
+        const bool keysFree = !(g_client && g_client->IsTextInputActive());
+        if (keysFree && (IsVirtualKeyDown("VirtualStayStill1", true) || IsVirtualKeyDown("VirtualStayStill2", true)))
             stayStill = !stayStill;
     }
     else
@@ -107,6 +109,9 @@ void PlayerClient::Update(float dt)
         OpenNpcMenu(target->GetInteractionCursor(true, false), false);
     if ((actionMode == Vendor || actionMode == GetQuest || actionMode == SolveQuest) && target &&
         (target->GetMaxHealth() < 1 || target->GetHealth() < 1))
+        OpenNpcMenu(None, false);
+    // The talk's window closed (Escape, or its own button): the talk ends, as when the player walks off.
+    if (talkWindowShown && !IsTalkWindowOpen(actionMode))
         OpenNpcMenu(None, false);
     if (relations)
         OpenNpcMenu(Paused, false);

@@ -3,6 +3,7 @@
 
 #include "client/Client.h"
 #include "client/player/PlayerTestSupport.h"
+#include "core/DebugSystem.h"
 #include "net/GameProtocol.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,31 @@ TEST(PlayerClientTargetsTest, WalkingRequestsRespectStayStillAndNearness)
     t.player.SetPartyMembers({8});
     EXPECT_EQ(t.player.GetPartyMember(0), 8);
     EXPECT_EQ(t.player.GetPartyMember(1), -1);
+}
+
+// The Shift of a capital typed into the console held the player still, which closed the window of a
+// quest giver it was talking to a moment before its button was clicked.
+TEST(PlayerClientTargetsTest, AShiftHeldWhileTypingIsNoStayStill)
+{
+    TargetEnvironment t;
+    DebugSystem debug;
+    g_debugSystem = &debug;
+    t.player.held = {"VirtualStayStill1"};
+    struct Case
+    {
+        bool consoleOpen;
+        bool stays;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}})
+    {
+        c.consoleOpen ? debug.OpenConsole() : debug.CloseConsole();
+        EXPECT_EQ(t.player.IsStayStillHeld(), c.stays) << "console open " << c.consoleOpen;
+        t.player.StopMoving();
+        t.player.MoveTo(WorldPos2(0, 50.0f, 0.0f));
+        EXPECT_EQ(t.player.moving, !c.stays) << "console open " << c.consoleOpen;
+    }
+    debug.CloseConsole();
+    g_debugSystem = nullptr;
 }
 
 TEST(PlayerClientTargetsTest, TheNearestEnemySkipsTheDeadAndHonoursItsRange)
