@@ -3,6 +3,8 @@
 
 #include "client/Client.h"
 #include "client/player/PlayerTestSupport.h"
+#include "client/QuestClient.h"
+#include "gamedata/QuestDefinition.h"
 #include "content/KeyBindings.h"
 #include "core/ColorTable.h"
 #include "core/Tokenizer.h"
@@ -127,6 +129,70 @@ TEST_F(PlayerClientMenusTest, AMissingMenuLeavesTheModeSet)
     player.OpenNpcMenu(ActionMode::Bookshelf, false);
     EXPECT_EQ(player.actionMode, ActionMode::Bookshelf);
     EXPECT_EQ(player.shownHelpTopics.back(), "Bookshelf");
+}
+
+// A giver's window follows what it has for the player: a question with its quest, or its offers.
+TEST_F(PlayerClientMenusTest, AGiverWithAQuestionAsksItAndOneWithoutOffersItsQuests)
+{
+    for (const char* name : {"QuestQuestion", "GetQuest"})
+    {
+        auto* menu = new UIMenu();
+        menu->name = name;
+        ui.AddMenu(menu);
+    }
+    struct Case
+    {
+        bool question;
+        const char* opened;
+        const char* shut;
+    };
+    const Case cases[] = {{true, "QuestQuestion", "GetQuest"}, {false, "GetQuest", "QuestQuestion"}};
+    EntityClient* giver = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    giver->record.quests = {0};
+    for (const Case& c : cases)
+    {
+        QuestDefinition definition;
+        definition.QuestGiverQuestion = c.question;
+        auto quest = std::make_unique<QuestClient>();
+        quest->definition = &definition;
+        g_gameClient->SetQuest(0, std::move(quest));
+        player.SetSelectedTarget(giver, false);
+        player.OpenNpcMenu(ActionMode::GetQuest, true);
+        EXPECT_TRUE(OnStack(c.opened)) << c.opened;
+        EXPECT_FALSE(OnStack(c.shut)) << c.opened;
+        player.OpenNpcMenu(ActionMode::None, false);
+        EXPECT_FALSE(OnStack(c.opened)) << "closed with its mode";
+        g_gameClient->SetQuest(0, nullptr);
+    }
+}
+
+// Another connected player's body shows all its gear; a stranger's member only what it wears.
+TEST_F(PlayerClientMenusTest, AnotherConnectedPlayerShowsItsFullEquipment)
+{
+    for (const char* name : {"NpcEquipment", "NpcEquipmentFull", "NpcEquipmentOnly"})
+    {
+        auto* menu = new UIMenu();
+        menu->name = name;
+        ui.AddMenu(menu);
+    }
+    EntityClient* other = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    other->covenantIndex = 3;
+    player.SetSelectedTarget(other, false);
+    player.OpenNpcMenu(ActionMode::NpcEquipment, true);
+    EXPECT_TRUE(OnStack("NpcEquipmentOnly")) << "not a player of the game yet";
+
+    client.m_socketNetworked = true;
+    client.m_connection.m_state = 6;
+    ServerPlayerList::Slot own, peer;
+    own.entityId = body->entityId;
+    peer.entityId = other->entityId;
+    client.m_connection.m_serverPlayers.slots = {own, peer};
+    player.OpenNpcMenu(ActionMode::NpcEquipment, true);
+    EXPECT_TRUE(OnStack("NpcEquipmentFull"));
+    EXPECT_FALSE(OnStack("NpcEquipmentOnly"));
+    client.m_connection.m_serverPlayers.slots.clear();
+    client.m_socketNetworked = false;
+    client.m_connection.m_state = 0;
 }
 
 TEST_F(PlayerClientMenusTest, AClickOnAnItemInReachSendsItsPickUp)
