@@ -350,3 +350,69 @@ TEST(PlayerClientStarterMenusTest, TheCraftingAndVendorWindowsTurnTheirItemModes
     g_colorTable = nullptr;
 }
 } // namespace
+
+namespace
+{
+// The object and NPC windows' buttons: each click runs the lines the window gives it.
+TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands)
+{
+    struct Case
+    {
+        const char* menu;
+        const char* button;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {"GateList", "Travel", {"serverCommand gate 2"}},
+        {"NpcInCovenantMenu", "Invite", {"npcDirectInvite"}},
+        {"NpcInCovenantMenu", "Equipment", {"npcEquipment"}},
+        {"NpcUnavailableMenu", "Goodbye", {"clearNpcChat", "stopNpcChatSound"}},
+        {"NpcRescueMenu", "Rescue", {"npcRescue"}},
+        {"NpcGiveDeliveryMenu", "Take", {"npcDelivery"}},
+        {"ColonizePlanetMenu", "Colonize", {"colonizePlanet"}},
+        {"GetQuest", "Skip", {"ClientSkipQuest"}},
+        {"QuestNpcMenu", "TurnIn", {"ClientSolveQuest"}},
+        {"Crafting", "Salvage", {"SalvageItemMode 1"}},
+        {"OrderBomb", "Order", {"ClientOrderBomb"}},
+        {"NpcEquipmentFull", "Next", {"NextItemComparision"}},
+    };
+    const char* const kCommands[] = {"serverCommand", "npcDirectInvite", "npcEquipment", "clearNpcChat",
+                                     "stopNpcChatSound", "npcRescue", "npcDelivery", "colonizePlanet",
+                                     "ClientSkipQuest", "ClientSolveQuest", "SalvageItemMode", "ClientOrderBomb",
+                                     "NextItemComparision"};
+    ColorTable colors;
+    g_colorTable = &colors;
+    for (const Case& c : cases)
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/" + c.menu + ".mnu", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        uitest::UIEnvironment env;
+        std::vector<std::string> ran;
+        for (const char* name : kCommands)
+            env.console.commands.AddCommand(
+                [&ran, name](const CommandArguments& a) {
+                    std::string line = name;
+                    for (const std::string& word : a)
+                        if (!word.empty())
+                            line += " " + word;
+                    ran.push_back(line);
+                },
+                "SSSSSSSS", name, "", "", true);
+        const size_t mark = env.Mark();
+        UIMenu* menu = env.Load(c.menu, text.str());
+        ASSERT_NE(menu, nullptr) << c.menu;
+        for (const std::string& line : env.console.LinesSince(mark))
+            EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << c.menu << ": " << line;
+        env.ui.PushMenu(c.menu);
+        env.console.vars.FindOrCreate("GateSelected", "")->SetString("2"); // the gate list's chosen row
+        UIWidget* button = menu->FindWidget(c.button);
+        ASSERT_NE(button, nullptr) << c.menu << "::" << c.button;
+        ran.clear();
+        button->ClickAtCentre(0, true);
+        button->ClickAtCentre(0, false);
+        EXPECT_EQ(ran, c.ran) << c.menu << "::" << c.button;
+    }
+    g_colorTable = nullptr;
+}
+} // namespace
