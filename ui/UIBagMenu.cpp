@@ -48,7 +48,8 @@ int UIBagMenu::GetBagCapacity() const
     const UIGameView& view = GetUIGameView();
     if (!view.HasLocalPlayer())
         return 0;
-    // The bag item sits in its holder place: Bag1 to Bag4 in Main 0-3, the loot bags in the loot group.
+    // The bag item sits in its holder place: Bag1 to Bag4 in Main 0-3, the loot bags in the loot group,
+    // the stash's bags in the stash's eight places.
     int holder = InventoryGroupIndex::Main, index = 0;
     if (group >= InventoryGroupIndex::Bag1 && group <= InventoryGroupIndex::Bag4)
         index = group - InventoryGroupIndex::Bag1;
@@ -56,6 +57,11 @@ int UIBagMenu::GetBagCapacity() const
     {
         holder = InventoryGroupIndex::Loot;
         index = group - InventoryGroupIndex::LootBag1;
+    }
+    else if (group >= InventoryGroupIndex::StashBag1 && group <= InventoryGroupIndex::StashBag8)
+    {
+        holder = InventoryGroupIndex::Stash;
+        index = group - InventoryGroupIndex::StashBag1;
     }
     else
         return 0; // no bag holds the other groups' places

@@ -162,6 +162,7 @@ ObjectStashBase
 {
 	Type Object
 	BaseOnly 1
+	Stash 1
 	ModelName Stash/stash.mdl
 	Radius 10
 	Solid 1
@@ -189,6 +190,7 @@ ObjectSharedStash
 ObjectBookshelf
 {
 	Base ObjectStashBase
+	Bookshelf 1
 	Scale 0.8
 }
 

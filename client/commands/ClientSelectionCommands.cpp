@@ -437,8 +437,8 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
     };
 
     // Local only, for checks: where on the screen (640 x 480) the pointer picks the nearest foe or
-    // item in view, or the nearest of a monster type named by its entry (a town's vendor, say), so a
-    // check rests the pointer on it without hunting for its colours.
+    // item in view, or the nearest of a monster type or an object named by its entry (a town's vendor,
+    // a stash), so a check rests the pointer on it without hunting for its colours.
     handlers["printNearestScreenPoint"] = [](const CommandArguments& a) {
         const std::string kind = a.size() > 0 ? a[0] : std::string();
         PlayerClient* player = LocalPlayer();
@@ -448,8 +448,10 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             LogPrint("printNearestScreenPoint: no game, or no kind (foe, item or a monster type)\n");
             return;
         }
+        // A monster type, or an object's own entry (a stash, a pedestal, a gate).
         const auto ofType = [&kind](const EntityClient* e) {
-            return e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind;
+            return (e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind) ||
+                   (!e->monsterType && e->GetEntry() && e->GetEntry()->Name() == kind);
         };
         const auto wanted = [&kind, &ofType](const EntityClient* e) {
             if (kind == "foe")

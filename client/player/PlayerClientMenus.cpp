@@ -241,7 +241,7 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
     case NpcEquipment:
         if (!e)
             break;
-        if (e->record.fullEquipmentAccess)
+        if (e->record.fullEquipmentAccess || (g_client && g_client->IsServerPlayer(e)))
             Push("NpcEquipmentFull");
         else if (e->covenantIndex == covenantIndex || e->covenantIndex == -1)
             Push("NpcEquipment");
@@ -307,6 +307,8 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
             Push("QuestNpcMenu");
         else if (e->GetNpcType() == kNpcTypeRecruit)
             Push("NpcPotentialRecruitMenu");
+        else if (e->GetQuestionQuest())
+            Push("QuestQuestion");
         else
             Push("GetQuest");
         ShowHelpTopic("QuestGivers");

@@ -102,7 +102,13 @@ bool PlayerClient::IsTargetInReach() const
                         : target->IsItemEntity() ? g_gameData->NextToDistanceForItems
                                                  : g_gameData->NextToDistance;
     const float gap = WorldPos2::Distance(position, target->position) - radius - target->radius;
-    return gap < reach && InLineOfSight(position, target->position);
+    if (gap >= reach)
+        return false;
+    // Sight ends at the target's edge: a solid object (a stash, a shelf) stands in its own way.
+    const Vec2 d = WorldPos2::Difference(position, target->position);
+    const float length = d.Length();
+    const float back = length > 0.0f ? std::min(target->radius, length) / length : 0.0f;
+    return InLineOfSight(position, WorldPos2::Offset(target->position, Vec2(-d.x * back, -d.y * back)));
 }
 
 bool PlayerClient::HasHostileTarget() const

@@ -173,7 +173,7 @@ void UIItemSlot::UseFromClick()
     {
         if (group == InventoryGroupIndex::Main)
             g_uiSystem->ExecuteCommand(FormatString("pushPopMenu bag%d", index));
-        else if (group == InventoryGroupIndex::Loot)
+        else if (group == InventoryGroupIndex::Loot || group == InventoryGroupIndex::Stash)
             g_uiSystem->ExecuteCommand(FormatString("pushPopMenu stashBag%d", index));
         return;
     }

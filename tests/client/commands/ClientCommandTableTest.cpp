@@ -2,13 +2,18 @@
 // set a remote server may run, and the lists, checks and user vars.
 #include "client/commands/ClientCommandTable.h"
 
+#include "core/ColorTable.h"
 #include "core/CommandSystem.h"
 #include "core/UserVarSystem.h"
 #include "support/ServerNotificationNames.h"
+#include "ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -131,5 +136,175 @@ TEST(ClientCommandTableTest, ArgumentsReadAsNumbersWhateverTheirForm)
     EXPECT_FLOAT_EQ(CommandFloat(a, 1), 2.5f);
     EXPECT_FLOAT_EQ(CommandFloat(a, 2), 0.0f);
     EXPECT_FLOAT_EQ(CommandFloat(a, 3), -0.75f);
+}
+
+// --- every window the client opens, and every command of the windows, has its file and its button ---
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The menu names client/ opens or looks up: the menu calls with a literal name, the menu commands in
+// its lines, the "Menu::Widget" paths it finds widgets by, and the stash's and the bags' pages.
+std::map<std::string, std::string> MenusTheClientNames()
+{
+    static const std::regex kCall(R"re(\b(?:Push|PushMenu|ShowMenu|FindMenu|Pop|PopMenuByName|IsMenuVisible)\("([A-Za-z0-9_-]+)")re");
+    static const std::regex kLine(R"re("(?:pushMenu|pushPopMenu|popMenu|showMenu|hideMenu|toggleMenu) ([A-Za-z0-9_-]+))re");
+    static const std::regex kPath(R"re("([A-Za-z0-9_-]+)::[A-Za-z0-9_]+")re");
+    std::map<std::string, std::string> names; // name -> the file that names it first
+    for (const auto& item : std::filesystem::recursive_directory_iterator(LIFESTONE_SOURCE_DIR "/client"))
+    {
+        const std::string extension = item.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string text = ReadFile(item.path());
+        for (const std::regex* pattern : {&kCall, &kLine, &kPath})
+            for (std::sregex_iterator m(text.begin(), text.end(), *pattern), end; m != end; ++m)
+                names.emplace((*m)[1].str(), item.path().filename().string());
+    }
+    for (int bag = 0; bag < 8; ++bag)
+        names.emplace("stashBag" + std::to_string(bag), "the stash's bag places");
+    for (int bag = 0; bag < 4; ++bag)
+        names.emplace("bag" + std::to_string(bag), "the bag places");
+    return names;
+}
+
+// Every menu file of Assets/UI read as the game reads it.
+struct InterfaceMenus
+{
+    InterfaceMenus()
+    {
+        g_colorTable = &colors;
+        for (const auto& item : std::filesystem::directory_iterator(LIFESTONE_SOURCE_DIR "/Assets/UI"))
+            if (item.path().extension() == ".mnu")
+            {
+                const std::string file = item.path().stem().string();
+                UIMenu* menu = env.Load(file, ReadFile(item.path()));
+                EXPECT_NE(menu, nullptr) << file;
+                if (menu)
+                {
+                    names.insert(menu->name);
+                    texts.push_back(ReadFile(item.path()));
+                }
+            }
+    }
+    ~InterfaceMenus() { g_colorTable = nullptr; }
+    ColorTable colors;
+    uitest::UIEnvironment env;
+    std::set<std::string> names;
+    std::vector<std::string> texts;
+};
+
+// The windows other work brings, with the issue that brings each; a name leaves the list when its file lands.
+const std::map<std::string, std::string> kMenusStillMissing = {
+    {"AlliedVictory", "issue 157"}, {"ConfirmWin", "issue 157"}, {"HireSpy", "issue 157"},
+    {"RelationsRumor", "issue 157"}, {"Rumor", "issue 157"},     {"ClanInfo", "issue 157"},
+    {"NpcList", "issue 157 (the home's member list leads to ClanInfo)"},
+    {"PickSkillTree", "issue 156 (the skill tree choice)"},
+};
+
+TEST(ClientCommandTableTest, EveryMenuTheClientOpensLoadsFromTheInterfaceFolder)
+{
+    InterfaceMenus menus;
+    const std::map<std::string, std::string> named = MenusTheClientNames();
+    ASSERT_GT(named.size(), 40u) << "the scan finds the client's menus";
+    for (const auto& [name, file] : named)
+        if (!menus.names.count(name))
+            EXPECT_TRUE(kMenusStillMissing.count(name)) << "menu " << name << " (named in " << file << ") has no file";
+    for (const auto& [name, issue] : kMenusStillMissing)
+        EXPECT_FALSE(menus.names.count(name)) << name << " has its file now: strike it off the list of " << issue;
+}
+
+// The words a menu line or a key binding may run: a command line's first word, a list's provider and
+// a form's check; and the virtual keys of the default configuration named after the command they run.
+std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& menuTexts)
+{
+    static const std::regex kMenu(
+        R"re(\b(?:addCommand|addRightClickCommand|addFailCommand|addShowCommand|addHideCommand)\s+"([A-Za-z0-9_]+)|\b(?:infoProc|verifyProc)\s+([A-Za-z0-9_]+))re");
+    static const std::regex kKey(R"re(^\s*VirtualKey\s+([A-Za-z0-9_]+))re", std::regex::multiline);
+    std::set<std::string> names;
+    for (const std::string& text : menuTexts)
+        for (std::sregex_iterator m(text.begin(), text.end(), kMenu), end; m != end; ++m)
+            names.insert((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+    const std::string config = ReadFile(LIFESTONE_SOURCE_DIR "/Assets/User/default.cfg");
+    for (std::sregex_iterator m(config.begin(), config.end(), kKey), end; m != end; ++m)
+        names.insert((*m)[1].str());
+    return names;
+}
+
+// Internal commands, lists and checks no window or key names yet, each with the reason or the work
+// that brings its button.
+const std::map<std::string, std::string> kUnnamedYet = {
+    {"rotateUserSlots", "the mouse wheel"},
+    {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
+    {"ClientSolvePlayerQuest", "issue 155 (the quest log)"}, {"StartDeclineQuest", "issue 155 (the quest log)"},
+    {"ClientSkipPlayerQuest", "issue 155 (the quest log)"},
+    // The front end's Characters, New character, New world and Users screens, not built yet.
+    {"randomPlayerOptions", "issue 156 (the front end)"}, {"updateParsedCharacter", "issue 156 (the front end)"},
+    {"deleteUserSaveAdventure", "issue 156 (the front end)"}, {"pickRandomHybrid", "issue 156 (the front end)"},
+    {"getUserWorldNames", "issue 156 (the front end)"}, {"getClassNames", "issue 156 (the front end)"},
+    {"getUserClassNames", "issue 156 (the front end)"},
+    {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},
+    // The relations screens, intrigue, treaties and a new world's choices.
+    {"clearTradeOurSide", "issue 157"}, {"chooseGoldAmount", "issue 157"}, {"addAllGoldToOffer", "issue 157"},
+    {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},
+    {"addAdventureToOffer", "issue 157"}, {"addItemToOffer", "issue 157"}, {"addTradeRouteToOffer", "issue 157"},
+    {"removeFromOffer", "issue 157"}, {"cancelCurrentTreaty", "issue 157"}, {"acceptTrade", "issue 157"},
+    {"ignoreTrade", "issue 157"}, {"rejectTradeClient", "issue 157"}, {"War", "issue 157"},
+    {"startInfluenceRumorClient", "issue 157"}, {"startRumorClient", "issue 157"},
+    {"startPropagandaClient", "issue 157"}, {"startEspionageClient", "issue 157"},
+    {"startSabotageClient", "issue 157"}, {"hireSpyPropagandaClient", "issue 157"},
+    {"hireSpyEspionageClient", "issue 157"}, {"hireSpySabotageClient", "issue 157"},
+    {"hireSpyPositiveRumorClient", "issue 157"}, {"hireSpyNegativeRumorClient", "issue 157"},
+    {"selectLifestone", "issue 157"}, {"ignoreCovenant", "issue 157"}, {"requestBeaconClient", "issue 157"},
+    {"adventureWon", "issue 157"}, {"adventureLost", "issue 157"}, {"updateStory", "issue 157"},
+    {"playStoryVoice", "issue 157"}, {"stopStoryVoice", "issue 157"}, {"CeasefireClient", "issue 157"},
+    {"ChoosePersistentWorldDefault", "issue 157"}, {"ShowCovenantNpc", "issue 157"},
+    {"getTradePlayerMoneyInfluence", "issue 157"}, {"getTradeOtherMoneyInfluence", "issue 157"},
+    {"getTradePlayerInfluence", "issue 157"}, {"getTradeOtherInfluence", "issue 157"},
+    {"getTradePlayerCrystals", "issue 157"}, {"getTradeOtherCrystals", "issue 157"},
+    {"getTradeOtherGold", "issue 157"}, {"getTradePlayerAllMoney", "issue 157"},
+    {"getTradeOtherAllMoney", "issue 157"}, {"getTradePlayerItems", "issue 157"},
+    {"getTradeOtherItems", "issue 157"}, {"getTradePlayerTreaties", "issue 157"},
+    {"getTradeOtherTreaties", "issue 157"}, {"getTradePlayerContacts", "issue 157"},
+    {"getTradeOtherContacts", "issue 157"}, {"getTradeOtherJumpGates", "issue 157"},
+    {"getTradePlayerPlanets", "issue 157"}, {"getTradePlayerTechnology", "issue 157"},
+    {"getIncomingTradePlayerOffer", "issue 157"}, {"getIncomingTradeOtherOffer", "issue 157"},
+    {"getCurrentTreaties", "issue 157"}, {"getDetailedNpcList", "issue 157"},
+    {"getAvailableCovenantQuests", "issue 157"}, {"getCompletedCovenantQuests", "issue 157"},
+    {"getAvailableLeadershipQuests", "issue 157"}, {"getOtherKnownCovenantsFromPlanet", "issue 157"},
+    {"getAvailablePaceWorldModifiers", "issue 157"}, {"getAvailableNpcPaceWorldModifiers", "issue 157"},
+    {"getAvailableWorldSizes", "issue 157"}, {"getAvailableWorldTimes", "issue 157"},
+    {"getAvailableWorldShapes", "issue 157"}, {"getAvailableLeadershipInvolvement", "issue 157"},
+    {"getPersistentWorldNames", "issue 157"},
+};
+
+TEST(ClientCommandTableTest, EveryInternalCommandListAndCheckHasAButtonOrAKey)
+{
+    Registry r;
+    RegisterClientGameCommands();
+    InterfaceMenus menus;
+    const std::set<std::string> named = NamesTheWindowsAndKeysRun(menus.texts);
+    std::vector<std::string> wanted;
+    for (const ClientCommandSpec& spec : ClientCommandTable())
+        if (!(spec.notes & (kCommandServerNotification | ClientCommandSpec::kConsole)))
+            wanted.push_back(spec.name);
+    ASSERT_GT(wanted.size(), 100u);
+    for (const char* name : ClientListProviderNames())
+        wanted.push_back(name);
+    for (const char* name : ClientCheckNames())
+        wanted.push_back(name);
+    std::set<std::string> unnamed;
+    for (const std::string& name : wanted)
+        if (!named.count(name))
+        {
+            unnamed.insert(name);
+            EXPECT_TRUE(kUnnamedYet.count(name)) << name << " is run by no window and no key";
+        }
+    for (const auto& [name, reason] : kUnnamedYet)
+        EXPECT_TRUE(unnamed.count(name) || std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+            << name << " has its button now: strike it off the list (" << reason << ")";
 }
 } // namespace

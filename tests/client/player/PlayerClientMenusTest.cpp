@@ -3,6 +3,8 @@
 
 #include "client/Client.h"
 #include "client/player/PlayerTestSupport.h"
+#include "client/QuestClient.h"
+#include "gamedata/QuestDefinition.h"
 #include "content/KeyBindings.h"
 #include "core/ColorTable.h"
 #include "core/Tokenizer.h"
@@ -141,6 +143,70 @@ TEST_F(PlayerClientMenusTest, AMissingMenuLeavesTheModeSet)
     player.OpenNpcMenu(ActionMode::Bookshelf, false);
     EXPECT_EQ(player.actionMode, ActionMode::Bookshelf);
     EXPECT_EQ(player.shownHelpTopics.back(), "Bookshelf");
+}
+
+// A giver's window follows what it has for the player: a question with its quest, or its offers.
+TEST_F(PlayerClientMenusTest, AGiverWithAQuestionAsksItAndOneWithoutOffersItsQuests)
+{
+    for (const char* name : {"QuestQuestion", "GetQuest"})
+    {
+        auto* menu = new UIMenu();
+        menu->name = name;
+        ui.AddMenu(menu);
+    }
+    struct Case
+    {
+        bool question;
+        const char* opened;
+        const char* shut;
+    };
+    const Case cases[] = {{true, "QuestQuestion", "GetQuest"}, {false, "GetQuest", "QuestQuestion"}};
+    EntityClient* giver = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    giver->record.quests = {0};
+    for (const Case& c : cases)
+    {
+        QuestDefinition definition;
+        definition.QuestGiverQuestion = c.question;
+        auto quest = std::make_unique<QuestClient>();
+        quest->definition = &definition;
+        g_gameClient->SetQuest(0, std::move(quest));
+        player.SetSelectedTarget(giver, false);
+        player.OpenNpcMenu(ActionMode::GetQuest, true);
+        EXPECT_TRUE(OnStack(c.opened)) << c.opened;
+        EXPECT_FALSE(OnStack(c.shut)) << c.opened;
+        player.OpenNpcMenu(ActionMode::None, false);
+        EXPECT_FALSE(OnStack(c.opened)) << "closed with its mode";
+        g_gameClient->SetQuest(0, nullptr);
+    }
+}
+
+// Another connected player's body shows all its gear; a stranger's member only what it wears.
+TEST_F(PlayerClientMenusTest, AnotherConnectedPlayerShowsItsFullEquipment)
+{
+    for (const char* name : {"NpcEquipment", "NpcEquipmentFull", "NpcEquipmentOnly"})
+    {
+        auto* menu = new UIMenu();
+        menu->name = name;
+        ui.AddMenu(menu);
+    }
+    EntityClient* other = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    other->covenantIndex = 3;
+    player.SetSelectedTarget(other, false);
+    player.OpenNpcMenu(ActionMode::NpcEquipment, true);
+    EXPECT_TRUE(OnStack("NpcEquipmentOnly")) << "not a player of the game yet";
+
+    client.m_socketNetworked = true;
+    client.m_connection.m_state = 6;
+    ServerPlayerList::Slot own, peer;
+    own.entityId = body->entityId;
+    peer.entityId = other->entityId;
+    client.m_connection.m_serverPlayers.slots = {own, peer};
+    player.OpenNpcMenu(ActionMode::NpcEquipment, true);
+    EXPECT_TRUE(OnStack("NpcEquipmentFull"));
+    EXPECT_FALSE(OnStack("NpcEquipmentOnly"));
+    client.m_connection.m_serverPlayers.slots.clear();
+    client.m_socketNetworked = false;
+    client.m_connection.m_state = 0;
 }
 
 TEST_F(PlayerClientMenusTest, AClickOnAnItemInReachSendsItsPickUp)
@@ -294,6 +360,72 @@ TEST(PlayerClientStarterMenusTest, TheCraftingAndVendorWindowsTurnTheirItemModes
         ran.clear();
         env.ui.PopMenuByName(c.menu);
         EXPECT_EQ(ran, c.hidden) << c.menu;
+    }
+    g_colorTable = nullptr;
+}
+} // namespace
+
+namespace
+{
+// The object and NPC windows' buttons: each click runs the lines the window gives it.
+TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands)
+{
+    struct Case
+    {
+        const char* menu;
+        const char* button;
+        std::vector<std::string> ran;
+    };
+    const Case cases[] = {
+        {"GateList", "Travel", {"serverCommand gate 2"}},
+        {"NpcInCovenantMenu", "Invite", {"npcDirectInvite"}},
+        {"NpcInCovenantMenu", "Equipment", {"npcEquipment"}},
+        {"NpcUnavailableMenu", "Goodbye", {"clearNpcChat", "stopNpcChatSound"}},
+        {"NpcRescueMenu", "Rescue", {"npcRescue"}},
+        {"NpcGiveDeliveryMenu", "Take", {"npcDelivery"}},
+        {"ColonizePlanetMenu", "Colonize", {"colonizePlanet"}},
+        {"GetQuest", "Skip", {"ClientSkipQuest"}},
+        {"QuestNpcMenu", "TurnIn", {"ClientSolveQuest"}},
+        {"Crafting", "Salvage", {"SalvageItemMode 1"}},
+        {"OrderBomb", "Order", {"ClientOrderBomb"}},
+        {"NpcEquipmentFull", "Next", {"NextItemComparision"}},
+    };
+    const char* const kCommands[] = {"serverCommand", "npcDirectInvite", "npcEquipment", "clearNpcChat",
+                                     "stopNpcChatSound", "npcRescue", "npcDelivery", "colonizePlanet",
+                                     "ClientSkipQuest", "ClientSolveQuest", "SalvageItemMode", "ClientOrderBomb",
+                                     "NextItemComparision"};
+    ColorTable colors;
+    g_colorTable = &colors;
+    for (const Case& c : cases)
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/" + c.menu + ".mnu", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        uitest::UIEnvironment env;
+        std::vector<std::string> ran;
+        for (const char* name : kCommands)
+            env.console.commands.AddCommand(
+                [&ran, name](const CommandArguments& a) {
+                    std::string line = name;
+                    for (const std::string& word : a)
+                        if (!word.empty())
+                            line += " " + word;
+                    ran.push_back(line);
+                },
+                "SSSSSSSS", name, "", "", true);
+        const size_t mark = env.Mark();
+        UIMenu* menu = env.Load(c.menu, text.str());
+        ASSERT_NE(menu, nullptr) << c.menu;
+        for (const std::string& line : env.console.LinesSince(mark))
+            EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << c.menu << ": " << line;
+        env.ui.PushMenu(c.menu);
+        env.console.vars.FindOrCreate("GateSelected", "")->SetString("2"); // the gate list's chosen row
+        UIWidget* button = menu->FindWidget(c.button);
+        ASSERT_NE(button, nullptr) << c.menu << "::" << c.button;
+        ran.clear();
+        button->ClickAtCentre(0, true);
+        button->ClickAtCentre(0, false);
+        EXPECT_EQ(ran, c.ran) << c.menu << "::" << c.button;
     }
     g_colorTable = nullptr;
 }
