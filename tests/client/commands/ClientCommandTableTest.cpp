@@ -239,8 +239,6 @@ std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& 
 const std::map<std::string, std::string> kUnnamedYet = {
     {"rotateUserSlots", "the mouse wheel"},
     {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
-    {"ClientSolvePlayerQuest", "issue 155 (the quest log)"}, {"StartDeclineQuest", "issue 155 (the quest log)"},
-    {"ClientSkipPlayerQuest", "issue 155 (the quest log)"},
     // The front end's Characters, New character, New world and Users screens, not built yet.
     {"randomPlayerOptions", "issue 156 (the front end)"}, {"updateParsedCharacter", "issue 156 (the front end)"},
     {"deleteUserSaveAdventure", "issue 156 (the front end)"}, {"pickRandomHybrid", "issue 156 (the front end)"},
