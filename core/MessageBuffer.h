@@ -359,7 +359,7 @@ void PackBits16(int& slot, int value, int shift);
 int UnpackBits16(int value, int shift);
 
 // Saved files are byte-mode buffers that begin with their format version (a 32-bit WriteInt).
-constexpr int kSavedFileVersion = 199; // 199: an AI covenant keeps its pending offers
+constexpr int kSavedFileVersion = 200; // 200: an AI covenant keeps its members' kills
 // The text of a refused saved file; the placeholder is the file's name.
 constexpr const char* kSavedFileTooNewText =
     "Save game is either corrupt or from a newer version than the game: %s";
