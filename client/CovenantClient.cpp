@@ -42,6 +42,8 @@ bool CovenantClient::ReadUpdate(MessageBuffer& buffer)
         oldRelations.push_back(slot.relation);
     const int oldHomeLevel = r.homeLevel;
     const bool ok = r.Read(buffer);
+    kills = r.kills;
+    ancientCount = r.ancientCount;
     SetDefinitionIndex(r.definitionIndex);
     name = r.name;
     home = WorldPos2(r.homeLevel, r.homeX, r.homeY);

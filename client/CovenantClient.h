@@ -52,7 +52,7 @@ public:
     bool IsUnderAttack() const;
 
     bool readOnce = false;
-    // Kills and the ancient threats it still fields: the covenant record does not carry them yet.
+    // From the record: its members' kills in this world, and an Ancient covenant's members in the field.
     int kills = 0;
     int ancientCount = 0;
     CovenantRecord record;

@@ -54,6 +54,8 @@ void CovenantRecord::Write(MessageBuffer& b) const
         b.WriteBool(a.second);
     }
     EndRecordArray(b);
+    b.WriteInt(kills);
+    b.WriteInt(ancientCount);
 }
 
 bool CovenantRecord::Read(MessageBuffer& b)
@@ -107,5 +109,11 @@ bool CovenantRecord::Read(MessageBuffer& b)
         a.second = b.ReadBool();
     }
     EndRecordArray(b);
-    return count >= 0;
+    if (count < 0)
+        return false;
+    // A record that ends after its agreements is an older one: no counts.
+    const bool counted = b.DeltaActive() || b.RemainingBits() > 0;
+    kills = counted ? b.ReadInt() : 0;
+    ancientCount = counted ? b.ReadInt() : 0;
+    return true;
 }

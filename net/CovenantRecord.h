@@ -57,6 +57,9 @@ struct CovenantRecord
     int recruitMembers = 0;
     int activeMembers = 0;
     std::vector<CovenantAgreementSlot> agreements;
+    // Last, so a record written before them reads them as 0 and the rest as it was.
+    int kills = 0;        // by the covenant's members in this world
+    int ancientCount = 0; // an Ancient covenant's members still in the field; 0 for any other
 
     void Write(MessageBuffer& buffer) const;
     // False when an array count does not fit its cap or the data left (the rest is then unread);

@@ -86,7 +86,9 @@ void StartRumor(const CommandArguments& a)
 {
     if (!g_gameClient)
         return;
-    const int about = VarInt("rumorCovenant");
+    // An empty choice (a list with no covenant to name clears it) is none, not covenant 0.
+    const bool chosen = g_userVarSystem && !g_userVarSystem->GetString("rumorCovenant").empty();
+    const int about = chosen ? VarInt("rumorCovenant") : -1;
     if (about < 0 || about >= g_gameClient->GetCovenantCount())
     {
         g_gameClient->ShowNotice("$$MustSelectCovenant$$", false);

@@ -214,6 +214,7 @@ constexpr int kFirstVersionWithOutings = 197;
 constexpr int kFirstVersionWithKnowledge = 197;
 constexpr int kFirstVersionWithMembers = 198;
 constexpr int kFirstVersionWithOffers = 199;
+constexpr int kFirstVersionWithKills = 201;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -281,6 +282,8 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
         SaveMembers(buffer, version);
     if (version >= kFirstVersionWithOffers)
         SaveOffers(buffer);
+    if (version >= kFirstVersionWithKills)
+        buffer.WriteInt(kills);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -374,5 +377,17 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         return false;
     if (version >= kFirstVersionWithMembers && !LoadMembers(buffer, version))
         return false;
-    return version < kFirstVersionWithOffers || LoadOffers(buffer);
+    if (version >= kFirstVersionWithOffers && !LoadOffers(buffer))
+        return false;
+    // An older world kept no kills: the count starts again from 0.
+    kills = 0;
+    if (version < kFirstVersionWithKills)
+        return true;
+    if (buffer.RemainingBits() < 32)
+    {
+        PrintError(FormatString("Covenant record: the kill count is cut short (byte %d)", buffer.position));
+        return false;
+    }
+    kills = std::max(0, buffer.ReadInt());
+    return true;
 }

@@ -234,6 +234,8 @@ void Covenant::FillRecord(CovenantRecord& r, int slots) const
                 r.offeredQuests.push_back(int(q));
     r.recruitMembers = CountRecruitMembers();
     r.activeMembers = CountActiveMembers();
+    r.kills = kills;
+    r.ancientCount = IsAncient() ? r.activeMembers : 0;
     WriteUpdateExtra(r);
 }
 

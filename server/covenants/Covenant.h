@@ -575,6 +575,7 @@ public:
     WorldPos2 raidRallyPoint{-1, 0.0f, 0.0f};
     int raidTarget = -1;       // the covenant this one raids; -1 none
     int destroyerEntryId = -1; // the definition entry id of the covenant that destroyed it
+    int kills = 0;             // what its members killed in this world
 };
 
 // The covenant a player leads (server/covenants/PlayerCovenant.h).

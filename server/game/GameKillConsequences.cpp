@@ -230,6 +230,8 @@ void Game::OnSuccessfulKill(Entity* killer, Entity* victim)
 {
     if (!killer || !victim)
         return;
+    if (Covenant* credited = killer->GetCovenant(); credited && credited != victim->GetCovenant())
+        ++credited->kills;
     for (Quest* quest : worldQuests)
         if (quest && !quest->ended && !quest->solved)
             quest->CountKill(victim);

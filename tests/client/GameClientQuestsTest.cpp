@@ -6,6 +6,8 @@
 #include "client/QuestClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "client/CovenantClient.h"
+#include "core/MessageBuffer.h"
+#include "net/CovenantRecord.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
@@ -162,6 +164,31 @@ TEST_F(WorldQuests, ARecruitQuestNamesTheLeadingCovenant)
     const std::string three = g_gameClient->GetQuestDescriptionText(0);
     EXPECT_NE(three.find("Leading enemy covenant: Blues with 3 kills\n"), std::string::npos) << three;
     EXPECT_EQ(g_gameClient->GetQuestDescriptionText(5), "");
+}
+
+// The kills come with the covenant's record: a mirror that reads one with a kill leads the recruit
+// quest's line, and a later record without kills takes the line away again.
+TEST_F(WorldQuests, TheKillsOfTheCovenantRecordReachTheRecruitQuest)
+{
+    QuestClient& recruit = World(0, plain);
+    recruit.questType = QuestType::Recruit;
+    CovenantClient& reds = g_gameClient->AddCovenantClient(0);
+    auto send = [&reds](int kills) {
+        CovenantRecord record;
+        record.name = "Reds";
+        record.kills = kills;
+        MessageBuffer m;
+        m.bitPacked = false;
+        record.Write(m);
+        m.position = 0;
+        return reds.ReadUpdate(m);
+    };
+    ASSERT_TRUE(send(2));
+    EXPECT_EQ(reds.kills, 2);
+    const std::string led = g_gameClient->GetQuestDescriptionText(0);
+    EXPECT_NE(led.find("Leading enemy covenant: Reds with 2 kills\n"), std::string::npos) << led;
+    ASSERT_TRUE(send(0));
+    EXPECT_EQ(g_gameClient->GetQuestDescriptionText(0).find("Leading enemy covenant"), std::string::npos);
 }
 
 TEST_F(WorldQuests, AMonsterAtTheHomeAndARaidAttackTheCovenantToo)

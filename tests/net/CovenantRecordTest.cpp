@@ -26,6 +26,8 @@ CovenantRecord Sample()
     r.offeredQuests = {0, 9};
     r.recruitMembers = 3, r.activeMembers = 2;
     r.agreements = {{1, 0, 3, 4, 5, 6, 7.25f, true, false}};
+    r.kills = 17;
+    r.ancientCount = 4;
     return r;
 }
 } // namespace
@@ -83,4 +85,25 @@ TEST(CovenantRecordTest, ACountBeyondItsBoundFails)
         EXPECT_FALSE(read.Read(m)) << count;
         EXPECT_TRUE(read.relations.empty());
     }
+}
+
+// A record written before the kill and ancient counts ends after its agreements: it reads them as 0
+// and every earlier field as it was written.
+TEST(CovenantRecordTest, AnOlderRecordWithoutTheCountsReadsThemAsZero)
+{
+    MessageBuffer whole;
+    whole.bitPacked = false;
+    Sample().Write(whole);
+    MessageBuffer older;
+    older.bitPacked = false;
+    constexpr int kCountBytes = 2 * 4; // the two int32 counts at the end
+    older.WriteBytes(whole.Data(), whole.Size() - kCountBytes);
+    older.position = 0;
+    CovenantRecord read;
+    EXPECT_TRUE(read.Read(older));
+    CovenantRecord expected = Sample();
+    expected.kills = 0;
+    expected.ancientCount = 0;
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(older.RemainingBits(), 0);
 }

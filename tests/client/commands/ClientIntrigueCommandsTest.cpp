@@ -54,11 +54,16 @@ struct Intrigue : ::testing::Test
 
 TEST_F(Intrigue, RumoursNeedACovenantAndCarryParsedNumbers)
 {
-    g_userVarSystem->SetInt("rumorCovenant", -1);
-    Run("startRumorClient 2 1 1");
-    EXPECT_EQ(g_gameClient->m_lastNotice, "$$MustSelectCovenant$$");
-    EXPECT_TRUE(menus.empty());
-    EXPECT_TRUE(TakeSent().empty());
+    g_userVarSystem->FindOrCreate("rumorCovenant", "");
+    for (const char* none : {"-1", ""}) // an empty choice is what a list with no covenant leaves
+    {
+        g_gameClient->m_lastNotice.clear();
+        g_userVarSystem->SetString("rumorCovenant", none);
+        Run("startRumorClient 2 1 1");
+        EXPECT_EQ(g_gameClient->m_lastNotice, "$$MustSelectCovenant$$") << '"' << none << '"';
+        EXPECT_TRUE(menus.empty());
+        EXPECT_TRUE(TakeSent().empty()) << '"' << none << '"';
+    }
     g_userVarSystem->SetInt("rumorCovenant", 2);
     Run("startRumorClient 2 1 1");
     Run("startRumorClient 3 0 0");

@@ -317,3 +317,24 @@ TEST_F(ActorCovenantOffersTest, AnOfferNoLongerPendingSavesTheSameAfterALoad)
     back->Save(again);
     EXPECT_TRUE(again.data == saved.data);
 }
+
+// The members' kills are kept with the covenant in the world file; a world saved before they were
+// kept loads them as 0 and reads to its end as before.
+TEST_F(ActorCovenantOffersTest, TheKillsSurviveASaveAndAnOlderWorldStartsThemAtZero)
+{
+    Traders t;
+    t.ai->kills = 12;
+    constexpr int kBeforeKills = kSavedFileVersion - 1; // the last version without the kills
+    for (const int version : {kSavedFileVersion, kBeforeKills})
+    {
+        MessageBuffer saved;
+        t.ai->Save(saved, version);
+        auto* back = new ActorCovenant;
+        t.game.AddCovenant(back);
+        back->kills = 5;
+        saved.position = 0;
+        ASSERT_TRUE(back->Load(saved, version)) << version;
+        EXPECT_EQ(back->kills, version == kBeforeKills ? 0 : 12) << version;
+        EXPECT_EQ(saved.RemainingBits(), 0) << version;
+    }
+}

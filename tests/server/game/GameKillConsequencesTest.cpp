@@ -4,6 +4,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/SpawnSystem.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/TestActors.h"
 #include "server/player/Player.h"
@@ -228,4 +229,26 @@ TEST(GameKillConsequencesTest, AMonsterPromotedByItsKillRisesARarity)
     world.beast.UpgradeChanceMult = 1.0f;
     game.OnSuccessfulKill(&world.P(0), victim);
     EXPECT_EQ(killer->rarity, MonsterRarity::Unique + 1) << "no chance, and a player has no archetype to be promoted by";
+}
+
+// A kill counts for the killer's covenant, never for a killer without one nor against the victim's own.
+TEST(GameKillConsequencesTest, AKillCountsForTheKillersCovenant)
+{
+    KillWorld world;
+    Game& game = *world.server.game;
+    auto* hunters = new Covenant;
+    auto* others = new Covenant;
+    game.AddCovenant(hunters);
+    game.AddCovenant(others);
+    Actor* killer = world.Living(0);
+    Actor* victim = world.Living(0);
+    game.OnSuccessfulKill(killer, victim);
+    EXPECT_EQ(hunters->kills + others->kills, 0) << "a killer of no covenant";
+    killer->covenantIndex = hunters->index;
+    game.OnSuccessfulKill(killer, victim);
+    game.OnSuccessfulKill(killer, victim);
+    victim->covenantIndex = hunters->index;
+    game.OnSuccessfulKill(killer, victim);
+    EXPECT_EQ(hunters->kills, 2) << "one of its own is no kill for it";
+    EXPECT_EQ(others->kills, 0);
 }
