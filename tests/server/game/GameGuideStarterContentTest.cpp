@@ -8,6 +8,7 @@
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,21 @@ class GameGuideStarterContentTest : public worldtest::StarterWorldTest
 {
 };
 
-// The first look round a new player brings Old Tam to town; the end of the tutorial sends him away,
-// and a player whose tutorial is over does not call him back.
+// The first look round a new player brings Old Tam to a town that has a place for him; the end of
+// the tutorial sends him away, and a player whose tutorial is over does not call him back. The
+// starter town keeps the tutor's place empty: there he never comes.
 TEST_F(GameGuideStarterContentTest, OldTamComesToANewPlayerAndLeavesWithTheTutorial)
 {
     servertest::StartedStarterWorld w;
     ASSERT_TRUE(w.started);
     Game& game = *w.server.game;
     Player* player = JoinAt(game, WorldPos2(0, 400.0f, 400.0f));
-    ASSERT_EQ(game.guide.GetAs<Entity>(), nullptr);
+    const int slot = game.FindTownNpcTypeIndex(NpcType::Tutor);
+    ASSERT_GE(slot, 0);
+    ASSERT_GT(int(g_world->npcPositions.size()), slot);
+    game.ExploreAroundPlayers();
+    EXPECT_EQ(game.guide.GetAs<Entity>(), nullptr) << "no place for him in the starter town";
+    g_world->npcPositions[std::size_t(slot)] = WorldPos2(0, 1060.0f, 1360.0f); // the square's west side
     game.ExploreAroundPlayers();
     const auto* tutor = game.guide.GetAs<Actor>();
     ASSERT_NE(tutor, nullptr);
