@@ -62,6 +62,8 @@ public:
     // True when that cell of the footprint blocks, the footprint turned for the direction (2, 4 and 6
     // turn it; the others leave it). Cells outside the grid do not block.
     bool IsCollisionCell(int direction, int column, int row) const;
+    // A "collision" block was read: the model collides with objects.
+    bool HasCollisionGrid() const { return m_collisionWidth > 0 && m_collisionHeight > 0; }
     bool IsCollisionCellBlocked(int direction, int column, int row) const
     {
         return IsCollisionCell(direction, column, row);

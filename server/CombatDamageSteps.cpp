@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
@@ -65,9 +66,10 @@ int CombatSystem::ScaleDamageBySides(const Entity* attacker, const Entity* targe
         return amount;
     float x = float(amount);
     const bool attackerCovenant = attacker->GetCovenant() != nullptr;
-    const bool targetCovenant = target->GetCovenant() != nullptr;
-    // Covenants have no lifestone entity yet, so no target is spared as one.
-    if (attackerCovenant && targetCovenant)
+    const Covenant* own = target->GetCovenant();
+    const bool targetCovenant = own != nullptr;
+    // A covenant's own lifestone takes the full blow: only members are spared by the PvP factor.
+    if (attackerCovenant && targetCovenant && own->lifestone.GetAs<Entity>() != target)
         x *= g_gameData->PvpDamageMult;
     if (!attackerCovenant && !Game::IsPlayerControlled(attacker) && targetCovenant &&
         !Game::IsPlayerControlled(target))

@@ -11,6 +11,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/Game.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/Skill.h"
@@ -87,7 +88,7 @@ int CombatSystem::ApplyDamage(Entity* attacker, Entity* target, DamageList& list
     const int sound = g_gameData ? g_gameData->GetAttackSoundType(target->lastHitLayer, 0, true, hits.critical,
                                                                    hits.crushing, false)
                                  : AttackSoundType::NormalHit;
-    // Skill definitions carry no key that silences hit sounds yet.
+    // No skill key silences a hit sound: every hit that is not over time plays one.
     if (!isDamageOverTime)
         PlayHitSound(attacker, target, sound);
     ShowHitEffect(target, sound, attacker);
@@ -134,14 +135,13 @@ int CombatSystem::DamageArea(Entity* attacker, const WorldPos2& position, float 
         copy.Assign(list);
         total += ApplyDamage(attacker, e, copy, false, false, context, false);
     }
-    // Burning ground objects join with the fire service of the game.
+    g_game->SpreadFireInArea(&list, position, 0.0f, radius, false, false, false);
     return total;
 }
 
 void CombatSystem::PrintHit(Entity* target, int amount, Entity* attacker, int direction, bool critical,
                             bool crushing, bool stunning, bool deep, int notice, bool melee, const Skill* context)
 {
-    (void)notice; // covenants take damage notices once the covenant system reads them
     if (!target || (g_game && g_game->lost))
         return;
     if (target->IsDamageable() && g_game)
@@ -160,8 +160,13 @@ void CombatSystem::PrintHit(Entity* target, int amount, Entity* attacker, int di
     if (amount != 0)
     {
         target->OnAttackedBy(attacker);
+        // Read before the kill's handling, which may take a fallen member out of its covenant.
+        Covenant* covenant = target->covenantIndex != -1 ? target->GetCovenant() : nullptr;
         if (IsDeadTarget(target) && target->GetReplicatedKind() != ReplicatedKind::Projectile)
             OnKilled(target, attacker, melee, context);
+        // One notice per hit; damage over time is no attack on the home.
+        if (covenant)
+            covenant->OnMemberDamaged(target, attacker, float(amount), notice != 0);
     }
     if (amount > 0 && attacker && (direction == 3 || direction == 4 || direction == 5))
     {

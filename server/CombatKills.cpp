@@ -11,6 +11,7 @@
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
+#include "server/entities/SkillList.h"
 #include "server/player/Player.h"
 
 #include <cmath>
@@ -27,9 +28,15 @@ std::vector<Player*> OtherPlayers(const Entity* except)
     return out;
 }
 
-int ContextNumber(const Skill* context)
+// A skill's number is its place in its owner's skill list.
+int ContextNumber(const Entity* owner, const Skill* context)
 {
-    (void)context; // skills carry no number of their own yet
+    const Sentient* sentient = SentientCast<const Sentient>(owner);
+    if (!context || !sentient)
+        return -1;
+    for (int i = 0; i < sentient->skills->Count(); ++i)
+        if (sentient->skills->GetSkill(i) == context)
+            return i;
     return -1;
 }
 } // namespace
@@ -57,8 +64,8 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
                 event->WriteObjectRef(attacker);
                 event->WriteObjectRef(victim);
                 event->parameters.WriteBool(melee);
-                event->WriteObjectRef(nullptr); // the context travels as its number below
-                event->parameters.WriteInt(ContextNumber(context), 32);
+                event->WriteObjectRef(nullptr); // a skill is no object: its number below names it
+                event->parameters.WriteInt(ContextNumber(attacker, context), 32);
                 player->BroadcastEvent(event, false);
             }
     if (g_game)

@@ -387,9 +387,6 @@ int CombatSystem::DealEntries(Entity* attacker, Sentient* sentientAttacker, Enti
         }
         target->OnDamaged(attacker, dealt, type);
         DealToTarget(target, dealt, attacker, melee, isDamageOverTime, struckFlag, hits);
-        // The covenant of a hurt member or lifestone defends it.
-        if (Covenant* covenant = dealt > 0 ? target->GetCovenant() : nullptr)
-            covenant->OnMemberDamaged(target, attacker, float(dealt), false);
     }
     return total;
 }

@@ -491,8 +491,8 @@ public:
     // A short-lived model entity at a position, turned toward face (may be none); none far from every
     // player or when the table refuses it.
     Entity* SpawnEffect(const std::string& modelName, const WorldPos2& position, float lifetime, const Entity* face);
-    // Traps (server/game/GameTraps.cpp). The monster-spawning ground traps in range go off in the
-    // victim's name; true when there was one.
+    // Traps (server/game/GameTraps.cpp). The monster-spawning ground traps in range of the centre go
+    // off in the victim's name (TriggerGroundTraps); true when there was one.
     bool SetOffSpawnTrapsInRange(const Entity* centre, Entity* victim, float range);
     // The victim is caught unawares by the source, and the living around hear of it.
     void RaiseAlarm(Entity* source, Entity* victim, float range);
@@ -603,7 +603,6 @@ public:
     // A quest's gift to the town: handed down as a donation would be (silent; the quest tells of it).
     void DonateItemToTown(Item* item, Player* donor);
     // A random cloth or leather piece for outfitting the town (stream 0).
-    std::string PickOutfitItemName() const;
     std::string GetStarterArmorName() const;
     // Monster promotion, monster chat, taunts and death effects (server/game/GamePromotion.cpp).
     // The promoted monster (a new one when it was replaced), or none when nothing happened.

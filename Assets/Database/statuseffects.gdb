@@ -256,13 +256,14 @@ StatusEffectAuraOfHealingTouch
 	GroupName AuraOfHealing
 }
 
-// The bonuses of the wanderer's set (items.gdb).
+// The bonuses of the wanderer's set (items.gdb): each ends once too few pieces are worn.
 StatusEffectWandererPair
 {
 	Base StatusEffectBase
 	Name $$WandererPairName$$
 	TextureName Textures/Icons/Effects/hero.tga
 	Forever 1
+	ItemSetEffect 1
 	StatChangeMovement 5
 }
 
@@ -272,6 +273,7 @@ StatusEffectWandererFull
 	Name $$WandererFullName$$
 	TextureName Textures/Icons/Effects/hero.tga
 	Forever 1
+	ItemSetEffect 1
 	StatChangeMovement 10
 	StatChangeDexterity 3
 }

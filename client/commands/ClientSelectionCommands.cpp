@@ -448,10 +448,11 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             LogPrint("printNearestScreenPoint: no game, or no kind (foe, item or a monster type)\n");
             return;
         }
-        // A monster type, or an object's own entry (a stash, a pedestal, a gate).
+        // A monster of the type, or any other entity of that entry (a door, a chest, a stash, a pedestal, a gate).
         const auto ofType = [&kind](const EntityClient* e) {
-            return (e->monsterType && e->monsterType->Entry && e->monsterType->Entry->Name() == kind) ||
-                   (!e->monsterType && e->GetEntry() && e->GetEntry()->Name() == kind);
+            if (e->monsterType && e->monsterType->Entry)
+                return e->monsterType->Entry->Name() == kind;
+            return e->GetEntry() && e->GetEntry()->Name() == kind;
         };
         const auto wanted = [&kind, &ofType](const EntityClient* e) {
             if (kind == "foe")

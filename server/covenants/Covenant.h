@@ -209,6 +209,9 @@ public:
     virtual void OnSabotage(Covenant* acting) { (void)acting; }
     // Someone killed an NPC somewhere in the world (a monster near home pleases an AI covenant).
     virtual void OnNpcKilled(Entity* killer, Actor* dead) { (void)killer, (void)dead; }
+    // A new non-vendor NPC was placed in the world. A covenant takes no step of its own at this
+    // notice; a kind that reacts to strangers near its members overrides it.
+    virtual void OnNpcPlaced(Actor* npc) { (void)npc; }
     // A gift or trade worth value (negative: the giver bought back what it sold); AI covenants only.
     virtual void OnDonation(int value, bool isDonation, Entity* giver) { (void)value, (void)isDonation, (void)giver; }
     // The killer slew an enemy of the witness, a member of this covenant, near it; AI covenants only.
@@ -524,6 +527,9 @@ public:
 
     // Stats and multipliers (server/covenants/CovenantStats.cpp).
     void RecalculateStats();
+    // A member's recalculation asks for one; the covenant's next tick runs it once, however many asked.
+    void MarkStatsDirty() { statsDirty = true; }
+    bool AreStatsDirty() const { return statsDirty; }
     virtual void Refresh();
     virtual void RecalculatePeople();
     virtual void RecalculateItems();
@@ -563,6 +569,7 @@ public:
     int bestMemberDefense = 0;
     std::array<int, kResistances> bestMemberResistances{};
     float lastLifestoneRatio = 1.0f;
+    bool statsDirty = false;
     std::vector<SafePointer> guards;
     std::vector<SafePointer> relics;
     std::vector<SafePointer> doors;

@@ -65,6 +65,7 @@ int Covenant::EquipmentValueOf(const InventoryBase* items)
 
 void Covenant::RecalculateStats()
 {
+    statsDirty = false;
     lifestoneRegenPerMinute = 0;
     bestMemberArmor = 0;
     bestMemberDefense = 0;

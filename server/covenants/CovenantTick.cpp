@@ -58,6 +58,8 @@ void Covenant::Update(float dt)
     if (eliminated)
         return;
     awayMemberCount = CountPresentNonRecruits();
+    if (statsDirty)
+        RecalculateStats();
     if (IsRefreshDue())
         Refresh();
 

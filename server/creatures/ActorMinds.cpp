@@ -373,12 +373,5 @@ Sentient* Actor::GetRomanticInterest() const
 
 bool Game::IsMatchingCouple(const Actor* a, const Actor* b)
 {
-    if (!a || !b)
-        return false;
-    // Each prefers its own gender when gay, the other one otherwise.
-    const bool aMale = a->IsMale();
-    const bool bMale = b->IsMale();
-    const bool aWantsMale = a->IsGay() ? aMale : !aMale;
-    const bool bWantsMale = b->IsGay() ? bMale : !bMale;
-    return aWantsMale == bMale && bWantsMale == aMale;
+    return AreMutuallyAttracted(a, b);
 }

@@ -1,6 +1,7 @@
-// The plain contents of chests until the spawn tables make them: items of the database drawn by the
-// chest's level and money for gold piles (no trap table yet: a chest's own "Trap" entry is its only
-// trap). Each hook is installed only where none is set, so the spawn system's own replaces it.
+// The plain contents of chests in a game whose spawn tables are not read (the spawn system fills them
+// once they are): items of the database drawn by the chest's level and money for gold piles; a chest's
+// own "Trap" entry is then its only trap. Each hook is installed only where none is set, so the spawn
+// system's own replaces it.
 #include "server/entities/ChestContents.h"
 
 #include "content/Database.h"

@@ -3,6 +3,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ClassRegistry.h"
+#include "core/EnumNames.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
 #include "core/LogSystem.h"
@@ -15,8 +16,11 @@
 #include "net/EntityRecord.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 #include "world/World.h"
@@ -321,7 +325,13 @@ void Door::Toggle(Door* door, Entity* user, bool fromSecret)
             door->ScheduleDelete(door->fadeTime);
     }
     door->SetSolid(false);
-    // A secret found by a user earns its rewards once the game's found-secret handling exists.
+    // A secret pays once, and only a player finds it (a trigger an NPC sets off opens it quietly): a
+    // door found before, closed and opened again, opens quietly too.
+    if ((door->secret || door->illusion) && PlayerCast<Player>(user) && !fromSecret && !door->secretFound && g_game)
+    {
+        door->secretFound = true;
+        g_game->OnSecretFound(user, door->position.cell, door->secret, door->illusion, false, door->foundSecretEntry);
+    }
     if (door->illusion)
     {
         door->ScheduleDelete(door->fadeTime);
@@ -342,7 +352,10 @@ void Door::OpenTwinSecrets(Door* door, Entity* user)
     for (Entity* e : near)
         if (auto* twin = dynamic_cast<Door*>(e); twin && twin != door && twin->state == DoorState::Closed &&
                                                  twin->secret == door->secret && twin->illusion == door->illusion)
+        {
+            twin->secretFound = true; // found as one with the door that was opened
             Toggle(twin, user, true);
+        }
 }
 
 void Door::Update(float dt)
@@ -437,7 +450,33 @@ void Door::OnAttackedBy(Entity* attacker)
     Break();
     if (other)
         other->Break();
-    // The loot of "BaseItemDoor" comes with the spawn tables' item drops.
+    DropLoot(attacker);
+}
+
+void Door::DropLoot(Entity* user)
+{
+    if (!user || !g_random || !g_random->Chance(doorLootChance) || GetCovenant() || !g_database)
+        return;
+    DatabaseEntry* base = g_database->FindEntry("BaseItemDoor");
+    if (!base)
+        return;
+    Item* item = nullptr;
+    if (g_spawnSystem && g_spawnSystem->m_loaded)
+    {
+        const int rarity = g_spawnSystem->RollRarity(user->GetStat(CharacterStat::MagicChance), ItemRarity::Normal,
+                                                     ItemRarity::Legendary);
+        item = g_spawnSystem->CreateItem(base, level, rarity);
+    }
+    if (!item)
+    {
+        // Without spawn tables the base itself drops, plain.
+        item = new Item;
+        item->SetEntry(base);
+        item->ApplyMagicModifiers();
+        item->RollInstanceValues();
+    }
+    if (!ItemGround::DropItem(position, item, false, true, false, true))
+        delete item;
 }
 
 void Door::PickLock(Entity* user)

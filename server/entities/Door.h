@@ -97,6 +97,7 @@ public:
     float damageNoiseRange = 0.0f;
     float fadeTime = 0.0f;
     DatabaseEntry* foundSecretEntry = nullptr; // not owned
+    bool secretFound = false; // its finder was rewarded: opening it again earns nothing
     float hitDurabilityMult = 0.0f;
     float autoShutTime = 0.0f;
     int level = 0;
@@ -111,6 +112,8 @@ public:
 
 private:
     void Break();
+    // A broken door's drop for the one who broke it: "BaseItemDoor" by its chance, never a covenant's.
+    void DropLoot(Entity* user);
     bool IsDoorwayFree() const;
     void Message(Entity* user, const std::string& text, int kind, bool log) const;
 };

@@ -98,6 +98,23 @@ int Gate::OffsetTarget(int level, int offset, int levelCount)
     return std::clamp(level + offset, 1, highest);
 }
 
+void Gate::RevealSecret(Sentient* traveller, const Gate& linked)
+{
+    const int monsterLevel = g_game->GetLevelMonsterLevel(position.cell);
+    DatabaseEntry* room = nullptr;
+    if (gateToSpecialRoom && g_spawnSystem && g_spawnSystem->m_loaded)
+        if (const spawn::SpawnEntry* drawn = g_spawnSystem->GetTable(SpawnSystem::SpecialRooms).PickRandom(monsterLevel))
+            room = drawn->entry;
+    g_game->OnSecretFound(traveller, position.cell, true, false, false, room);
+    if (!room || !g_gameData)
+        return;
+    // The room's corner: half a level block back from the linked gate on each axis.
+    WorldPos2 corner = linked.position;
+    corner.x -= float(g_gameData->BlockTileWidth) * g_gameData->TileSize / 2.0f;
+    corner.y -= float(g_gameData->BlockTileHeight) * g_gameData->TileSize / 2.0f;
+    g_spawnSystem->SpawnSpecialRoomContents(room, corner, monsterLevel);
+}
+
 void Gate::TryUse(Entity* user)
 {
     Sentient* traveller = SentientCast<Sentient>(user);
@@ -136,9 +153,9 @@ void Gate::TryUse(Entity* user)
         travel(to);
         if (type == GateType::Secret && !used)
         {
-            // The secret's reward and its special room come with the found-secret handling.
             used = true;
             linked->used = true;
+            RevealSecret(traveller, *linked);
         }
         break;
     }

@@ -57,5 +57,8 @@ public:
 private:
     // A world or jump gate's level not yet known to the player: it is discovered instead of crossed.
     bool DiscoverInstead(Sentient* traveller);
+    // A secret gate's first trip: the secret is found, and with "GateToSpecialRoom" a special room of
+    // the spawn tables is built beside the linked gate.
+    void RevealSecret(Sentient* traveller, const Gate& linked);
     void SendText(Sentient* traveller, const char* key, int kind, bool log) const;
 };

@@ -342,7 +342,9 @@ bool Item::ApplyBonusEffects(Sentient* holder, const Item* item)
     for (const StatusEffectBase* bonus : {item->SetPartialBonus.get(), item->SetPartialBonus2.get(), item->SetFullBonus.get()})
     {
         DatabaseEntry* effect = bonus ? bonus->GetEntry() : nullptr;
-        if (!effect || !holder->IsItemSetComplete(item->Set, item->GetSetBonusCount(bonus)) ||
+        // Refreshed every tick: an effect already worn is kept, not stacked again.
+        if (!effect || holder->HasStatusEffectOfDefinition(effect) ||
+            !holder->IsItemSetComplete(item->Set, item->GetSetBonusCount(bonus)) ||
             !holder->CanReceiveEffect(effect, holder))
             continue;
         holder->AddStatusEffect(effect, holder, 1, 0);

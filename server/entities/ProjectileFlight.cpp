@@ -344,6 +344,10 @@ void Projectile::StrikeCircle(float dt)
     }
     if (!Owner() || !g_game)
         return;
+    // The band this pulse swept: a ring without speed burns its whole disc.
+    if (environmentFire)
+        g_game->SpreadFireInArea(&damage, position, speed == 0.0f ? 0.0f : std::max(0.0f, radius - grow), radius,
+                                 false, false, false);
     if (constantDamage)
         Effect(constantDamageExplosionName, position);
     std::vector<Entity*> near;

@@ -16,6 +16,7 @@
 #include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillTree.h"
 #include "server/entities/StatusEffect.h"
 
@@ -255,7 +256,8 @@ void Sentient::RecalculateStats(bool fullRestore)
     if (flags & 0x1000u)
         stats.Set(CharacterStat::Movement, stats.Get(CharacterStat::Movement) * 10);
     stats.Set(CharacterStat::ItemDps, int(std::floor(GetItemDps() * 100.0f + 0.5f)));
-    // A covenant's own stats follow its members once the covenant system sums them.
+    if (Covenant* covenant = GetCovenant())
+        covenant->MarkStatsDirty();
 }
 
 float Sentient::GetItemDps()
@@ -504,9 +506,9 @@ void Sentient::ApplyStatModifiers(int stat, int pass, const StatSources& sources
 
 void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skill* extra, float& value) const
 {
-    (void)extra; // the second skill context: no source reads it yet
     if (!UsesDynamicStats())
         return;
+    const SkillDefinition* used = skillInUse ? skillInUse->definition : nullptr;
     for (int pass = 0; pass < 3; ++pass)
     {
         if (pass == 1)
@@ -515,12 +517,14 @@ void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skil
             if (kind == DynamicCharacterStat::SkillDamage && g_gameData &&
                 g_gameData->UseStrengthDamageBonusDynamicSkillDamage)
                 s += GetStrengthDamageBonus();
+            if (used)
+                s += used->GetDynamicStatMult(skillInUse->GetLevel(), kind);
             for (const StatusEffect* effect : statusEffects)
                 s += effect->GetDynamicValue(kind, 1);
             for (const Item* item : EquippedItems())
                 s += Item::GetDynamicStatMult(kind, item);
             s += GetDynamicStatPercent(kind);
-            s += skills->GetDynamicMult(this, skillInUse, kind);
+            s += skills->GetDynamicMult(this, skillInUse, kind, extra);
             value *= SignedFactor(s);
         }
         else
@@ -529,6 +533,8 @@ void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skil
                 Item::AddDynamicStatChange(kind, item, pass, value);
             if (pass == 0)
             {
+                if (used)
+                    value += used->GetDynamicStatChange(skillInUse->GetLevel(), kind);
                 for (const StatusEffect* effect : statusEffects)
                     value += effect->GetDynamicValue(kind, 0);
                 skills->AddDynamicChange(this, skillInUse, kind, value);

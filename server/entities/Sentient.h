@@ -4,9 +4,8 @@
 // death, groups of a leader and followers, the list of those who hate it and the short-lived combat
 // states shown to clients.
 //
-// Sources that come with later systems (the inventory's items, the skill list, a covenant's own stat
-// shares) contribute nothing until they exist; a sentient without a class (a door) reads every class
-// key as 0 or false.
+// Its stats take the equipped items', the skill list's and the covenant's shares; a sentient without a
+// class (a door) reads every class key as 0 or false.
 #pragma once
 
 #include "core/EnumNames.h"
@@ -535,6 +534,9 @@ public:
     bool IsItemSetComplete(const DatabaseEntry* set, int pieces = -1) const;
     // Places an item of the entry in its equipment slot; an occupied slot passes on to the item's
     // follow-on entry ("NextItemInCycle").
+    // A new item of the class's entry for the type's slot, in place of the slot's occupant; HandBoth
+    // fills both hands. Types beyond Ranged, and slots the class names no entry for, are left alone.
+    void EquipItemOfType(int type);
     void EquipItemChain(DatabaseEntry* entry);
     void ApplyToEquipment(Sentient* target, int tag) override;
     int DamageEquipment(int amount) override;

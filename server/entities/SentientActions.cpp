@@ -20,6 +20,7 @@
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 
@@ -226,9 +227,8 @@ void Sentient::BuildSkillDamageList(const Skill* skill, Entity* target, DamageLi
 
 void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* target, DamageList& list)
 {
-    (void)skill; // skills and the skill list contribute once the skill system carries damage shares
     // Pass 3 holds the added damage: the equipment's (the items answer in their additive mode, 1), then
-    // the effects' and the skill list's, which come with their systems.
+    // the effects'.
     if (pass != 2)
     {
         if (pass == 3)
@@ -251,6 +251,9 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
         for (const StatusEffect* effect : statusEffects)
             if (!effect->Removed)
                 s += effect->DamageMult[std::size_t(t)];
+        s += skills->GetDamageMult(this, skill, t);
+        if (skill && skill->definition)
+            s += skill->definition->GetDamageMult(skill->GetLevel(), t);
         list.ScaleType(SignedMultToFactor(s), t);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/ModelResource.h"
 #include "core/math/Grid.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
@@ -528,14 +529,19 @@ bool Sentient::IsPathClear(const WorldPos2& target) const
     }
     if (!g_game)
         return true;
-    // Doors always stand in the way; other solid objects once models say they collide with objects.
+    // Doors always stand in the way; other solid objects too when the own model has a "collision"
+    // block (it collides with objects).
+    const ModelResource* own = GetModelResource();
+    const bool collidesWithObjects = own && own->HasCollisionGrid();
     std::vector<Entity*> near;
     g_game->QueryEntitiesInRadius(position, std::sqrt(offset.x * offset.x + offset.y * offset.y), false, false,
                                   near);
     for (const Entity* entity : near)
     {
+        if (entity == this || !entity->solid)
+            continue;
         const auto* door = SentientCast<const Sentient>(entity);
-        if (entity == this || !entity->solid || !door || !door->IsChestOrDoor())
+        if (!collidesWithObjects && !(door && door->IsChestOrDoor()))
             continue;
         if (WorldPos2::SegmentDistance(position, target, entity->position) < entity->radius)
             return false;

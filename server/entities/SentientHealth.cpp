@@ -41,7 +41,8 @@ void Sentient::Update(float dt)
 {
     Entity::Update(dt);
     skills->Tick(characterClass, this, dt);
-    // The item-set effects join once that system lands.
+    if (g_gameData && g_gameData->UsingSetStatusEffects)
+        ApplyItemSetEffects();
     UpdateStatusEffects(dt);
     UpdateEntityStates(dt);
     const CharacterClass* c = characterClass;
@@ -84,8 +85,10 @@ void Sentient::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, in
 void Sentient::OnAttackEvent(Entity* attacker, bool flag)
 {
     const CharacterClass* c = characterClass;
-    // The skill list's and the equipped items' gains join once those systems land.
-    GainPower(c ? c->PowerGainOnDamage : 0.0f);
+    float gain = (c ? c->PowerGainOnDamage : 0.0f) + skills->SumPowerGainWhenHit(this);
+    for (const Item* item : EquippedItems())
+        gain += Item::GetPowerGainWhenHit(item);
+    GainPower(gain);
     if (Event* event = Game::NewEvent("WhenHit"))
     {
         event->WriteObjectRef(attacker);
@@ -97,7 +100,8 @@ void Sentient::OnAttackEvent(Entity* attacker, bool flag)
 void Sentient::OnHitTaken(Entity* attacker, int missKind)
 {
     const CharacterClass* c = characterClass;
-    GainPower(c && (missKind == 1 || missKind == 2) ? c->PowerGainOnBlockOrParry : 0.0f);
+    GainPower(skills->SumPowerGainWhenDefending(this, missKind) +
+              (c && (missKind == 1 || missKind == 2) ? c->PowerGainOnBlockOrParry : 0.0f));
     if (Event* event = Game::NewEvent("WhenMissed"))
     {
         event->WriteObjectRef(attacker);
@@ -120,6 +124,12 @@ void Sentient::OnDealHit(int damage, Entity* target, bool hit, bool critical, bo
         add(critical, c->PowerGainOnCriticalHit);
         add(crushing, c->PowerGainOnCrushingBlow);
         add(deepWounds, c->PowerGainOnDeepWounds);
+    }
+    if (!noPower)
+    {
+        gain += skills->SumPowerGainOnHit(this, hit, critical, crushing, deepWounds);
+        for (const Item* item : EquippedItems())
+            gain += Item::GetPowerGainOnHit(item);
     }
     if (gain > 0.0f)
         if (const float weaponTime = GetWeaponAttackTime(); weaponTime > 0.0f)

@@ -378,6 +378,35 @@ bool Sentient::IsItemSetComplete(const DatabaseEntry* set, int pieces) const
     return worn >= 1 && worn >= (pieces >= 0 ? pieces : reported);
 }
 
+void Sentient::EquipItemOfType(int type)
+{
+    if (type == ItemType::HandBoth)
+    {
+        EquipItemOfType(ItemType::HandPrimary);
+        EquipItemOfType(ItemType::HandSecondary);
+        return;
+    }
+    if (type < 0 || type > ItemType::Ranged || !inventory)
+        return;
+    const int slot = ItemTypeToEquipLocation(type);
+    // The class names the entry each of its slots is made of; a slot without one is left alone.
+    DatabaseEntry* entry = slot != EquipedLocation::None && characterClass
+                               ? characterClass->GetRaceSpecificSlotType(slot)
+                               : nullptr;
+    if (!entry)
+        return;
+    Item* item = MakePlainItem(entry);
+    if (!item)
+        return;
+    if (ItemBase* occupant = GetItem(G::Equipment, slot))
+    {
+        inventory->ClearSlot(slot, G::Equipment);
+        delete occupant;
+    }
+    if (inventory->AddToGroup(item, G::Equipment, 0, 0, false) != 0)
+        delete item;
+}
+
 void Sentient::EquipItemChain(DatabaseEntry* entry)
 {
     // Each entry is tried once: a cycle of follow-on entries ends when it comes round again.

@@ -11,6 +11,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/entities/Item.h"
 #include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -224,15 +225,21 @@ void Sentient::OnKill(Entity* victim, bool flag, ItemBase* item)
         event->WriteObjectRef(victim);
         event->parameters.WriteBool(flag);
         event->WriteObjectRef(item);
-        event->parameters.WriteInt(-1, 32); // the item's entity id: items get ids with the item system
+        // An item has an entity id only while a ground entity carries it.
+        const Item* carried = ItemCast<const Item>(item);
+        const Entity* carrier = carried ? carried->ground.GetAs<Entity>() : nullptr;
+        event->parameters.WriteInt(carrier ? carrier->entityId : -1, 32);
         BroadcastToGroup(event, GetTopLeader());
     }
-    GainPower(characterClass ? characterClass->PowerGainOnKill : 0.0f);
+    float gain = (characterClass ? characterClass->PowerGainOnKill : 0.0f) + skills->SumPowerGainOnKill(this);
+    for (const Item* equipped : EquippedItems())
+        gain += Item::GetPowerGainOnKill(equipped);
+    GainPower(gain);
 }
 
 void Sentient::OnDeath(Entity* killer)
 {
-    // The covenant's member-died notice comes with the covenant system.
+    // The covenants hear of a combat death from Game::AnnounceKill, which the kill's handling runs after this.
     InterruptPendingActions();
     solid = false;
     // A dead boarder's crews have no ship to come home to: each leaves its victim.

@@ -188,7 +188,22 @@ void SkillList::AddDynamicChange(const EntityBase* owner, const Skill* inUse, in
               });
 }
 
-float SkillList::GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind) const
+float SkillList::GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind, const Skill* other) const
+{
+    const SkillDefinition* used = inUse ? inUse->definition : nullptr;
+    const SkillDefinition* second = other && other != inUse ? other->definition : nullptr;
+    float sum = 0.0f;
+    ForUsable(owner, true,
+              [&](const Skill& skill, int level)
+              {
+                  if (skill.definition->AppliesTo(used, nullptr, false) ||
+                      (second && skill.definition->AppliesTo(second, nullptr, true)))
+                      sum += skill.definition->GetDynamicStatMult(level, kind);
+              });
+    return sum;
+}
+
+float SkillList::GetDamageMult(const EntityBase* owner, const Skill* inUse, int damageType) const
 {
     const SkillDefinition* used = inUse ? inUse->definition : nullptr;
     float sum = 0.0f;
@@ -196,7 +211,7 @@ float SkillList::GetDynamicMult(const EntityBase* owner, const Skill* inUse, int
               [&](const Skill& skill, int level)
               {
                   if (skill.definition->AppliesTo(used, nullptr, false))
-                      sum += skill.definition->GetDynamicStatMult(level, kind);
+                      sum += skill.definition->GetDamageMult(level, damageType);
               });
     return sum;
 }

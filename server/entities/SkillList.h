@@ -32,7 +32,10 @@ public:
     float GetStatPercent(const EntityBase* owner, int stat) const;
     // Dynamic values of the passive skills that work with the skill in use (none: any).
     void AddDynamicChange(const EntityBase* owner, const Skill* inUse, int kind, float& value) const;
-    float GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind) const;
+    // A second skill context counts as well: a passive that works with either adds its share once.
+    float GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind, const Skill* other = nullptr) const;
+    // The passive skills' damage multiplier of one type for the skill in use (none: any).
+    float GetDamageMult(const EntityBase* owner, const Skill* inUse, int damageType) const;
     void AddDefendingChange(const EntityBase* owner, int kind, float& value) const;
     float GetDefendingMult(const EntityBase* owner, int kind) const;
     bool HasSkillForItem(const EntityBase* owner, int itemRequirement) const;

@@ -155,7 +155,7 @@ Game::SavedRecord& Game::GetCharacterRecord(const Player* character)
         return const_cast<SavedRecord&>(*found);
     SavedRecord record;
     record.id = character ? uint32_t(character->uniqueId) : uint32_t(-1);
-    record.flag = true; // the teleport stone comes with a new character
+    record.flag = true; // a new character starts with its teleport stone
     record.value = 0;
     savedRecords.push_back(record);
     return savedRecords.back();

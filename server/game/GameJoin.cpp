@@ -85,7 +85,11 @@ void Game::PlayerJoined(Player* player)
     if (!player)
         return;
     LevelUpFollowers(player);
-    // Quests every player gets are handed over with the player's quest slots (the player system).
+    // Quests every player gets are handed over without the acceptance checks; the held quests place
+    // their pending items once every step has run (TellQuestsPlayersChanged, last).
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (const Quest* quest = worldQuests[i]; quest && quest->definition && quest->definition->AutoGiveToPlayer)
+            player->AcceptQuest(quest->index, 0, false);
     SyncSharedPlayerData(player);
     ShareKeysWithPlayer(player);
     UpdatePlayerCovenantRelations();

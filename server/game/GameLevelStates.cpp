@@ -68,11 +68,18 @@ void Game::UpdateLevelState(int level, LevelState* state, float dt)
         state->killCounter = 0;
     }
     const bool questHere = IsLevelQuestTarget(level);
+    // A living player here who holds a quest for this level hurries the respawns.
+    const auto holdsQuestHere = [level](const Player& player) {
+        for (int slot = 0; slot < Player::kQuestSlots; ++slot)
+            if (const Quest* quest = player.GetQuestSlot(slot); Player::IsSlotLive(quest) && quest->TargetsLevel(level))
+                return true;
+        return false;
+    };
     if (questHere)
         for (const Player* player : players)
-            if (player && player->position.cell == level && player->maxHealth > 0 && player->health > 0)
+            if (player && player->position.cell == level && player->maxHealth > 0 && player->health > 0 &&
+                holdsQuestHere(*player))
             {
-                // Player quest slots come with the quest system; a living player in a targeted level counts.
                 step *= data.RespawnTimeMultActivePlayerAndQuest;
                 break;
             }
@@ -170,8 +177,22 @@ void Game::ExploreAroundPlayers()
 {
     if (!worldStarted)
         return;
-    // The guide's arrival comes with the town characters.
     for (const Player* player : players)
-        if (player)
-            ExploreAround(player->position, false);
+    {
+        if (!player)
+            continue;
+        ExploreAround(player->position, false);
+        // The guide comes to a player whose tutorial is not over (bit 0 of the flags that hold the
+        // quest-solved bits).
+        if (guide.GetAs<Entity>() || player->HasPlayerFlag(Player::kFlagTutorialOver))
+            continue;
+        const int slot = FindTownNpcTypeIndex(NpcType::Tutor);
+        if (slot < 0 || !IsTownNpcSlotUsable(slot))
+            continue;
+        Actor* tutor = GetTownNpc(slot);
+        if (!tutor || tutor->GetHealth() <= 0)
+            tutor = SpawnTownNpcInSlot(slot, nullptr);
+        if (tutor)
+            guide = tutor;
+    }
 }

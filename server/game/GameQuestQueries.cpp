@@ -277,17 +277,23 @@ bool Game::IsSoughtItemOffered(const ItemBase* item) const
 
 void Game::OnMonsterPlaced(const MonsterType* previous, Actor* monster, bool flag)
 {
-    (void)flag; // passed on with quest making, which takes no such flag yet
+    // The placing call's flag asks for the placement to be announced; world quest creation takes no
+    // such flag, so it goes no further.
+    (void)flag;
     if (!monster || !monster->monsterType)
         return;
     auto unique = [](const MonsterType* type) { return type && type->Rarity >= MonsterType::kFirstUniqueRarity; };
-    if (!unique(monster->monsterType) || unique(previous))
-        return;
-    // The covenants' notice of a new town character comes with the covenant system.
-    DatabaseEntry* entry = g_database ? g_database->FindEntry(kUniqueSpottedQuest) : nullptr;
-    if (Quest* quest = TryCreateQuest(entry, nullptr))
+    if (unique(monster->monsterType) && !unique(previous))
     {
-        quest->target = monster;
-        quest->targetEntry = monster->monsterType->Entry;
+        DatabaseEntry* entry = g_database ? g_database->FindEntry(kUniqueSpottedQuest) : nullptr;
+        if (Quest* quest = TryCreateQuest(entry, nullptr))
+        {
+            quest->target = monster;
+            quest->targetEntry = monster->monsterType->Entry;
+        }
     }
+    if (monster->IsNpc() && !monster->IsVendor())
+        for (Covenant* covenant : covenants)
+            if (covenant && !covenant->eliminated)
+                covenant->OnNpcPlaced(monster);
 }

@@ -2,12 +2,7 @@
 #include "server/Game.h"
 
 #include "core/Event.h"
-#include "gamedata/SkillDefinition.h"
-#include "server/entities/Skill.h"
-#include "server/entities/Trap.h"
-#include "server/entities/TrapGround.h"
-
-#include <vector>
+#include "server/game/Entity.h"
 
 namespace
 {
@@ -16,23 +11,8 @@ constexpr const char* kSurprisePenalty = "StatusEffectSurprisePenalty";
 
 bool Game::SetOffSpawnTrapsInRange(const Entity* centre, Entity* victim, float range)
 {
-    if (!centre)
-        return false;
-    std::vector<Entity*> near;
-    GetEntitiesInRange(centre, range, RangeFilter::All, centre->position, false, false, near);
-    bool any = false;
-    for (Entity* entity : near)
-    {
-        auto* ground = dynamic_cast<TrapGround*>(entity);
-        if (!ground || ground == centre || !ground->SpawnsMonsters())
-            continue;
-        const SkillDefinition* d = ground->trap->skill->Definition();
-        if (d->UseText.empty())
-            continue;
-        ground->OnTriggered(victim, std::string());
-        any = true;
-    }
-    return any;
+    // The alarm's own trap has gone off already: it does not go off again.
+    return centre && TriggerGroundTraps(centre->position, range, victim);
 }
 
 void Game::RaiseAlarm(Entity* source, Entity* victim, float range)

@@ -217,7 +217,7 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
             g_persistentWorld->Load();
         }
         CreateWorld(settings);
-        // The town's characters come with a new world; a loaded one keeps its own from the file.
+        // A new world places the town's characters; a loaded one keeps its own from the file.
         if (!fake)
         {
             PopulateTownNpcs();

@@ -238,7 +238,8 @@ public:
     void DetachCovenantFollowers(const Covenant* covenant);
     void StartRaid(const std::vector<int>& arguments);
     // The quest slots: a used slot's quest has an id and a definition.
-    Quest* AcceptQuest(int worldQuestIndex, int argument);
+    // Without checks the quest's own acceptance conditions are not asked (a quest every player gets).
+    Quest* AcceptQuest(int worldQuestIndex, int argument, bool checks = true);
     void TurnInQuest(int worldQuestIndex);
     bool HasFreeQuestSlot() const { return FindFreeQuestSlot() >= 0; }
     int FindFreeQuestSlot() const;

@@ -10,19 +10,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// War or a raid between the two covenants, as the player's covenant records it.
-bool AtWarWith(const Covenant* own, const Covenant* theirs)
-{
-    if (!own || !theirs || own == theirs || own->eliminated || theirs->index < 0 ||
-        theirs->index >= int(own->relations.size()))
-        return false;
-    const int state = own->GetRelationState(theirs->index);
-    return state == CovenantTreaty::War || state == CovenantTreaty::Raid;
-}
-} // namespace
-
 bool Player::IsEnemyOf(const EntityBase* other) const
 {
     const auto* entity = dynamic_cast<const Entity*>(other);
@@ -32,7 +19,7 @@ bool Player::IsEnemyOf(const EntityBase* other) const
     if (actor && actor->IsNpc() && actor->HasEffectFlagA())
         return true; // an effect lets the player attack this NPC
     if (const Covenant* theirs = entity->GetCovenant())
-        return AtWarWith(GetCovenant(), theirs);
+        return g_game && g_game->AreAtWar(this, entity);
     if (actor)
     {
         const Sentient* leader = actor->GetLeader();
@@ -55,8 +42,8 @@ bool Player::IsFriendlyWith(const Entity* other) const
     const Covenant* own = GetCovenant();
     if (!own || !other)
         return false;
-    if (const Covenant* theirs = other->GetCovenant())
-        return !AtWarWith(own, theirs);
+    if (other->GetCovenant())
+        return !(g_game && g_game->AreAtWar(this, other));
     // NPCs without a covenant befriend by their faction's standing, which the faction system keeps.
     return false;
 }

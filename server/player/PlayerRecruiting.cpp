@@ -204,11 +204,11 @@ int Player::CountUsedQuestSlots() const
     return int(std::count_if(questSlots.begin(), questSlots.end(), [](const Quest* q) { return IsSlotLive(q); }));
 }
 
-Quest* Player::AcceptQuest(int worldQuestIndex, int argument)
+Quest* Player::AcceptQuest(int worldQuestIndex, int argument, bool checks)
 {
     Quest* world = g_game ? g_game->GetQuest(worldQuestIndex) : nullptr;
     if (!world || world->index == -1 || !world->definition || FindQuestSlot(world->index) >= 0 ||
-        !world->CanAccept(this, argument != 0))
+        (checks && !world->CanAccept(this, argument != 0)))
         return nullptr;
     const int slot = FindFreeQuestSlot();
     if (slot < 0)

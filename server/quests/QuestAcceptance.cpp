@@ -236,11 +236,7 @@ void Quest::SetSolvedBit(Player* player) const
     if (bit < 0)
         return;
     if (g_gameData && g_gameData->ShouldShareQuestBits && g_game)
-    {
-        for (int i = 0; i < g_game->GetNumPlayers(); ++i)
-            if (Player* each = g_game->GetPlayerAt(i))
-                each->SetPlayerFlag(bit, true);
-    }
+        g_game->SetPlayerFlagForAll(bit);
     else if (player)
         player->SetPlayerFlag(bit, true);
 }

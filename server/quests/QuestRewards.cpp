@@ -285,9 +285,7 @@ void Quest::GiveRewards(Player* player)
         g_game->ErectStatue(player);
 
     if (d.TeleportStoneReward)
-        for (int i = 0; i < g_game->GetNumPlayers(); ++i)
-            if (Player* each = g_game->GetPlayerAt(i))
-                each->SetPlayerFlag(Player::kFlagTeleportStoneReady, true);
+        g_game->SetPlayerFlagForAll(Player::kFlagTeleportStoneReady);
 
     if (d.OutfitTown >= 1 && g_spawnSystem && g_database)
     {
@@ -297,7 +295,7 @@ void Quest::GiveRewards(Player* player)
         for (int i = 0; i < d.OutfitTown; ++i)
         {
             const int rarity = g_spawnSystem->RollRarity(0, 1, 4);
-            DatabaseEntry* base = g_database->FindEntry(g_game->PickOutfitItemName());
+            DatabaseEntry* base = g_database->FindEntry(g_game->GetStarterArmorName());
             if (Item* piece = base ? g_spawnSystem->CreateItem(base, itemLevel, rarity) : nullptr)
                 g_game->DonateItemToTown(piece, g_game->GetRandomPlayer());
         }

@@ -2,6 +2,8 @@
 
 #include "server/CombatTestSupport.h"
 #include "gamedata/DamageList.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +114,25 @@ TEST(CombatDamageStepsTest, DamageOverTimeSplitsIntoTheTypesEffect)
     Living* u = w.Target(100);
     EXPECT_EQ(w.combat.ApplyDamage(a, u, list, true, false, nullptr, false), 20);
     EXPECT_FALSE(u->HasStatusEffect("StatusEffectBasicFireDamage"));
+}
+
+// Two covenants at odds: a member of one takes the PvP factor from a member of the other, but the
+// other's lifestone takes the full blow.
+TEST(CombatDamageStepsTest, OnlyMembersTakeThePvpFactorNeverTheirCovenantsLifestone)
+{
+    StepsWorld w;
+    g_gameData->PvpDamageMult = 0.5f;
+    auto* players = new PlayerCovenant;
+    auto* clan = new ActorCovenant;
+    w.server.game->AddCovenant(players);
+    w.server.game->AddCovenant(clan);
+    Sentient* raider = w.Make();
+    raider->covenantIndex = players->index;
+    Living* member = w.Target(100);
+    member->covenantIndex = clan->index;
+    Living* stone = w.Target(100);
+    clan->SetLifestone(stone);
+    EXPECT_EQ(w.combat.ScaleDamageBySides(raider, stone, 100), 100);
+    EXPECT_EQ(w.combat.ScaleDamageBySides(raider, member, 100), 50);
+    clan->lifestone = SafePointer();
 }

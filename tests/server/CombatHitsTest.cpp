@@ -2,6 +2,7 @@
 
 #include "server/CombatTestSupport.h"
 #include "gamedata/DamageList.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,48 @@ TEST(CombatHitsTest, AnAreaBlastSparesItsSourceAndAPlayersFellows)
     EXPECT_EQ(blaster->health, 100);
     EXPECT_EQ(other->health, 100);
     EXPECT_EQ(monster->health, 90);
+}
+
+namespace
+{
+// A covenant that counts the damage notices its members bring it.
+struct CountingCovenant : ActorCovenant
+{
+    void OnMemberDamaged(Entity* victim, Entity* attacker, float amount, bool flag) override
+    {
+        (void)victim;
+        (void)attacker;
+        ++notices;
+        total += amount;
+        overTime = flag;
+    }
+    int notices = 0;
+    float total = 0.0f;
+    bool overTime = false;
+};
+} // namespace
+
+// A hit of several damage types is one notice to the member's covenant, with the whole amount; damage
+// over time comes marked as such.
+TEST(CombatHitsTest, AMembersCovenantHearsOfEachHitOnceAndOfDamageOverTimeAsSuch)
+{
+    HitsWorld w;
+    g_gameData->MonsterToNonPlayerCovenantDamageMult = 1.0f;
+    auto* covenant = new CountingCovenant;
+    w.server.game->AddCovenant(covenant);
+    Sentient* a = w.Make();
+    Living* member = w.Target(1000);
+    member->covenantIndex = covenant->index;
+    DamageList list;
+    for (int type : {DamageType::Physical, DamageType::Fire, DamageType::Cold})
+        list.AddRange(type, 10, 10);
+    const int dealt = w.combat.ApplyDamage(a, member, list, false, false, nullptr, false);
+    EXPECT_EQ(dealt, 30);
+    EXPECT_EQ(covenant->notices, 1);
+    EXPECT_FLOAT_EQ(covenant->total, 30.0f);
+    EXPECT_FALSE(covenant->overTime);
+
+    w.combat.DealDamage(5, a, member, DamageType::Poison, true, false);
+    EXPECT_EQ(covenant->notices, 2);
+    EXPECT_TRUE(covenant->overTime);
 }

@@ -540,3 +540,21 @@ TEST(CovenantHomeTest, TheHomeObjectsStandAroundTheHomeAndAStoredRelicShowsOnIts
     g_worldGrid = grid;
     g_gameData->UseCollision = false;
 }
+
+// Members recalculating in one tick ask their covenant for its own recalculation; its next tick runs
+// it, once, before its stats are read again.
+TEST(CovenantHomeTest, MembersRecalculatingGiveTheirCovenantOneRecalculationAtItsTick)
+{
+    HomeWorld w;
+    EXPECT_FALSE(w.covenant->AreStatsDirty());
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* member = new Sentient;
+        w.server.game->AddEntity(member, 0, true);
+        member->covenantIndex = w.covenant->index;
+        member->RecalculateStats(false);
+    }
+    EXPECT_TRUE(w.covenant->AreStatsDirty());
+    w.covenant->Update(0.05f);
+    EXPECT_FALSE(w.covenant->AreStatsDirty());
+}

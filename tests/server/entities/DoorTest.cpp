@@ -1,9 +1,13 @@
 #include "server/entities/ItemTestSupport.h"
 
 #include "core/FixtureWorld.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/entities/Door.h"
+#include "server/entities/ItemGround.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using itemtest::Groups;
 using itemtest::MakeItem;
@@ -36,6 +40,24 @@ DoorGate
 	MinHealth 10
 	MaxHealth 20
 	FadeTime 2
+}
+DoorHidden
+{
+	Type Door
+	Secret 1
+}
+DoorLooted
+{
+	Type Door
+	CanAttack 1
+	MinHealth 10
+	DoorLootChance 1
+}
+BaseItemDoor
+{
+	Type Item
+	ItemType Door
+	AlwaysIdentified 1
 }
 )";
 
@@ -147,4 +169,48 @@ TEST(DoorTest, BothLeavesShareSolidAndBrokenAndMaximumHealthIsRolledOnce)
     EXPECT_TRUE(leaf->broken);
     EXPECT_FALSE(door->solid || leaf->solid);
     EXPECT_TRUE(door->IsDeletePending()); // no breaking animation: it fades away
+}
+
+// A secret door opened by its finder pays once: the message, SecretsFound 1; closed and opened again,
+// and opened as a twin, it pays nothing more.
+TEST(DoorTest, ASecretDoorPaysItsFinderOnce)
+{
+    DoorWorld d;
+    Door* door = d.Make("DoorHidden");
+    door->position = door->gridPosition = WorldPos2(0, 10.0f, 10.0f);
+    door->Use(d.player);
+    ASSERT_EQ(door->state, DoorState::Open);
+    EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), 1);
+    const std::vector<std::string> lines = d.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("$$SecretFound$$") != std::string::npos; }),
+              1);
+    door->Use(d.player);
+    door->Update(0.05f);
+    ASSERT_EQ(door->state, DoorState::Closed);
+    door->Use(d.player);
+    EXPECT_EQ(door->state, DoorState::Open);
+    EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), 1);
+}
+
+// A broken door drops its loot for the one who broke it, unless it belongs to a covenant.
+TEST(DoorTest, ABrokenDoorDropsItsLootButACovenantsDoorDoesNot)
+{
+    for (const bool owned : {false, true})
+    {
+        DoorWorld d;
+        Door* door = d.Make("DoorLooted");
+        auto* covenant = new ActorCovenant;
+        d.w.server.game->AddCovenant(covenant);
+        if (owned)
+            door->covenantIndex = covenant->index;
+        door->TakeDamage(1000, d.player, 0, 0, 0, 0, 0, 0, false, true);
+        door->OnAttackedBy(d.player);
+        ASSERT_TRUE(door->broken);
+        int drops = 0;
+        for (const EntitySlot& slot : d.w.server.game->entities)
+            if (const auto* ground = dynamic_cast<const ItemGround*>(slot.entity); ground && ground->item)
+                drops += ground->item->GetEntry() && ground->item->GetEntry()->Name() == "BaseItemDoor" ? 1 : 0;
+        EXPECT_EQ(drops, owned ? 0 : 1) << owned;
+    }
 }

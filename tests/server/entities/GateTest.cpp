@@ -38,6 +38,12 @@ GateJump
 	Gate 1
 	GateType JumpGate
 }
+GateSecret
+{
+	Type Object
+	Gate 1
+	GateType Secret
+}
 )";
 
 struct GateWorld
@@ -168,4 +174,24 @@ TEST(GateTest, AnyBeingCrossesAPairedGate)
     EXPECT_EQ(all.ReadInt(), 7);
     EXPECT_FLOAT_EQ(all.ReadFloat(), 60.0f);
     EXPECT_FLOAT_EQ(all.ReadFloat(), 30.0f);
+}
+
+// A secret gate's first trip finds its secret; later trips only travel.
+TEST(GateTest, ASecretGateFindsItsSecretOnTheFirstTripOnly)
+{
+    GateWorld g;
+    Gate* here = g.Make("GateSecret", WorldPos2(2, 20.0f, 20.0f));
+    Gate* there = g.Make("GateSecret", WorldPos2(7, 60.0f, 30.0f));
+    Gate::SetLinkedGate(there, here);
+    Gate::SetLinkedGate(here, there);
+    g.player->position = WorldPos2(2, 21.0f, 20.0f);
+    here->Use(g.player);
+    EXPECT_EQ(g.player->position.cell, 7);
+    EXPECT_EQ(g.player->GetStat(CharacterStat::SecretsFound), 1);
+    EXPECT_TRUE(g.Sent("$$SecretFound$$"));
+    EXPECT_TRUE(here->used && there->used);
+    there->Use(g.player);
+    here->Use(g.player);
+    EXPECT_EQ(g.player->position.cell, 7);
+    EXPECT_EQ(g.player->GetStat(CharacterStat::SecretsFound), 1);
 }

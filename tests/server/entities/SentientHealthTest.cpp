@@ -1,5 +1,10 @@
 #include "server/entities/SentientTestSupport.h"
 
+#include "gamedata/DamageList.h"
+#include "gamedata/SkillDefinition.h"
+#include "server/entities/ItemTestSupport.h"
+#include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -134,4 +139,59 @@ TEST(SentientHealthTest, AHealThatNotifiesTellsTheHaters)
     EXPECT_EQ(w.server.game->FindPendingEvent(type, hater), nullptr);
     EXPECT_EQ(s->Heal(4, s, true), 4);
     EXPECT_NE(w.server.game->FindPendingEvent(type, hater), nullptr);
+}
+
+// The skill list's and the equipped items' gains join the class's: a skill's kill gain on a kill,
+// an item's passive gain when hit; and a skill's fire multiplier raises the Fire range, from the list
+// (passive) or as the skill in use.
+TEST(SentientHealthTest, SkillsAndItemsAddTheirPowerGainsAndDamageFactors)
+{
+    SkillDefinition onKill;
+    onKill.BasicSkill = true;
+    onKill.PowerGainOnKill = 3.0f;
+    SkillDefinition whenHit;
+    whenHit.BasicSkill = true;
+    whenHit.PowerGainWhenHit = 2.0f;
+    SkillDefinition fire;
+    fire.BasicSkill = true;
+    fire.DamageMult[std::size_t(DamageType::Fire)] = 0.5f;
+    SentientServer w;
+    Sentient* s = w.Make("ClassFixture"); // no gains of its own
+    itemtest::Groups(s);
+    s->skills->AddSkill(&onKill, s, 0, 0, true, 1);
+    Item* cloak = itemtest::MakeItem(ItemType::Back);
+    cloak->passiveSkill = new Skill(&whenHit);
+    cloak->passiveSkill->Init();
+    cloak->passiveSkill->fixedLevel = 1;
+    s->GetServerInventory()->SetItem(InventoryGroupIndex::Equipment, EquipedLocation::Back, cloak, false, true);
+    Sentient* victim = w.Make("ClassFixture");
+
+    s->SetStat(CharacterStat::Power, 0);
+    s->OnKill(victim, true, nullptr);
+    EXPECT_EQ(s->GetStat(CharacterStat::Power), 3);
+    s->OnAttackEvent(victim, false);
+    EXPECT_EQ(s->GetStat(CharacterStat::Power), 5);
+
+    struct Case
+    {
+        bool passive;
+        bool inUse;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}})
+    {
+        Sentient* caster = w.Make("ClassFixture");
+        fire.Passive = c.passive;
+        Skill* added = dynamic_cast<Skill*>(caster->skills->AddSkill(&fire, caster, 0, 1, true, 1));
+        ASSERT_NE(added, nullptr);
+        DamageList list;
+        list.AddRange(DamageType::Fire, 10, 20);
+        list.AddRange(DamageType::Cold, 10, 20);
+        caster->ApplyDamageContributions(2, c.inUse ? added : nullptr, victim, list);
+        const DamageRange* burn = list.FindOrAdd(DamageType::Fire, false);
+        const DamageRange* cold = list.FindOrAdd(DamageType::Cold, false);
+        ASSERT_TRUE(burn && cold);
+        EXPECT_FLOAT_EQ(burn->min, 15.0f) << c.passive;
+        EXPECT_FLOAT_EQ(burn->max, 30.0f) << c.passive;
+        EXPECT_FLOAT_EQ(cold->max, 20.0f) << c.passive; // the other types keep theirs
+    }
 }

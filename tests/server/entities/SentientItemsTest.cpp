@@ -192,6 +192,26 @@ BaseTwoHandedSword
 	ItemRequirement WeaponSwordTwoHanded
 	AlwaysIdentified 1
 }
+
+// A class whose hands and chest are made of its own entries.
+ClassOutfitted
+{
+	Type Class
+	Name Outfitted
+	ItemRequirement ArmorCloth
+	ItemRequirement ArmorPlate
+	ItemRequirement WeaponSword
+	ItemRequirement Shield
+	RaceSpecificEquipSlotIndex 14
+	RaceSpecificEquipSlotAvailable 1
+	RaceSpecificEquipSlotType BaseSword
+	RaceSpecificEquipSlotIndex 15
+	RaceSpecificEquipSlotAvailable 1
+	RaceSpecificEquipSlotType BaseShield
+	RaceSpecificEquipSlotIndex 4
+	RaceSpecificEquipSlotAvailable 1
+	RaceSpecificEquipSlotType BaseChestCloth
+}
 )";
 
 using G = InventoryGroupIndex::Value;
@@ -561,4 +581,29 @@ TEST(SentientItemsTest, ACaptainTakesTheBestHullItsLevelReachesAndIsToldWhatChan
     w.player->UpgradeHullForCaptain(1);
     EXPECT_EQ(w.player->hull->Name, "Barge");
     w.player->characterClass = nullptr;
+}
+
+// An item of a type comes from the class's entry for the type's slot and takes the slot's place:
+// both hands for a two-handed type, nothing for a type past the equipment or a slot the class
+// names no entry for.
+TEST(SentientItemsTest, AnItemOfATypeReplacesTheSlotsOccupantFromTheClassEntry)
+{
+    ItemsWorld w;
+    CharacterClass outfitted;
+    outfitted.ReadDatabase(g_database->FindEntry("ClassOutfitted"));
+    Sentient* s = w.Make();
+    s->characterClass = &outfitted;
+    s->GetServerInventory()->SetItem(G::Equipment, EquipedLocation::Chest, ItemsWorld::FromEntry("BaseChestPlate"),
+                                     false, true);
+    s->EquipItemOfType(ItemType::Chest); // occupied: the plate goes, the class's robe comes
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::Chest), "BaseChestCloth");
+    s->EquipItemOfType(ItemType::HandBoth);
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::HandPrimary), "BaseSword");
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::HandSecondary), "BaseShield");
+    const std::size_t worn = s->EquippedItems().size();
+    s->EquipItemOfType(17); // a bag: past the equipment slots
+    s->EquipItemOfType(ItemType::Feet); // the class names no entry for the feet
+    EXPECT_EQ(s->EquippedItems().size(), worn);
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::Feet), "");
+    s->characterClass = nullptr;
 }

@@ -1,10 +1,15 @@
 #include "gamedata/StarterGameData.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "gamedata/CharacterClass.h"
 #include "server/ServerTestSupport.h"
+#include "server/entities/Item.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/StatusEffect.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -86,5 +91,53 @@ TEST_F(SentientStarterContentTest, EveryPlayerClassWalks)
         s->RecalculateStats(true);
         EXPECT_GT(s->GetMoveSpeed(), 0.0f) << name;
     }
+    g_game = nullptr;
+}
+
+// The wanderer's hood and boots worn together give their pair effect within one tick, for a sentient
+// and for a player alike; one piece off and it is gone at the next tick.
+TEST_F(SentientStarterContentTest, TheWandererPairComesWithBothPiecesAndGoesWithOne)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random{7}; // the worn items think
+    ASSERT_TRUE(g_gameData->UsingSetStatusEffects);
+    Game game;
+    g_game = &game;
+    const CharacterClass* warrior = g_gameData->FindCharacterClass("ClassWarrior");
+    ASSERT_NE(warrior, nullptr);
+    for (Sentient* s : {new Sentient, static_cast<Sentient*>(new Player)})
+    {
+        s->position = WorldPos2(0, 100.0f, 100.0f);
+        ASSERT_GE(game.AddEntity(s, 0, false), 0);
+        for (int i = 0; i < 5; ++i)
+            s->SetStat(CharacterStat::BaseStrength + i, 10);
+        s->SetCharacterClass(warrior->ClassIndex, false);
+        s->RecalculateStats(true);
+        s->GetServerInventory()->SetGroupSize(InventoryGroupIndex::Equipment, InventoryBase::kEquipmentSlots);
+        auto equip = [&](const char* name, int slot) {
+            auto* item = new Item;
+            item->SetEntry(g_database->FindEntry(name));
+            ASSERT_NE(item->GetEntry(), nullptr) << name;
+            s->GetServerInventory()->SetItem(InventoryGroupIndex::Equipment, slot, item, false, true);
+        };
+        equip("ItemWandererHood", EquipedLocation::Head);
+        s->Update(0.05f);
+        EXPECT_FALSE(s->HasStatusEffect("StatusEffectWandererPair"));
+        equip("ItemWandererBoots", EquipedLocation::Feet);
+        s->Update(0.05f);
+        EXPECT_TRUE(s->HasStatusEffect("StatusEffectWandererPair"));
+        s->Update(0.05f);
+        int pairs = 0; // refreshed every tick, never stacked
+        for (const StatusEffect* effect : s->GetStatusEffects())
+            pairs += effect->GetEntry() && effect->GetEntry()->Name() == "StatusEffectWandererPair" ? 1 : 0;
+        EXPECT_EQ(pairs, 1);
+
+        ItemBase* boots = s->GetItem(InventoryGroupIndex::Equipment, EquipedLocation::Feet);
+        s->GetServerInventory()->ClearSlot(EquipedLocation::Feet, InventoryGroupIndex::Equipment);
+        delete boots;
+        s->Update(0.05f);
+        EXPECT_FALSE(s->HasStatusEffect("StatusEffectWandererPair"));
+    }
+    game.Reset();
     g_game = nullptr;
 }

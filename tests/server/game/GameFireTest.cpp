@@ -1,8 +1,11 @@
 #include "server/ServerTestSupport.h"
 
+#include "content/Database.h"
 #include "core/EnumNames.h"
 #include "gamedata/DamageList.h"
+#include "server/CombatSystem.h"
 #include "server/SpawnSystem.h"
+#include "server/entities/Projectile.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,21 @@ ObjectBurning
 {
 	Type Object
 	EnvironmentFire 1
+}
+ProjBurningRing
+{
+	Type Projectile
+	ProjectileType Ring
+	StartDistance 8
+	Life 4
+	EnvironmentFire 1
+}
+ProjPlainRing
+{
+	Type Projectile
+	ProjectileType Ring
+	StartDistance 8
+	Life 4
 }
 )";
 
@@ -136,4 +154,41 @@ TEST(GameFireTest, TheBurnedShareCountsHouseBlocksOnlyAndIsZeroWithoutHouses)
     game.ClearBurnedBlocks(0);
     EXPECT_EQ(game.GetBurnedFraction(0), 0.0f);
     EXPECT_FALSE(state.IsBurned(5));
+}
+
+// Area damage and burning rings set the ground round them alight, as the fire chance allows.
+TEST(GameFireTest, AFireBlastAndABurningRingSetTheGroundAlight)
+{
+    {
+        FireWorld world;
+        g_gameData->EnvironmentFireChance = 1.0f;
+        world.levels.world.GetLevel(0)->area->EnvironmentFireChanceMult = 1.0f;
+        CombatSystem::Create();
+        DamageList fire;
+        fire.AddRange(DamageType::Fire, 5, 10);
+        g_combatSystem->DamageArea(nullptr, kTileCentre, 8.0f, fire, false, nullptr);
+        EXPECT_GE(world.CountFires(), 1);
+        CombatSystem::Destroy();
+    }
+    for (const auto& [entry, burns] : std::vector<std::pair<const char*, bool>>{{"ProjBurningRing", true},
+                                                                                {"ProjPlainRing", false}})
+    {
+        FireWorld world;
+        g_gameData->EnvironmentFireChance = 1.0f;
+        world.levels.world.GetLevel(0)->area->EnvironmentFireChanceMult = 1.0f;
+        CombatSystem::Create();
+        auto* owner = new Entity;
+        owner->position = kTileCentre;
+        ASSERT_GE(world.server.game->AddEntity(owner, 0, true), 0);
+        ProjectileLaunch launch;
+        launch.entryName = entry;
+        launch.source = owner;
+        launch.targetPosition = kTileCentre;
+        auto* ring = dynamic_cast<Projectile*>(Projectile::Fire(g_database->FindEntry(entry), launch));
+        ASSERT_NE(ring, nullptr) << entry;
+        ring->SetPosition(kTileCentre);
+        ring->Update(0.05f);
+        EXPECT_EQ(world.CountFires() >= 1, burns) << entry;
+        CombatSystem::Destroy();
+    }
 }

@@ -3,7 +3,9 @@
 #include "support/ScopedRandom.h"
 #include "core/MessageBuffer.h"
 #include "server/SpawnSystem.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,41 @@ TEST(LevelStateTest, KillsAdvanceRespawnsAndAPostponedRespawnIsWalkedOncePerTick
 
     state.RemoveRespawnNear(WorldPos2(0, 6.3f, 5.0f));
     EXPECT_EQ(state.respawns.size(), 2u);
+}
+
+// A quest for the level hurries its respawns only while a living player there holds it.
+TEST(LevelStateTest, OnlyAPlayerHoldingTheLevelsQuestHurriesItsRespawns)
+{
+    QuestDefinition definition; // outlives the quests that point at it
+    ScopedServer server;
+    Game& game = *server.game;
+    game.CreateLevelStates(1);
+    LevelState& state = *game.GetLevelState(0);
+    g_gameData->RespawnTimeChangePerKill = 0.0f;
+    g_gameData->RespawnTimeMultActivePlayerAndQuest = 3.0f;
+    auto* quest = new Quest;
+    quest->definition = &definition;
+    quest->level = 1;
+    quest->index = 0;
+    quest->targetLevel = 0;
+    game.worldQuests.push_back(quest);
+    auto* player = new Player;
+    player->SetPosition(WorldPos2(0, 50.0f, 50.0f));
+    player->maxHealth = player->health = 10;
+    ASSERT_GE(game.AddEntity(player, 0, true), 0);
+    state.AddRespawn(WorldPos2(0, 5.0f, 5.0f), 20.0f, false);
+    const float before = state.respawns.front().timer.remaining;
+    game.UpdateLevelState(0, &state, 1.0f);
+    EXPECT_NEAR(state.respawns.front().timer.remaining, before - 1.0f, 1e-4) << "the plain rate";
+
+    Quest* held = player->GetQuestSlot(0);
+    held->definition = &definition;
+    held->level = 1;
+    held->index = 0;
+    held->targetLevel = 0;
+    game.UpdateLevelState(0, &state, 1.0f);
+    EXPECT_NEAR(state.respawns.front().timer.remaining, before - 4.0f, 1e-4) << "three times as fast";
+    held->definition = nullptr;
 }
 
 TEST(LevelStateTest, ExploringAroundAPlayerPopulatesEachBlockOnce)

@@ -83,7 +83,7 @@ TEST_F(QuestOutfitRewardsTest, OutfitPiecesAreOnlyTheEightClothAndLeatherOnesAnd
     servertest::StarterWorldGame server;
     std::set<std::string> seen;
     for (int i = 0; i < 400; ++i)
-        seen.insert(server.game->PickOutfitItemName());
+        seen.insert(server.game->GetStarterArmorName());
     EXPECT_EQ(seen, kOutfitPieces);
 }
 
