@@ -237,6 +237,17 @@ bool ClientUIGameView::InteractionIsStash() const
     return e && e->isStash;
 }
 
+UIStashKind ClientUIGameView::GetOpenStash() const
+{
+    const EntityClient* e = Interaction();
+    if (!e || !e->isStash)
+        return UIStashKind::None;
+    // As the server maps it: a personal stash wins over the shared flag; neither is the covenant's.
+    if (e->isPlayerStash)
+        return UIStashKind::Player;
+    return e->isSharedStash ? UIStashKind::Shared : UIStashKind::Covenant;
+}
+
 bool ClientUIGameView::InteractionIsNpc() const
 {
     const EntityClient* e = Interaction();

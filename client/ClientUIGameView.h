@@ -35,6 +35,8 @@ public:
     bool InteractionIsVendor() const override;
     bool InteractionIsGambler() const override;
     bool InteractionIsStash() const override;
+    // The stash the player has open: its own, the shared one, or its covenant's storage.
+    UIStashKind GetOpenStash() const override;
     bool InteractionIsNpc() const override;
     bool InteractionIsOwnCovenant() const override;
     EntityBase* GetInteractionEntity() const override;

@@ -65,7 +65,9 @@ int UIBagMenu::GetBagCapacity() const
     }
     else
         return 0; // no bag holds the other groups' places
-    const ItemBase* bag = view.GetInventoryItem(UIInventoryOwner::Player, holder, index);
+    UIInventoryOwner owner = UIInventoryOwner::Player;
+    view.MapOpenStashGroup(owner, holder); // an open stash's bags lie in its storage
+    const ItemBase* bag = view.GetInventoryItem(owner, holder, index);
     return bag ? std::max(bag->Size, 0) : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/UIGameView.h"
 
+#include "core/EnumNames.h"
+
 namespace
 {
 UIGameView g_defaultView;
@@ -14,4 +16,30 @@ UIGameView& GetUIGameView()
 void SetUIGameView(UIGameView* view)
 {
     g_installedView = view;
+}
+
+bool UIGameView::MapOpenStashGroup(UIInventoryOwner& owner, int& group) const
+{
+    const bool loot = group == InventoryGroupIndex::Loot;
+    if (!loot && (group < InventoryGroupIndex::LootBag1 || group > InventoryGroupIndex::LootBag8))
+        return false;
+    constexpr int kSharedStashGroup = 28; // the shared stash's places; its bags follow in 29-36
+    switch (GetOpenStash())
+    {
+    case UIStashKind::Player:
+        owner = UIInventoryOwner::Player;
+        group = loot ? int(InventoryGroupIndex::Stash) : group - 9;
+        return true;
+    case UIStashKind::Shared:
+        owner = UIInventoryOwner::Player;
+        group = loot ? kSharedStashGroup : group + 13;
+        return true;
+    case UIStashKind::Covenant:
+        owner = UIInventoryOwner::PlayerCovenant;
+        group = loot ? int(InventoryGroupIndex::Stash) : group - 9;
+        return true;
+    case UIStashKind::None:
+        break;
+    }
+    return false;
 }

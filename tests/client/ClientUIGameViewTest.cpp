@@ -139,3 +139,36 @@ TEST(ClientUIGameViewTest, ItemTipsReadTheLocalPlayerNotItsBody)
     EXPECT_NE(tip.find("$$RetailValue$$"), std::string::npos) << tip;
     g_gameClient->SetLocalPlayer(nullptr);
 }
+
+// The stash window's places show the storage of the stash the player has open: a personal stash wins
+// over the shared flag, a stash with neither flag is the covenant's, and anything else is no stash.
+TEST(ClientUIGameViewTest, TheOpenStashIsTheTargetsKind)
+{
+    playertest::PlayerEnvironment env;
+    playertest::TestPlayer player;
+    player.Embody(env, 1, 0.0f, 0.0f);
+    ClientUIGameView view;
+    EXPECT_EQ(view.GetOpenStash(), UIStashKind::None); // no target
+    struct Case
+    {
+        bool stash, personal, shared;
+        UIStashKind expected;
+    };
+    const Case cases[] = {
+        {true, true, false, UIStashKind::Player},  {true, false, true, UIStashKind::Shared},
+        {true, true, true, UIStashKind::Player},   {true, false, false, UIStashKind::Covenant},
+        {false, false, true, UIStashKind::None},
+    };
+    int id = 2;
+    for (const Case& c : cases)
+    {
+        EntityClient* chest = env.AddEntity(id++, 3.0f, 0.0f, 1.0f);
+        chest->isStash = c.stash;
+        chest->isPlayerStash = c.personal;
+        chest->isSharedStash = c.shared;
+        player.SetSelectedTarget(chest, false);
+        EXPECT_EQ(view.GetOpenStash(), c.expected) << "case " << id - 2;
+    }
+    player.SetSelectedTarget(nullptr, false);
+    g_gameClient->SetLocalPlayer(nullptr);
+}

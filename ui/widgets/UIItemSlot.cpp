@@ -202,21 +202,13 @@ ItemBase* UIItemSlot::GetItem() const
         return nullptr;
     if (covenantTechSlot)
         return view.GetInventoryItem(UIInventoryOwner::CovenantTech, InventoryGroupIndex::Loot, index);
+    // An open stash's places and bags stand in the loot groups; loot bags without one show nothing.
+    UIInventoryOwner owner = UIInventoryOwner::Player;
+    int shown = group;
+    if (view.MapOpenStashGroup(owner, shown))
+        return view.GetInventoryItem(owner, shown, index);
     if (group >= InventoryGroupIndex::LootBag1 && group <= InventoryGroupIndex::LootBag8)
-    {
-        // The loot bags show the open stash's bags.
-        switch (view.GetOpenStash())
-        {
-        case UIStashKind::Player:
-            return view.GetInventoryItem(UIInventoryOwner::Player, group - 9, index);
-        case UIStashKind::Shared:
-            return view.GetInventoryItem(UIInventoryOwner::Player, group + 13, index);
-        case UIStashKind::Covenant:
-            return view.GetInventoryItem(UIInventoryOwner::PlayerCovenant, group - 9, index);
-        case UIStashKind::None:
-            return nullptr;
-        }
-    }
+        return nullptr;
     return view.GetInventoryItem(UIInventoryOwner::Player, group, index);
 }
 
@@ -415,6 +407,11 @@ void UIItemSlot::Draw()
         (group == InventoryGroupIndex::Main || group == InventoryGroupIndex::Loot))
     {
         int bagGroup = group == InventoryGroupIndex::Main ? index + 2 : index + 16;
+        // A stash's bag counts where it really lies (the counts read the player's own inventory).
+        UIInventoryOwner owner = UIInventoryOwner::Player;
+        int mapped = bagGroup;
+        if (view.MapOpenStashGroup(owner, mapped) && owner == UIInventoryOwner::Player)
+            bagGroup = mapped;
         std::string fill = FormatString("%d/%d", view.CountInventoryItems(bagGroup),
                                         view.GetInventoryGroupSize(bagGroup));
         TextSize size = graphics.MeasureText(fill, font);

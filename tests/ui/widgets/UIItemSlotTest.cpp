@@ -311,3 +311,45 @@ TEST(UIItemSlotTest, APressCarriesTheItemAndTheNextPutsItDownOrDropsIt)
     EXPECT_EQ(env.ui.heldWidget, nullptr);
     EXPECT_EQ(view.notices.back(), "$$CantPickupBagsWithItems$$");
 }
+
+TEST(UIItemSlotTest, AnOpenStashShowsItsOwnStorageInTheLootPlaces)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    ItemEntries entries;
+    constexpr int kShared = 28; // the shared stash's places; its bags follow
+    const int player = int(UIInventoryOwner::Player), covenant = int(UIInventoryOwner::PlayerCovenant);
+    auto own = MakeItem(entries.sword, ""), ownBag = MakeItem(entries.sword, "");
+    auto shared = MakeItem(entries.shield, ""), sharedBag = MakeItem(entries.shield, "");
+    auto stored = MakeItem(entries.sword, ""), loot = MakeItem(entries.shield, "");
+    view.items[{player, int(InventoryGroupIndex::Stash), 2}] = own.get();
+    view.items[{player, int(InventoryGroupIndex::StashBag3), 1}] = ownBag.get();
+    view.items[{player, kShared, 2}] = shared.get();
+    view.items[{player, kShared + 3, 1}] = sharedBag.get();
+    view.items[{covenant, int(InventoryGroupIndex::Stash), 2}] = stored.get();
+    view.items[{player, int(InventoryGroupIndex::Loot), 2}] = loot.get();
+    struct Case
+    {
+        UIStashKind stash;
+        int group;
+        int index;
+        const ItemBase* expected;
+    };
+    const Case cases[] = {
+        {UIStashKind::Player, InventoryGroupIndex::Loot, 2, own.get()},
+        {UIStashKind::Player, InventoryGroupIndex::LootBag3, 1, ownBag.get()},
+        {UIStashKind::Shared, InventoryGroupIndex::Loot, 2, shared.get()},
+        {UIStashKind::Shared, InventoryGroupIndex::LootBag3, 1, sharedBag.get()},
+        {UIStashKind::Covenant, InventoryGroupIndex::Loot, 2, stored.get()},
+        {UIStashKind::None, InventoryGroupIndex::Loot, 2, loot.get()}, // a vendor's or a corpse's loot
+        {UIStashKind::None, InventoryGroupIndex::LootBag3, 1, nullptr},
+        {UIStashKind::Shared, InventoryGroupIndex::Stash, 2, own.get()}, // the player's own groups stay
+    };
+    for (const Case& c : cases)
+    {
+        view.stash = c.stash;
+        UIItemSlot slot;
+        slot.SetSlotLocation(c.group, c.index);
+        EXPECT_EQ(slot.GetItem(), c.expected) << "stash " << int(c.stash) << " group " << c.group;
+    }
+}
