@@ -48,12 +48,15 @@
 // menu, and now and then walks to each of those items that has settled on the ground, picks it up and comes back:
 // "GATHERED <quest> <items picked> state <solved|open>" tells whether the pickups completed its copy of the quest.
 //
+// With --walk the world's creatures walk by the path finder, as in the game, without the errand set-up of
+// --errands (which walks too).
+//
 // With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
 // new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--size NAME] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather]
+//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -135,6 +138,7 @@ struct Options
     bool explore = false;            // the player explores a place on the nearest level out of town
     bool donate = false;             // the player puts money into the town's lottery pot
     bool gather = false;             // the player fetches the items that world quests lay out on levels
+    bool walk = false;               // creatures walk by the path finder
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -185,6 +189,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--explore" || arg == "--gather")
         {
             (arg == "--explore" ? options.explore : options.gather) = true;
+            continue;
+        }
+        if (arg == "--walk")
+        {
+            options.walk = true;
             continue;
         }
         if (arg == "--talk" || arg == "--donate")
@@ -907,7 +916,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--size Tiny|Small|Standard|Large|Huge]\n"
                              "       [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather]\n"
+                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -972,10 +981,10 @@ int main(int argc, char** argv)
     SpawnSystem spawns;
     g_spawnSystem = &spawns;
     spawns.Load();
-    // Walking, only for the errand ships' run: the other runs keep the world they were recorded with,
-    // where nobody walks.
+    // Walking, only for --walk and the errand ships' run: the other runs keep the world they were
+    // recorded with, where nobody walks.
     std::unique_ptr<PathFinder> paths;
-    if (options.errands)
+    if (options.errands || options.walk)
     {
         paths = std::make_unique<PathFinder>();
         g_pathFinder = paths.get();
