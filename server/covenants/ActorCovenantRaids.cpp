@@ -165,7 +165,9 @@ bool ActorCovenant::ShouldStartRaid(int i, bool forced, float factor) const
 bool ActorCovenant::RaidedLately() const
 {
     const CovenantDefinition* d = GetDefinition();
-    return d && lastRaidEnd.ToSeconds() > 0.0f && Seconds(lastRaidEnd) < d->MinimumTimeBetweenRaids.ToSeconds();
+    // A raid has ended when it left a target behind; a loaded world keeps only the end's time.
+    const bool ended = lastRaidTargetIndex >= 0 || lastRaidEnd.ToSeconds() > 0.0f;
+    return d && ended && Seconds(lastRaidEnd) < d->MinimumTimeBetweenRaids.ToSeconds();
 }
 
 void ActorCovenant::StartRaid(int i, bool keepGatePosition)
@@ -255,6 +257,9 @@ void ActorCovenant::StartRaid(int i, bool keepGatePosition)
             member->AddToHateList(stone);
         member->RecalculateStats(false);
     }
+    // A hero with no room by the gate leads no raid (else the next step would send it again and again).
+    if (hero && hero->GetActor() && !hero->away)
+        EndRaid();
 }
 
 bool ActorCovenant::FindRaidSpot(const Actor* member, const std::vector<WorldPos2>& taken, WorldPos2& spot) const
@@ -322,10 +327,10 @@ void ActorCovenant::EndRaid()
     ResolveSharedRaid(raidTreatyPartner);
     if (g_game)
     {
-        if (raidTarget >= 0)
+        if (const int target = raidTarget; target >= 0)
         {
-            g_game->StopRaid(index, raidTarget);
-            lastRaidTargetIndex = raidTarget;
+            lastRaidTargetIndex = target; // before the game's own end of the raid, which comes back here
+            g_game->StopRaid(index, target);
         }
         raidTarget = -1;
         lastRaidEnd = g_game->elapsed;

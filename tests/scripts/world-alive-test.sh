@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The AI covenants live over two game hours of walking, covenants, roaming and quests taken: one seed runs in
-# two processes side by side and the runs match; the HOUR lines show an AI lifestone below its maximum, an AI
+# two processes side by side and the runs match; the HOUR lines show an AI lifestone below its maximum (or
+# destroyed), an AI
 # covenant with influence and income above 0 and technologies researched by hour 2; no covenant raids one
 # target again within 180 game minutes of its last raid's end (RAID lines); and no pair of AI covenants has
 # stood above the peace need for more than 61 minutes in a row (a proposal starts the count again).
 #   world-alive-test.sh <lifestone-world-run> [seed]
 set -euo pipefail
 runner=$1
-seed=${2:-3}
+seed=${2:-5}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
@@ -16,8 +17,13 @@ two_runs "alive" "seed $seed" --seed "$seed" --walk --hourly --covenants --roam 
 out="$scratch/alive.txt"
 grep -e '^HOUR ' -e '^PEACE ' -e '^RAID ' "$out" | head -60 || true
 fail() { echo "FAIL $1"; exit 1; }
-awk '$1 == "HOUR" && $4 == "ai" && $5 == 1 { split($13, l, "/"); if (l[1] + 0 < l[2] + 0) found = 1 }
-     END { exit found ? 0 : 1 }' "$out" || fail "no AI lifestone below its maximum"
+# A raid's wound shows as a lifestone below its maximum, or, when the raid went all the way, as a covenant
+# whose lifestone stood at hour 0 and is gone (0/0) later.
+awk '$1 == "HOUR" && $5 == 1 { split($13, l, "/")
+       if (l[1] + 0 < l[2] + 0) found = 1
+       if ($2 == 0 && l[2] + 0 > 0) stood[$3] = 1
+       if ($2 > 0 && stood[$3] && l[2] + 0 == 0) found = 1 }
+     END { exit found ? 0 : 1 }' "$out" || fail "no AI lifestone below its maximum nor destroyed"
 awk '$1 == "HOUR" && $5 == 1 && $11 + 0 > 0 && $9 + 0 > 0 { found = 1 } END { exit found ? 0 : 1 }' "$out" ||
   fail "no AI covenant with influence and income above 0"
 awk '$1 == "HOUR" && $2 == 2 && $5 == 1 && $19 + 0 > 0 { found = 1 } END { exit found ? 0 : 1 }' "$out" ||

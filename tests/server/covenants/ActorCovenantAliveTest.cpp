@@ -123,6 +123,11 @@ TEST_F(ActorCovenantAliveTest, ALastRaidsTargetIsSparedForTheMinimumTimeAndOther
     raider.EndRaid();
     ASSERT_EQ(raider.lastRaidTargetIndex, last);
     const GameTime end = raider.lastRaidEnd;
+    // Others are only scaled by the raided-lately factor: at 1 the spacing alone is seen.
+    auto* d = const_cast<CovenantDefinition*>(raider.GetDefinition());
+    const float lately = d->RaidChanceMultRaidedLately;
+    d->RaidChanceMultRaidedLately = 1.0f;
+    ASSERT_EQ(raider.GetDefinition()->MinimumTimeBetweenRaids.ToSeconds(), 180.0f * 60.0f);
     for (const auto& [minutes, again] : std::vector<std::pair<float, bool>>{{179.0f, false}, {181.0f, true}})
     {
         game.elapsed = GameTime::AddSeconds(end, minutes * 60.0f);
@@ -131,6 +136,7 @@ TEST_F(ActorCovenantAliveTest, ALastRaidsTargetIsSparedForTheMinimumTimeAndOther
         EXPECT_EQ(raider.ShouldStartRaid(last, true, 0.0f), again) << minutes << " minutes after the end";
         EXPECT_TRUE(raider.ShouldStartRaid(other, true, 0.0f)) << minutes << " minutes: another target at once";
     }
+    d->RaidChanceMultRaidedLately = lately;
 }
 
 TEST_F(ActorCovenantAliveTest, AWarAboveThePeaceNeedForAnHourEndsInAProposalAndARefusalRestartsIt)
