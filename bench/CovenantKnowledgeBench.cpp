@@ -3,7 +3,8 @@
 // member's visit report (the scan around it) and every base's building decision.
 // "tick_fraction": one step, as a fraction of the 50 ms tick: every member at once, as only the first
 // tick after a start or a load has it.
-// "building_fraction": the building decisions' part of it.
+// "building_fraction": the building decisions' part of it, with each covenant's visit of its own home, which
+// the AI step makes every tick.
 // "reported_tick_fraction": the same work as the game spreads it, at or below 1/50: each ship reports
 // once per its archetype's "KnowledgeTime", so a tick carries that share of the scans (the building
 // decisions counted in full).
@@ -60,6 +61,8 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
                                       h * float(i / 4 + 1) / 5.0f + float(b) * 100.0f);
             join(base, 0);
             bases.push_back(base);
+            if (b == 0)
+                covenant->homePosition = base->position;
         }
         for (int s = 0; s < kShips; ++s)
         {
@@ -82,6 +85,8 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
         for (Actor* base : bases)
             if (auto* covenant = dynamic_cast<ActorCovenant*>(base->GetCovenant()))
                 covenant->ConsiderBuilding(base);
+        for (ActorCovenant* covenant : covenants)
+            covenant->RecordVisit(covenant->homePosition, nullptr);
         const auto end = std::chrono::steady_clock::now();
         seconds += std::chrono::duration<double>(end - start).count();
         building += std::chrono::duration<double>(end - scanned).count();

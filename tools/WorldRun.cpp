@@ -48,12 +48,23 @@
 // menu, and now and then walks to each of those items that has settled on the ground, picks it up and comes back:
 // "GATHERED <quest> <items picked> state <solved|open>" tells whether the pickups completed its copy of the quest.
 //
+// With --walk the world's creatures walk by the path finder and fight by the combat rules, as in the game,
+// without the errand set-up of --errands (which walks too).
+//
+// With --hourly one "HOUR <hour> <index> ai <0|1> money <m> income <i> influence <f> lifestone <health>/<max>
+// members <n> researching <entry|-> researched <k> relations <j>:<value>:<state>:<peace need>:<minutes>..." line
+// per covenant comes before the first tick and after every hour of game time (72,000 ticks, the clock of the
+// covenant timers): researched counts the technologies obtained over the run, and minutes how long the pair
+// has stood at war above the peace need in a row (an AI covenant's count; 0 for the others). Each peace
+// proposal between AI covenants prints "PEACE <tick> <from> <to> accepted|refused".
+//
 // With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
 // new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--size NAME] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather]
+//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk]
+//                       [--hourly]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -135,6 +146,8 @@ struct Options
     bool explore = false;            // the player explores a place on the nearest level out of town
     bool donate = false;             // the player puts money into the town's lottery pot
     bool gather = false;             // the player fetches the items that world quests lay out on levels
+    bool walk = false;               // creatures walk by the path finder
+    bool hourly = false;             // a line per covenant every game hour, and the peace proposals
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -185,6 +198,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--explore" || arg == "--gather")
         {
             (arg == "--explore" ? options.explore : options.gather) = true;
+            continue;
+        }
+        if (arg == "--walk" || arg == "--hourly")
+        {
+            (arg == "--walk" ? options.walk : options.hourly) = true;
             continue;
         }
         if (arg == "--talk" || arg == "--donate")
@@ -442,6 +460,47 @@ void PrintCovenants(const Game& game, const std::vector<int>& startMoney)
             heroes += record && record->hero ? 1 : 0;
         line += " hero " + std::to_string(heroes);
         line += c->eliminated ? " live 0" : " live 1";
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+constexpr int kTicksPerHour = 72000; // 50 ms ticks in an hour of game time
+int g_tick = 0;                        // the tick the peace proposals are printed with
+
+void PrintPeaceProposal(int from, int to, bool accepted)
+{
+    std::printf("PEACE %d %d %d %s\n", g_tick, from, to, accepted ? "accepted" : "refused");
+}
+
+// The HOUR lines of --hourly (see the top comment).
+void PrintHour(const Game& game, int hour)
+{
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const Covenant* c = game.GetCovenantAt(i);
+        if (!c)
+            continue;
+        const auto* ai = dynamic_cast<const ActorCovenant*>(c);
+        std::string line = "HOUR " + std::to_string(hour) + " " + std::to_string(i) + (ai ? " ai 1" : " ai 0");
+        line += " money " + std::to_string(Covenant::GetMoney(c));
+        line += " income " + std::to_string(c->GetIncome());
+        line += " influence " + std::to_string(c->GetInfluence());
+        line += " lifestone " + std::to_string(c->GetLifestoneHealth()) + "/" + std::to_string(c->GetLifestoneMaxHealth());
+        line += " members " + std::to_string(c->CountActiveMembers());
+        line += " researching " + (ai && ai->currentResearch ? ai->currentResearch->Name() : std::string("-"));
+        line += " researched " + std::to_string(ai ? ai->technologiesObtained : 0);
+        line += " relations";
+        for (int k = 0; k < game.GetCovenantCount(); ++k)
+        {
+            const Covenant* other = game.GetCovenantAt(k);
+            if (k == i || !other)
+                continue;
+            const float minutes = ai && k < CovenantBase::kMaxCovenants ? ai->peaceSeconds[std::size_t(k)] / 60.0f : 0.0f;
+            char entry[96];
+            std::snprintf(entry, sizeof entry, " %d:%.3f:%d:%.3f:%.1f", k, double(c->GetRelation(k)),
+                          c->GetRelationState(k), double(c->GetPeaceRelationNeeded(other)), double(minutes));
+            line += entry;
+        }
         std::printf("%s\n", line.c_str());
     }
 }
@@ -907,7 +966,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--size Tiny|Small|Standard|Large|Huge]\n"
                              "       [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather]\n"
+                             "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk] [--hourly]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -972,10 +1031,10 @@ int main(int argc, char** argv)
     SpawnSystem spawns;
     g_spawnSystem = &spawns;
     spawns.Load();
-    // Walking, only for the errand ships' run: the other runs keep the world they were recorded with,
-    // where nobody walks.
+    // Walking, only for --walk and the errand ships' run: the other runs keep the world they were
+    // recorded with, where nobody walks.
     std::unique_ptr<PathFinder> paths;
-    if (options.errands)
+    if (options.errands || options.walk)
     {
         paths = std::make_unique<PathFinder>();
         g_pathFinder = paths.get();
@@ -1034,8 +1093,8 @@ int main(int argc, char** argv)
                     else
                         ++it;
             };
-            if (options.attack || options.covenantAttack)
-                CombatSystem::Create(); // the attacker's blows go through the combat rules
+            if (options.attack || options.covenantAttack || options.walk)
+                CombatSystem::Create(); // the blows go through the combat rules
             const std::vector<ErrandShip> errandShips =
                 options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
             makeQuests();
@@ -1056,11 +1115,17 @@ int main(int argc, char** argv)
             const std::vector<int> startMoney = MoneyOf(*game);
             std::vector<FleetSeen> fleets;
             NoteFleets(*game, -1, fleets);
+            if (options.hourly)
+            {
+                ActorCovenant::peaceProposalObserver = PrintPeaceProposal;
+                PrintHour(*game, 0);
+            }
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
                 startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
             for (int tick = 0; tick < options.ticks; ++tick)
             {
+                g_tick = tick;
                 world.UpdateLevels();
                 if (!wanted.empty() && tick % kQuestRetryTicks == 0)
                     makeQuests();
@@ -1082,9 +1147,12 @@ int main(int argc, char** argv)
                     PayDebts(*game, player);
                 if (options.gather && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     GatherQuestItems(*game, world, player);
+                if (options.hourly && tick % kTicksPerHour == kTicksPerHour - 1)
+                    PrintHour(*game, (tick + 1) / kTicksPerHour);
             }
+            ActorCovenant::peaceProposalObserver = nullptr;
             PrintVendors(*game);
-            if (options.attack || options.covenantAttack)
+            if (options.attack || options.covenantAttack || options.walk)
                 CombatSystem::Destroy();
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());

@@ -1121,7 +1121,7 @@ GameSystem
 	InfluenceMultExplorationXp 0.01
 	MaxInfluence 1000
 	TaxPeriod 300
-	TaxMult 0.1
+	TaxMult 2
 	// Covert actions aimed from away from the target planet: cost and chance factors, reach and the
 	// size of a rumour's change.
 	RumorNotAtPlanetCostMult 1.5

@@ -12,6 +12,7 @@ namespace
 {
 constexpr int kPlannings = 3; // Quick, Planned, WellCrafted
 constexpr int kFirstPact = 6;  // relation states from here on are treaties
+constexpr int kCantMoveMessageType = 5; // the message kind of a refused order
 } // namespace
 
 namespace requests
@@ -59,6 +60,21 @@ void Ceasefire(const CommandArguments& a, ServerClient*, Player* player)
 {
     if (g_game)
         g_game->RequestCeasefire(player, g_game->GetCovenantAt(RequestInt(a, 0)));
+}
+
+void ChangeNpcLocation(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Covenant* own = player ? player->GetCovenant() : nullptr;
+    if (!own || !g_game)
+        return;
+    // Nobody is moved about while the home is under attack.
+    if (Covenant::IsTimeStampInFuture(own->homeAttackedUntil))
+    {
+        g_game->SendToPlayer(player, FormatString("msg %d \"%s\" %d %d %d %d", kCantMoveMessageType,
+                                                  "$$CantChangeNpcLocationDuringAttack$$", 1, 0, -1, -1));
+        return;
+    }
+    own->MoveMemberToTownPost(RequestInt(a, 0), RequestInt(a, 1));
 }
 
 void RequestBeacon(const CommandArguments& a, ServerClient*, Player* player)

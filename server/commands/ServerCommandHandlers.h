@@ -21,7 +21,7 @@ namespace requests
     H(RepairItem) H(SalvageItem) H(PayCrew) H(ReducePowerLoad) H(EnhanceItem) H(IncreaseDurability) H(IncAtrb)    \
     H(DecAtrb) H(IncreaseSkill) H(DecreaseSkill) H(ForceUse) H(ForceFood) H(ForcePotion) H(ThrowObject)           \
     H(FillObject) H(SwitchItemSet) H(CraftItem) H(GiveFood) H(SendNpcGift) H(CovenantGamble) H(BuyCovenantSpecialItem) \
-    H(Ceasefire) H(RequestBeacon) \
+    H(Ceasefire) H(RequestBeacon) H(ChangeNpcLocation) \
     H(CancelTradeRequest) H(StartTrade) H(FinalizeTrade) H(Offer) H(SearchForItem) \
     H(AcceptOffer) H(RejectOffer) H(CancelTreaty) H(CancelTradeRoute) H(DeclareWar) H(SuggestTrade) \
     H(OrderNewCrew) H(OrderBomb) H(HireSpyPropaganda) H(HireSpyEspionage) H(HireSpySabotage) H(HireSpyPositiveRumor) H(HireSpyNegativeRumor)

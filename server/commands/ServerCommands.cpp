@@ -118,7 +118,7 @@ const std::vector<ClientRequest>& ClientRequestTable()
         {"bindToJumpGate", "", "", "Bind the player to the local jump gate", kConsoleAllowed, BindToJumpGate},
         {"Ceasefire", "d", "covenantIndex", "Try to get a ceasefire with the current covenant", kConsoleAllowed, Ceasefire},
         {"RequestBeacon", "d", "covenantIndex", "Requests a beacon from the covenant", kConsoleAllowed, RequestBeacon},
-        {"changeNpcLocation", "dd", "entityIndex locationIndex", "Changes the location of the specified NPC", kConsoleAllowed, Later},
+        {"changeNpcLocation", "dd", "entityIndex locationIndex", "Changes the location of the specified NPC", kConsoleAllowed, ChangeNpcLocation},
         {"StartHunt", "iIIIIIIIIII", "levelIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts a hunt in the specified level", 0, StartHunt},
         {"StopHunt", "", "", "Stops the current hunt", 0, StopHunt},
         {"StartForage", "iIIIIIIIIII", "levelIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts a Forage in the specified level", 0, StartForage},

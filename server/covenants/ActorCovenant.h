@@ -365,7 +365,7 @@ public:
 
     // ---- Technology research and covenant level (server/covenants/ActorCovenantResearch.cpp) ----
     void RecalculateLifestoneValue() override;
-    // The research step and the recruit attempt of the AI step.
+    // The recruit quest's attempt, the house step and the research step of the AI step, in that order.
     void UpdateKnowledgeAndResearch();
     bool CanUseForTechnology(const DatabaseEntry* entry) const override;
     bool ConsumeTechnologyItem(DatabaseEntry* entry) override;
@@ -550,6 +550,24 @@ public:
 
     SafePointer raidGate;
     GameTime lastRaidEnd;
+    // A free spot of the raider's own by the raid gate, away from the spots already taken.
+    bool FindRaidSpot(const Actor* member, const std::vector<WorldPos2>& taken, WorldPos2& spot) const;
+    // Raiders with nothing to fight close on the target's lifestone.
+    void UpdateRaiders();
+    static constexpr float kRaidLegLength = 200.0f; // inside the path finder's window of 25 cells each way
+    // The last raid ended less than "MinimumTimeBetweenRaids" ago.
+    bool RaidedLately() const;
+    int lastRaidTargetIndex = -1;  // whom the last raid hit (-1: none)
+    int technologiesObtained = 0; // since the world was started or loaded: research, trade and rewards
+    // Seconds of game time each AI covenant at war has stood above the peace need toward this one in a
+    // row; at kPeaceProposalSeconds a proposal goes out, and a refusal starts the count again.
+    std::array<float, kMaxCovenants> peaceSeconds{};
+    static constexpr float kPeaceProposalSeconds = 3600.0f; // an hour of game time above the need
+    // Told of every peace proposal between AI covenants (the world runner prints them).
+    static void (*peaceProposalObserver)(int from, int to, bool accepted);
+    // The peace rule's count toward every covenant, then the proposal where it is due.
+    void UpdatePeaceCounts(float dt);
+    bool ProposePeace(ActorCovenant* other);
     GameTime raidStart;
     int raidTreatyPartner = -1;
     float raidTreatyDamageSelf = 0.0f;

@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/TradeOffer.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
@@ -356,6 +357,7 @@ void ActorCovenant::Update(float dt)
     if (!g_game || !g_game->diplomacyStarted)
         return;
     RandomTimer::TickAll(timers, dt);
+    flagshipChosen = false; // the bases choose the flagship again in this tick
     if (g_world && discoveredLevels.size() != std::size_t(std::max(0, g_world->LevelCount())))
         discoveredLevels.resize(std::size_t(std::max(0, g_world->LevelCount())), false);
     if (raidTarget >= 0)
@@ -365,15 +367,60 @@ void ActorCovenant::Update(float dt)
             StartRaid(raidTarget, true);
         if (raidTarget >= 0 && ShouldStopRaid())
             EndRaid();
+        if (raidTarget >= 0)
+            UpdateRaiders();
     }
     UpdatePendingOffers(dt);
     RunAdventureStep();
-    RunHouseStep();
+    if (homePosition.cell >= 0)
+        RecordVisit(homePosition, nullptr);
     RunDiplomacyPass();
+    UpdatePeaceCounts(dt);
     UpdateKnowledgeAndResearch();
     TickStatementMemory(dt);
     UpdateBeacon(dt);
     ExpireThirdPartyTreaties();
+}
+
+void (*ActorCovenant::peaceProposalObserver)(int from, int to, bool accepted) = nullptr;
+
+void ActorCovenant::UpdatePeaceCounts(float dt)
+{
+    for (int i = 0; g_game && i < g_game->GetCovenantCount() && i < kMaxCovenants; ++i)
+    {
+        float& seconds = peaceSeconds[std::size_t(i)];
+        auto* other = dynamic_cast<ActorCovenant*>(g_game->GetCovenantAt(i));
+        const int state = other && other != this ? GetRelationState(i) : CovenantTreaty::Unknown;
+        // A raid between them keeps the war going; its end lets the count start.
+        const bool atWar = (state == CovenantTreaty::War || state == CovenantTreaty::Raid) && !other->eliminated &&
+                           raidTarget != i && other->raidTarget != index;
+        if (!atWar || GetRelation(i) <= GetPeaceRelationNeeded(other))
+        {
+            seconds = 0.0f;
+            continue;
+        }
+        seconds += dt;
+        if (seconds < kPeaceProposalSeconds)
+            continue;
+        seconds = 0.0f; // accepted, the war is over; refused, the hour starts again
+        const bool accepted = ProposePeace(other);
+        if (peaceProposalObserver)
+            peaceProposalObserver(index, i, accepted);
+    }
+}
+
+bool ActorCovenant::ProposePeace(ActorCovenant* other)
+{
+    if (!other || !g_game)
+        return false;
+    // The peace term of a player's offer: the other side weighs it by its own view of the war.
+    CovenantOffer offer;
+    offer.kind = kOfferTrade;
+    offer.sender = 1;
+    offer.terms.push_back(AgreementTerm{2, kTradePeace, 0});
+    SendOffer(other, nullptr, offer);
+    const int state = GetRelationState(other->index);
+    return state != CovenantTreaty::War && state != CovenantTreaty::Raid;
 }
 
 void ActorCovenant::RunDiplomacyPass()

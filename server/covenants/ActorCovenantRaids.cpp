@@ -12,8 +12,10 @@
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
+#include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -51,6 +53,37 @@ bool IsHunting(const Covenant* c)
     return p && (p->IsOnHuntingExpedition() || p->IsOnForagingExpedition());
 }
 
+// The n-th spot of the square rings around a point, one cell apart: the point itself, then ring 1's
+// eight cells, ring 2's sixteen and on.
+WorldPos2 RaidSpotAround(const WorldPos2& centre, int n)
+{
+    int ring = 0;
+    while (n > 0 && n >= (2 * ring + 1) * (2 * ring + 1))
+        ++ring;
+    const int inner = ring > 0 ? (2 * ring - 1) * (2 * ring - 1) : 0;
+    const int k = n - inner; // place on the ring's edge, 0 .. 8 x ring - 1
+    const int side = 2 * ring;
+    int c = -ring, j = -ring;
+    if (ring > 0)
+    {
+        const int edge = k / side, along = k % side;
+        if (edge == 0)
+            j += along;
+        else if (edge == 1)
+            j = ring, c += along;
+        else if (edge == 2)
+            j = ring - along, c = ring;
+        else
+            c = ring - along;
+    }
+    const float step = g_gameData ? g_gameData->GridSize : 1.0f;
+    WorldPos2 spot = centre;
+    spot.x += step * float(j);
+    spot.y += step * float(c);
+    spot.Normalize();
+    return spot.cell == centre.cell ? spot : centre;
+}
+
 float Seconds(const GameTime& since)
 {
     return g_game ? GameTime::Subtract(since, g_game->elapsed).ToSeconds() : 0.0f;
@@ -63,6 +96,9 @@ bool ActorCovenant::ShouldStartRaid(int i, bool forced, float factor) const
     Covenant* target = g_game && i >= 0 && i < g_game->GetCovenantCount() ? g_game->GetCovenantAt(i) : nullptr;
     if (!d || !target || target == this || target->eliminated || raidTarget >= 0 || !d->CanRaid ||
         (target->IsPlayerCovenant() && g_game->fakeGame) || GetMemberSlotCount() < kMinRaidSlots)
+        return false;
+    // The last raid's target gets its breathing time; the others are only less likely for a while.
+    if (i == lastRaidTargetIndex && RaidedLately())
         return false;
     float f = GetWarDesire(target) / 100.0f * d->RaidChanceMultBadRelations + 1.0f;
     if (f <= 0.0f)
@@ -114,7 +150,7 @@ bool ActorCovenant::ShouldStartRaid(int i, bool forced, float factor) const
     }
     if (IsBeingRaided())
         f *= d->RaidChanceMultBeingRaided;
-    if (lastRaidEnd.ToSeconds() > 0.0f && Seconds(lastRaidEnd) < d->MinimumTimeBetweenRaids.ToSeconds())
+    if (RaidedLately())
         f *= d->RaidChanceMultRaidedLately;
     const float r = GetLifestoneRatio();
     if (r < d->LifeStoneDangerLevel)
@@ -124,6 +160,14 @@ bool ActorCovenant::ShouldStartRaid(int i, bool forced, float factor) const
     else if (r < d->LifeStoneDamagedLevel)
         f *= d->RaidChanceMultLifeStoneDamaged;
     return f >= 1.0f;
+}
+
+bool ActorCovenant::RaidedLately() const
+{
+    const CovenantDefinition* d = GetDefinition();
+    // A raid has ended when it left a target behind; a loaded world keeps only the end's time.
+    const bool ended = lastRaidTargetIndex >= 0 || lastRaidEnd.ToSeconds() > 0.0f;
+    return d && ended && Seconds(lastRaidEnd) < d->MinimumTimeBetweenRaids.ToSeconds();
 }
 
 void ActorCovenant::StartRaid(int i, bool keepGatePosition)
@@ -192,20 +236,89 @@ void ActorCovenant::StartRaid(int i, bool keepGatePosition)
             Sentient::AttachFollower(member, leader, d ? d->MaxRaidGroupSize : 0, false);
     }
     Entity* stone = target->lifestone.GetAs<Entity>();
+    std::vector<WorldPos2> taken;
     for (Recruit* record : recruitSlots)
     {
         Actor* member = record && record->away ? record->GetActor() : nullptr;
         if (!member)
             continue; // a record without an entity stays a record
+        // Each raider on a free spot of its own by the gate; one without one after a wider search stays home.
+        WorldPos2 spot;
+        if (!FindRaidSpot(member, taken, spot))
+        {
+            record->away = false;
+            if (Sentient* leader = member->GetLeader(); leader && leader != member)
+                Sentient::DetachFollower(member, leader);
+            continue;
+        }
+        member->Relocate(spot, true);
+        taken.push_back(spot);
         if (stone)
             member->AddToHateList(stone);
-        WorldPos2 spot = raidRallyPoint;
-        WorldPos2 found;
-        if (g_game->FindValidPosition(raidRallyPoint, kRaidGateRings, found, member, false, false, false,
-                                      kFreeCellMask))
-            spot = found;
-        member->Relocate(spot, true);
         member->RecalculateStats(false);
+    }
+    // A hero with no room by the gate leads no raid (else the next step would send it again and again).
+    if (hero && hero->GetActor() && !hero->away)
+        EndRaid();
+}
+
+bool ActorCovenant::FindRaidSpot(const Actor* member, const std::vector<WorldPos2>& taken, WorldPos2& spot) const
+{
+    if (!g_game || raidRallyPoint.cell < 0)
+        return false;
+    // A spot is free when nothing blocks it and no raider already stands within a cell of it: the
+    // raiders placed before have not entered the collision grid yet.
+    const float cell = g_gameData ? g_gameData->GridSize : 1.0f;
+    const bool laidOut = g_world && g_world->IsLevelGenerated(raidRallyPoint.cell);
+    const auto free = [&](const WorldPos2& p) {
+        for (const WorldPos2& t : taken)
+            if (WorldPos2::Distance(p, t) < cell * 0.5f)
+                return false;
+        // A level not laid out yet has no collision to test; its own placement settles them later.
+        return !laidOut || g_game->IsPositionFree(p, member, kFreeCellMask, false, nullptr);
+    };
+    // The gate's rings first, then one wider search.
+    for (const int rings : {kRaidGateRings, kRaidGateRings * 2})
+    {
+        const int spots = (2 * rings + 1) * (2 * rings + 1);
+        for (int n = 0; n < spots; ++n)
+        {
+            const WorldPos2 p = RaidSpotAround(raidRallyPoint, n);
+            if ((n == 0 || !WorldPos2::Equals(p, raidRallyPoint)) && free(p))
+            {
+                spot = p;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ActorCovenant::UpdateRaiders()
+{
+    Covenant* target = g_game ? g_game->GetCovenantAt(raidTarget) : nullptr;
+    Entity* stone = target ? target->lifestone.GetAs<Entity>() : nullptr;
+    if (!stone || stone->health <= 0)
+        return;
+    for (Recruit* record : recruitSlots)
+    {
+        Actor* member = record && record->away ? record->GetActor() : nullptr;
+        if (!member || member->IsDead() || member->moving || member->GetTarget() ||
+            member->position.cell != stone->position.cell)
+            continue;
+        if (!member->FindHateEntry(stone))
+            member->AddToHateList(stone);
+        // The home's doors stand between the gate and the lifestone: they are broken on the way.
+        for (const SafePointer& p : target->doors)
+            if (Entity* door = p.GetAs<Entity>(); door && door->health > 0 && !member->FindHateEntry(door))
+                member->AddToHateList(door);
+        // The path finder sees only a window around the walker: a far lifestone is closed on in legs.
+        const Vec2 d = WorldPos2::Difference(member->position, stone->position);
+        const float far = d.Length();
+        WorldPos2 goal = stone->position;
+        if (far > kRaidLegLength)
+            goal = WorldPos2::Offset(member->position, d * (kRaidLegLength / far));
+        member->SetMoveDestination(goal);
     }
 }
 
@@ -214,8 +327,11 @@ void ActorCovenant::EndRaid()
     ResolveSharedRaid(raidTreatyPartner);
     if (g_game)
     {
-        if (raidTarget >= 0)
-            g_game->StopRaid(index, raidTarget);
+        if (const int target = raidTarget; target >= 0)
+        {
+            lastRaidTargetIndex = target; // before the game's own end of the raid, which comes back here
+            g_game->StopRaid(index, target);
+        }
         raidTarget = -1;
         lastRaidEnd = g_game->elapsed;
         if (Entity* gate = raidGate.GetAs<Entity>())

@@ -59,9 +59,10 @@ int UniformIndex(int n)
 
 void ActorCovenant::UpdateKnowledgeAndResearch()
 {
-    flagshipChosen = false; // the bases choose the flagship again in this step
+    // The recruit quest's attempt and the house come between the diplomacy pass and research.
     if (Sentient* giver = GetRecruitQuestGiver())
-        TryRecruit(giver, false, recruitQuest.get());
+        TryRecruit(giver, true, recruitQuest.get());
+    RunHouseStep();
     UpdateResearch();
 }
 
@@ -185,6 +186,7 @@ bool ActorCovenant::ConsumeTechnologyItem(DatabaseEntry* entry)
         currentResearch = nullptr;
     }
     researchedTechs.push_back(entry);
+    ++technologiesObtained;
     researchCheckedLevel = -1;
     if (CanLevelUp())
         LevelUp(false);

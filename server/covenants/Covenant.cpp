@@ -127,9 +127,14 @@ void Covenant::MarkHomeAttacked()
     homeAttackedUntil = GameTime::AddSeconds(now, kHomeAttackedSeconds);
 }
 
+bool Covenant::IsTimeStampInFuture(const GameTime& stamp)
+{
+    return g_game && g_game->elapsed < stamp;
+}
+
 bool Covenant::IsHomeAttacked() const
 {
-    return g_game && g_game->elapsed < homeAttackedUntil;
+    return IsTimeStampInFuture(homeAttackedUntil);
 }
 
 bool Covenant::IsBeingRaided() const

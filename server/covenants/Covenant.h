@@ -1,7 +1,7 @@
 // A covenant of the server's world: the shared covenant base plus what the server keeps of it: its
 // members, lifestone and home objects, influence pools, multipliers and pending offers toward every
-// other covenant. The behaviour behind most of its operations comes with the covenant's tick,
-// economy and diplomacy; until then they answer their defaults.
+// other covenant. The virtual operations answer for a covenant without an AI of its own; the AI
+// covenants and the players' clans override them.
 #pragma once
 
 #include "core/GameTime.h"
@@ -105,7 +105,8 @@ public:
                                    float factor);
     static int AddInfluenceFromDestroyedCovenant(const Covenant* destroyed,
                                                  std::array<int, kInfluencePools>& pools, float share);
-    static void AddExperienceInfluence(Covenant* covenant, int level, int kind, int xp);
+    // xp: the factor of the experience gain (1: a kill's worth at that level).
+    static void AddExperienceInfluence(Covenant* covenant, int level, int kind, float xp);
 
     // Home objects (server/covenants/CovenantHome.cpp). Slot numbers are House slots: guards 0-7,
     // relics 8-11, doors 12-15; any other slot names nothing.
@@ -173,7 +174,7 @@ public:
     virtual void WriteUpdateExtra(CovenantRecord& record) const;
     void WriteUpdate(MessageBuffer& buffer) const;
 
-    // Slots whose behaviour comes with the covenant's later systems.
+    // What only an AI covenant has (its recruit quest and traits): none here.
     virtual Entity* GetRecruitQuestTarget() const { return nullptr; }
     virtual int GetTraitCount() const { return 0; }
     virtual int GetTraitIndex(int i) const
@@ -250,6 +251,8 @@ public:
     virtual void OnTreatyEnded(Covenant* with, int kind);
     void ForgetHostility(Covenant* other) { OnTreatyEnded(other, 0); }
     virtual void MarkHomeAttacked();
+    // The stamp lies ahead of the game clock (the home's attack lasts until its stamp).
+    static bool IsTimeStampInFuture(const GameTime& stamp);
     // The player's clan counts a raid it repelled.
     virtual void AdvancePlayerCounter(Covenant* raider) { (void)raider; }
     // The AI's own reckoning of a relation change (reason: why); the plain store stays reachable.
@@ -321,9 +324,9 @@ public:
     // Pays the income of one tax period; when it runs short, guards are sold (House first, then the
     // leader's bags) and then trade routes cancelled until it can pay or nothing is left to give up.
     virtual void PayUpkeep();
-    // Ends the adventure its members share with a player's group; it comes with the covenant system.
+    // Ends the adventure its members share with a player's group; only a player's clan has one.
     virtual void StopSharedAdventure() {}
-    // Told when this covenant first meets another; diplomacy comes with the covenant system.
+    // Told when this covenant first meets another; the AI covenants answer it.
     virtual void OnFirstContact(Covenant* other) { (void)other; }
     // The player's clan in the diplomacy of the world (server/covenants/PlayerCovenantDiplomacy.cpp);
     // an AI covenant answers its defaults.

@@ -257,7 +257,10 @@ void Covenant::OnMemberDied(Entity* member, Entity* killer)
             if (auto* mourner = cell.GetAs<Actor>())
                 mourner->TryGainHateAfterDeath(d, killer);
     }
-    const int slot = FindMemberSlot(member);
+    // A fallen planet may go over to its killer's subrace, and is then no longer this covenant's loss.
+    if (auto* planet = dynamic_cast<Actor*>(member); planet && killer && g_game && planet->HasRecruitData())
+        g_game->TakePlanetForSubrace(planet, this, killer);
+    const int slot = member->covenantIndex == index ? FindMemberSlot(member) : -1;
     if (slot < 0)
         return;
 

@@ -306,7 +306,7 @@ int Covenant::AddInfluenceFromDestroyedCovenant(const Covenant* destroyed,
     return amount;
 }
 
-void Covenant::AddExperienceInfluence(Covenant* covenant, int level, int kind, int xp)
+void Covenant::AddExperienceInfluence(Covenant* covenant, int level, int kind, float xp)
 {
     if (!covenant || !g_gameData)
         return;
@@ -329,7 +329,7 @@ void Covenant::AddExperienceInfluence(Covenant* covenant, int level, int kind, i
     default:
         return;
     }
-    const int amount = int(std::floor(f * (m * float(xp))));
+    const int amount = int(std::floor(f * (m * xp)));
     AddInfluenceScaled(covenant->influencePools, kind == 0 ? kAdventurePool : kWorldPool, amount,
                        covenant->GetMultiplier(CovenantMultiplier::Influence));
 }

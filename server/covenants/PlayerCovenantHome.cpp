@@ -120,9 +120,12 @@ void PlayerCovenant::CreateHomeBase()
         stone->health = std::min(stone->health, -1);
         SetLifestone(stone);
     }
+    CreateBulletinBoard(WorldPos2(level, start.x + kBoardOffset, start.y));
     CreateCraftingStation(WorldPos2(level, start.x - kBoardOffset, start.y));
     if (level != 0)
         CreateExitSign(WorldPos2(level, kExitSignX, kExitSignY));
+    CreateCovenantGate(at(col + 1, row - 5));
+    CreatePedestals();
     const Entity* stone = lifestone.GetAs<Entity>();
     LogDeveloper(FormatString("Clan %d has its home at level %d, its lifestone %d\n", index, level,
                               stone ? stone->entityId : -1));

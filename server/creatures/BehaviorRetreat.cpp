@@ -10,6 +10,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -193,6 +194,16 @@ void BehaviorRetreat::OnNotice(Event* event)
 // ---------------------------------------------------------------------------------------------------
 // ReturnHome.
 
+namespace
+{
+// A raider stays on the target's level until its covenant ends the raid, which brings it home.
+bool IsOnRaid(const Actor* actor)
+{
+    const auto* covenant = dynamic_cast<const ActorCovenant*>(actor->GetCovenant());
+    return covenant && covenant->IsRaidingMember(actor);
+}
+} // namespace
+
 void BehaviorReturnHome::ApplyTuning()
 {
     startDistance = tuning.Number("StartDistance");
@@ -204,7 +215,7 @@ bool BehaviorReturnHome::CanStart()
     if (!owner || owner->GetLeaderFormation() || owner->covenantTask != 0 || owner->IsLedByPlayer())
         return false;
     // An actor without a post has nowhere to return to.
-    if (owner->guardPosition.cell < 0)
+    if (owner->guardPosition.cell < 0 || IsOnRaid(owner))
         return false;
     if (WorldPos2::InRange(owner->position, home, startDistance))
         return false;
@@ -217,7 +228,7 @@ bool BehaviorReturnHome::CanStart()
 
 bool BehaviorReturnHome::ShouldContinue()
 {
-    if (done || WorldPos2::InRange(owner->position, home, endDistance))
+    if (done || IsOnRaid(owner) || WorldPos2::InRange(owner->position, home, endDistance))
         return false;
     return !owner->FindTalkingPlayer();
 }

@@ -67,6 +67,7 @@ int Sentient::AddXp(int sourceLevel, int source, float mult)
     const float x2 = std::ceil(x1 * GetPlayerRewardMult());
     const float x3 = g_game ? g_game->ApplyWorldModifiers(position.cell, x2, ModifiedChanceType::Experience) : x2;
     Covenant* covenant = GetCovenant();
+    Covenant::AddExperienceInfluence(covenant, sourceLevel, source, mult);
     int granted = int(std::floor(x3));
     if (source == XpSource::Combat && covenant)
         granted = int(std::ceil(float(granted) * covenant->GetCombatExperienceMult()));

@@ -561,6 +561,9 @@ private:
     bool EventsGate(float dt);
     void ArmEventTimer();
     bool EndAfterEvent(bool obsoleteEnd, int reason);
+    // The covenant politics of an event: rumour, split, founding, subrace, overthrow, desertion; true when
+    // one of them ends the event's pass.
+    bool RunPoliticsEvents();
     bool EscortLeftBehind() const;
     bool PlayerNearQuestNpcs() const;
     void SendKillNotice(const std::string& text, int kind) const;

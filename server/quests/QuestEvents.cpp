@@ -30,6 +30,8 @@ bool Roll(float chance)
     return chance > 0.0f && g_random && g_random->Chance(chance, 0);
 }
 
+constexpr int kWellCraftedPlanning = 2; // the rumour a quest's event spreads is the best-planned kind
+
 // f + 1 for a growth, 1 / (1 - f) for a shrink: a signed factor never reaches 0.
 float SignedFactor(float f)
 {
@@ -214,6 +216,8 @@ bool Quest::StartEvents(float dt)
         return false;
     if (Roll(d.EscalateOtherQuestTryChance))
         EscalateOthers();
+    if (RunPoliticsEvents())
+        return true;
 
     // Uprising.
     if (Roll(GetTacticChance("BaseQuestUprising", this, d.UprisingChance)))
@@ -641,4 +645,66 @@ bool Quest::PlayerNearQuestNpcs() const
         const auto* actor = p.GetAs<Actor>();
         return actor && g_game->GetDistanceToClosestPlayer(actor->position) <= near;
     });
+}
+
+bool Quest::RunPoliticsEvents()
+{
+    const QuestDefinition& d = *definition;
+    Entity* giverEntity = GetGiver();
+    auto* giver = SentientCast<Sentient>(giverEntity);
+    Covenant* giverCovenant = giverEntity ? giverEntity->GetCovenant() : nullptr;
+    Sentient* subject = GetTarget();
+    if (!g_game)
+        return false;
+    // A rumour about the quest's monster's kind, told to a covenant of the world.
+    if (Roll(d.RumorChance) && giverCovenant && subject)
+    {
+        const auto* actor = dynamic_cast<const Actor*>(subject);
+        Covenant* audience = g_game->PickWeightedRandomCovenant(true, giverCovenant);
+        if (audience && actor && actor->archetype && actor->archetype->CanUseTactics)
+            g_game->StartRumor(audience->index, giverCovenant, nullptr, kWellCraftedPlanning, false,
+                               subject->GetCovenantIndex(), true, true);
+    }
+    if (Roll(d.CovenantSplitChance))
+    {
+        if (giverCovenant && g_game->SplitRace(giverCovenant))
+            return true;
+        if (d.CovenantSplitChance >= 1.0f)
+        {
+            return EndAfterEvent(false, -1);
+        }
+    }
+    if (Roll(d.NewCovenantChance))
+    {
+        auto* founder = SentientCast<Sentient>(g_game->PickRandomMemberOfWeightedCovenant(false, nullptr));
+        const auto* founderActor = dynamic_cast<const Actor*>(founder);
+        const auto* targetActor = dynamic_cast<const Actor*>(subject);
+        const bool matches = !d.NewCovenantMustMatchMonsterType ||
+                             (founderActor && targetActor && founderActor->monsterType == targetActor->monsterType);
+        if (founder && founder->GetEntry() && matches && (subject || !d.NewCovenantMustMatchMonsterType))
+            g_game->FoundCovenant(founder, founder->GetEntry()->Name(), 0.0f, nullptr);
+        return true;
+    }
+    if (Roll(d.SubraceSplitChance))
+    {
+        if (giver && g_game->SplitSubrace(giver, d.SubraceName, this, d.SubraceJoinChance, d.SubracePlayerRelationBoost))
+            return true;
+        if (d.SubraceSplitChance >= 1.0f)
+        {
+            return EndAfterEvent(false, -1);
+        }
+    }
+    if (Roll(d.CovenantOverthrowChance))
+    {
+        if (giverCovenant)
+            g_game->OverthrowCovenant(giverCovenant);
+        return true;
+    }
+    if (Roll(d.PlanetLeavesCovenantChance))
+    {
+        if (auto* home = dynamic_cast<Actor*>(giverEntity))
+            g_game->PlanetLeavesCovenant(home);
+        return true;
+    }
+    return false;
 }

@@ -3,9 +3,11 @@
 #include "content/Database.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/ServerTestSupport.h"
+#include "server/commands/ServerCommandHandlers.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,25 @@ ObjectCraftingStation
 ObjectExitSign
 {
 	Base HomeObjectTest
+}
+ObjectGateCovenant
+{
+	Base HomeObjectTest
+}
+ObjectPedestal
+{
+	Base HomeObjectTest
+}
+ArchetypeBoardTest
+{
+	Type MonsterArchetype
+	Npc 1
+}
+NpcBulletinBoard
+{
+	Type MonsterType
+	Name Board
+	Archetype ArchetypeBoardTest
 }
 )";
 
@@ -138,6 +160,75 @@ TEST(PlayerCovenantTest, TheHomePlotHasItsObjectsAndAnExitSignOnlyAwayFromLevelZ
         ASSERT_NE(c.clan->lifestone.GetAs<Entity>(), nullptr);
         EXPECT_EQ(c.clan->GetLifestoneMaxHealth(), -1);
     }
+}
+
+TEST(PlayerCovenantTest, ANewClanHasItsBulletinBoardCovenantGateAndPedestals)
+{
+    Clan c;
+    c.clan->CreateHomeBase();
+    const int home = c.clan->homePosition.cell;
+    const WorldPos2 start = g_gameData->GetLevelStartPosition(home);
+    int col = 0, row = 0;
+    g_gameData->GetLevelStartCell(home, col, row);
+    const Entity* board = c.clan->bulletinBoard.GetAs<Entity>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->position.cell, home);
+    EXPECT_NEAR(board->position.x, start.x + PlayerCovenant::kBoardOffset, 1.0f);
+    EXPECT_NEAR(board->position.y, start.y, 1.0f);
+    const Entity* gate = c.clan->covenantGate.GetAs<Entity>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->position.cell, home);
+    const float tile = g_gameData->TileSize;
+    EXPECT_NEAR(gate->position.x, float(col + 1) * tile, g_gameData->GridSize + 0.01f);
+    EXPECT_NEAR(gate->position.y, float(row - 5) * tile, g_gameData->GridSize + 0.01f);
+    EXPECT_EQ(c.CountObjects("ObjectPedestal"), Covenant::kRelicSlots);
+    // A second call (a load, a new world) makes no second set.
+    c.clan->CreateHomeBase();
+    EXPECT_EQ(c.CountObjects("ObjectGateCovenant"), 1);
+    EXPECT_EQ(c.CountObjects("NpcBulletinBoard"), 1);
+    EXPECT_EQ(c.CountObjects("ObjectPedestal"), Covenant::kRelicSlots);
+}
+
+TEST(PlayerCovenantTest, ChangeNpcLocationNeedsAClanAndWaitsOutAnAttackOnTheHome)
+{
+    Clan c;
+    c.levels.world.npcPositions = {WorldPos2(0, 100.0f, 100.0f), WorldPos2(0, 200.0f, 100.0f)};
+    c.clan->homePosition = WorldPos2(1, 50.0f, 50.0f);
+    Actor* member = c.Member();
+    MonsterArchetype townsfolk;
+    townsfolk.CanMove = true;
+    townsfolk.Npc = true;
+    member->archetype = &townsfolk;
+    member->isNpc = true;
+    member->SetGuardPosition(WorldPos2(1, 100.0f, 100.0f));
+    const auto args = [](int entity, int location) {
+        return CommandArguments{std::to_string(entity), std::to_string(location)};
+    };
+    const auto movedTo = [&](float x) { return member->guardPosition.cell == 1 && std::abs(member->guardPosition.x - x) < 0.01f; };
+
+    // A player without a clan: nothing moves and nothing is said.
+    auto* loner = new Player;
+    c.server.game->AddEntity(loner, 0, false);
+    c.server.host.clients.emplace_back();
+    c.server.host.clients.back().playerId = loner->entityId;
+    requests::ChangeNpcLocation(args(10, 1), nullptr, loner);
+    requests::ChangeNpcLocation(args(member->entityId, 1), nullptr, loner);
+    EXPECT_TRUE(movedTo(100.0f));
+    EXPECT_TRUE(c.server.host.clients.back().QueuedLines().empty());
+
+    // While the home is under attack the order is refused.
+    c.clan->MarkHomeAttacked();
+    requests::ChangeNpcLocation(args(member->entityId, 1), nullptr, c.player);
+    EXPECT_TRUE(movedTo(100.0f));
+    const std::vector<std::string> lines = c.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "msg 5 \"$$CantChangeNpcLocationDuringAttack$$\" 1 0 -1 -1");
+
+    // Once it is over the member goes to its new post.
+    c.clan->homeAttackedUntil = GameTime();
+    requests::ChangeNpcLocation(args(member->entityId, 1), nullptr, c.player);
+    EXPECT_TRUE(movedTo(200.0f));
+    member->archetype = nullptr;
 }
 
 TEST(PlayerCovenantTest, ThreeMembersCountFourAndAreToppedUpToTheStartingRecruits)
