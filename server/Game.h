@@ -338,7 +338,7 @@ public:
     // A monster of the type on a block of the level: block -1 draws one nobody has populated yet that
     // may hold a spawn (none: anywhere in the level); the block used is written back and explored, so a
     // second call lands beside the first. Level and maximum rarity go to the spawn as given.
-    Actor* SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity);
+    Actor* SpawnMonsterInLevel(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity);
     int ExploreAround(const WorldPos2& position, bool minimal);
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
@@ -437,6 +437,8 @@ public:
     void BroadcastHeardSound(Entity* entity, Entity* source, float range) { SendNoiseEvent(entity, source, range); }
     // Every world quest hears that the actor was attacked (a meeting a player may disturb).
     void NotifyQuestsOfAttack(Actor* actor, Entity* attacker);
+    // An actor met another entity (a player came to the meeting place, or talked to it).
+    void NotifyQuestsActorMet(Entity* actor, Entity* other);
     void SendEventToList(Event* event, const std::vector<Listener*>& listeners);
     // Takes a pooled event of the named type (none without an event system or for an unknown name).
     static Event* NewEvent(const char* typeName);
@@ -714,6 +716,13 @@ public:
     int CountLivingTownNpcs() const;
     Actor* GetRandomLivingTownNpc() const;
     Actor* GetRandomTownNpcOfType(int npcType) const;
+    // Where a townsperson's gift chest stands: the town position, on its covenant's home level.
+    WorldPos2 GetGiftPosition(const Sentient* sentient);
+    // Every level's monsters take the world's mutations when they are next made.
+    void FlagLevelsForMutation();
+    // The nearest threat to the town centre seen on level 0; cell -1 while none is recorded.
+    void NoteTownThreat(const WorldPos2& position);
+    WorldPos2 townThreat{-1, 0.0f, 0.0f};
     int FindTownNpcSlotAt(const Sentient* sentient) const;
     void AssignTownNpcSlot(Actor* actor, int slot);
     bool IsNpcTypeDisallowedOnStart(int npcType) const;
@@ -1496,6 +1505,7 @@ public:
     int nemesisQuest = -1;
     bool startingQuestsPending = false; // a new world's starting batch waits for the scheduler
     bool createQuestNow = false;        // the developer asked for a quest at the next tick
+    bool spawnMonsterNow = false;       // the developer asked for a monster beside the local player
     int updatingQuestId = -1;           // the world quest whose update runs; -1 between updates
     std::map<const DatabaseEntry*, int> questsAddedByEntry;
 

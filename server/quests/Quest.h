@@ -164,6 +164,8 @@ public:
     static void OnNpcGone(Entity* npc, Quest* quest, int reason);
     bool TickType(float dt, Player* player);
     bool TickInvasion(float dt);
+    void MoveIncomingObject();
+    void FollowPlayerUsingGates();
     bool TickMeeting();
     // End, reason, copies and removal: the way every hook finishes a quest.
     void Finish(bool obsoleteEnd, bool quiet, int reason);
@@ -302,6 +304,8 @@ public:
     Item* RollRewardItem(Player* player, float classSkewChance);
     bool GiveRewardItem(Player* player, float classSkewChance);
     void OnMeetingMemberAttacked(Entity* attacked, Entity* attacker);
+    // A player met a party of an open meeting: that party's goal is done.
+    void OnActorMet(Entity* actor, Entity* other);
     bool IsRescueSubject(const Entity* entity) const;
     bool IsEscortTarget(const Entity* entity) const;
     void OnRescue(Actor* npc, Player* player, bool force, bool testOnly);
@@ -376,6 +380,16 @@ public:
     // An NPC whose identity a new one took leaves the world and its quests.
     void RetireReplacedNpc(Actor* source, Quest* parent);
     bool CreateNeededItemNpcs(bool restoring, Quest* parent);
+    bool ChooseCovenantOpponent(Quest* parent);
+    bool CreateAmbush(Quest* parent);
+    bool PlaceQuestChest(DatabaseEntry* entry, const WorldPos2& place);
+    bool CreateTreasureChest();
+    bool CreateEvidenceChest();
+    bool CreateSiegeEngines();
+    bool CreateSummonedMonster(Quest* parent);
+    bool CreateGift(Quest* parent);
+    // A set-up that placed nothing its type needs: the quest is rejected, with the reason in the log.
+    void RejectSetup(const char* why);
     // Where a town attack comes from: the town centre, a covenant's house or the edge of the level.
     void SetAttackPosition(bool announce);
     // The world's stored arch-nemesis, built for the look and deleted again, is this quest's target.
