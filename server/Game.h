@@ -900,7 +900,7 @@ public:
     void DeleteOldQuest();
     // Advances the one quest that wants the item, a held one first; false when none wants it.
     bool OnQuestItemPickedUp(Entity* character, const ItemBase* item);
-    void CountKillForQuests(const Entity* victim);
+    void CountQuestKill(const Entity* victim);
     void BeginQuest(Quest* quest);
     // A random world quest still open that passes its time test and its extra condition; none when none.
     Quest* PickRandomOpenQuest(float value) const;
@@ -908,7 +908,10 @@ public:
     void NotifyQuestsOfRecruit(Covenant* covenant, Entity* entity);
     void NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry);
     // An item or entity of the character changed (an item broke): every set-up world quest hears it.
-    void NotifyQuests(SafeClass* subject, Sentient* character);
+    // A quest (or none) passes an event on to the others; a quest already passing one hears no other.
+    void NotifyQuestsOfEvent(SafeClass* source, Sentient* value, Quest* passing);
+    // A sentient moved between two positions (a gate's jump): the quests in use follow it.
+    void NotifyQuestsSentientMoved(Sentient* sentient, const WorldPos2& from, const WorldPos2& to);
     // The player moved the item out of its place: quests that fail when their item moves hear it.
     void NotifyQuestsItemRemoved(const ItemBase* item, Player* player);
     // A station was set up beside the planet it belongs to: quests to stop that station are over.
@@ -1326,7 +1329,7 @@ public:
     // Deaths and kills in the world news, and the refusals of the "delivery" and "colonize" commands.
     void AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent);
     void LeaveQuestGiverBody(Actor* actor);
-    void AnnouncePlayerDeath(Player* player, Entity* killer);
+    void OnPlayerDied(Player* player, Entity* killer);
     void RefuseDelivery(Player* player, Sentient* target);
     void RefuseColonize(Player* player, Sentient* target);
     void FailQuestsInvolvingNpc(Actor* npc, int reason);
@@ -1449,6 +1452,9 @@ public:
     bool IsQuestOrEntityPresent(const Quest* quest) const;
     // The integer mean of the stat over the live covenants (stat 3: total influence).
     int AverageCovenantStat(int stat) const;
+    int ScanCovenantStat(int stat) const;
+    // Every player's copy with another number of goals takes the world quest's goals.
+    void SyncQuestGoalsToPlayers(int id);
     // News quests move influence: a gain goes to the world pool, a loss takes from every pool, never below 0.
     void GainInfluence(Covenant* covenant, int amount);
     void LoseInfluence(Covenant* covenant, int amount);

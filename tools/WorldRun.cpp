@@ -787,7 +787,7 @@ void SolveHeldQuests(Game& game, World& world, Player* player)
             const WorldPos2 there = world.GetRandomPositionInLevel(destination);
             if (there.cell != destination)
                 continue;
-            Quest::NotifyGatePassed(player, escorted->position, there);
+            game.NotifyQuestsSentientMoved(player, escorted->position, there);
             go(there);
             continue;
         }

@@ -324,7 +324,6 @@ public:
     // A player used (opened) an entity: treasure, evidence and trigger quests answer.
     void OnObjectUsed(Player* player, Entity* object);
     static void NotifyObjectUsed(Player* player, Entity* object);
-    static void NotifyGatePassed(Player* player, const WorldPos2& from, const WorldPos2& to);
     void ReleaseKeptCell();
     void OnSolved(Player* player);
     void PlaySolveEffects();
@@ -486,6 +485,7 @@ public:
     bool announced = false;
     bool ambushUsed = false;
     bool waveMonstersGone = false;
+    bool passingEvent = false; // it passes an event on to the other quests
     int lastReputationChange = 0; // the reputation the last end gave, before each player's own scaling
 
     // Covenants and quests (server/quests/QuestCovenant.cpp).

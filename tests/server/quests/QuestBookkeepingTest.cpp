@@ -60,7 +60,7 @@ TEST_F(QuestBookkeepingTest, AHeldEscortCloseToTheGateFollowsThePlayerThrough)
         if (!c.held)
             town.holder->GetQuestSlot(town.holder->FindQuestSlot(quest->index))->index = -1;
 
-        Quest::NotifyGatePassed(town.holder, gate, beyond);
+        town.game.NotifyQuestsSentientMoved(town.holder, gate, beyond);
 
         const bool moved = escorted->position.x != start.x;
         EXPECT_EQ(moved, c.follows) << c.distance << (c.held ? " held" : " not held");
@@ -343,4 +343,21 @@ TEST_F(QuestBookkeepingTest, AnIncomingObjectFliesTowardTheGiverByTheTimeGoneAnd
         if (total > 0.0f)
             EXPECT_NEAR(rock->facing, 0.0f, 0.01f);
     }
+}
+
+TEST_F(QuestBookkeepingTest, AHoldersCopyTakesTheWorldQuestsGoalsOnlyWhenTheirNumberDiffers)
+{
+    questtest::QuestTown town;
+    questtest::SinkQuest* quest = town.Add(QuestType::KillMonsterGroup);
+    Quest* copy = town.holder->GetQuestSlot(town.holder->FindQuestSlot(quest->index));
+    quest->goals.resize(3);
+    quest->goals[2].needed = 4;
+    town.game.SyncQuestGoalsToPlayers(quest->index);
+    ASSERT_EQ(copy->goals.size(), 3u);
+    EXPECT_EQ(copy->goals[2].needed, 4);
+    // The same number: the copy keeps its own counts.
+    copy->goals[2].current = 2;
+    quest->goals[2].current = 0;
+    town.game.SyncQuestGoalsToPlayers(quest->index);
+    EXPECT_EQ(copy->goals[2].current, 2);
 }
