@@ -49,9 +49,9 @@ void QuestScheduling(benchmark::State& state)
         game->UpdateQuests(float(kTickSeconds));
         for (int e = 0; e < kEventsPerTick; ++e)
         {
-            game->CountKillForQuests(&victim);
+            game->CountQuestKill(&victim);
             game->NotifyQuestsOfEntry(&victim, nullptr);
-            game->NotifyQuests(&victim, &victim);
+            game->NotifyQuestsOfEvent(&victim, &victim, nullptr);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -83,7 +83,7 @@ void CombatSystem::AnnounceDeath(Entity* victim, Entity* killer)
         return;
     g_game->AnnounceKill(victim, killer);
     if (auto* player = PlayerCast<Player>(victim))
-        g_game->AnnouncePlayerDeath(player, killer);
+        g_game->OnPlayerDied(player, killer);
     else if (auto* actor = dynamic_cast<Actor*>(victim))
     {
         // The kill record is kept with the kill's consequences (Game::OnActorKilled).

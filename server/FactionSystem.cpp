@@ -201,7 +201,7 @@ void FactionSystem::MakePeace(int a, int b)
                 record->atWar = false;
 }
 
-bool FactionSystem::IsAtWar(int a, int b) const
+bool FactionSystem::AreAtWar(int a, int b) const
 {
     const Faction* faction = GetFaction(a);
     const FactionReputation* record = faction ? faction->FindRecord(b) : nullptr;
@@ -217,7 +217,7 @@ bool FactionSystem::CanBothGoToWar(int a, int b) const
 
 bool FactionSystem::IsHostile(const std::string& from, const std::string& to) const
 {
-    return IsAtWar(FindFactionIndex(from), FindFactionIndex(to));
+    return AreAtWar(FindFactionIndex(from), FindFactionIndex(to));
 }
 
 void FactionSystem::SetHostile(const std::string& from, const std::string& to, bool hostile)
@@ -301,7 +301,7 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
     const Faction* faction = GetFaction(holderFaction);
     if (!faction || targetFaction < 0)
         return kNeutralReputation;
-    if (IsAtWar(holderFaction, targetFaction))
+    if (AreAtWar(holderFaction, targetFaction))
         return kAtWarReputation;
     return faction->GetReputation(targetFaction);
 }

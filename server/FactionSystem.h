@@ -73,7 +73,7 @@ public:
     float GetReputationBetweenTypes(const MonsterType* a, const MonsterType* b) const;
     void DeclareWar(int a, int b);
     void MakePeace(int a, int b);
-    bool IsAtWar(int a, int b) const;
+    bool AreAtWar(int a, int b) const;
     bool CanBothGoToWar(int a, int b) const;
 
     // The hostile mark of one faction's record toward another, by name (one direction); a mark set on

@@ -338,7 +338,7 @@ public:
     // A monster of the type on a block of the level: block -1 draws one nobody has populated yet that
     // may hold a spawn (none: anywhere in the level); the block used is written back and explored, so a
     // second call lands beside the first. Level and maximum rarity go to the spawn as given.
-    Actor* SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity);
+    Actor* SpawnMonsterInLevel(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity);
     int ExploreAround(const WorldPos2& position, bool minimal);
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
@@ -437,6 +437,8 @@ public:
     void BroadcastHeardSound(Entity* entity, Entity* source, float range) { SendNoiseEvent(entity, source, range); }
     // Every world quest hears that the actor was attacked (a meeting a player may disturb).
     void NotifyQuestsOfAttack(Actor* actor, Entity* attacker);
+    // An actor met another entity (a player came to the meeting place, or talked to it).
+    void NotifyQuestsActorMet(Entity* actor, Entity* other);
     void SendEventToList(Event* event, const std::vector<Listener*>& listeners);
     // Takes a pooled event of the named type (none without an event system or for an unknown name).
     static Event* NewEvent(const char* typeName);
@@ -713,6 +715,13 @@ public:
     int CountLivingTownNpcs() const;
     Actor* GetRandomLivingTownNpc() const;
     Actor* GetRandomTownNpcOfType(int npcType) const;
+    // Where a townsperson's gift chest stands: the town position, on its covenant's home level.
+    WorldPos2 GetGiftPosition(const Sentient* sentient);
+    // Every level's monsters take the world's mutations when they are next made.
+    void FlagLevelsForMutation();
+    // The nearest threat to the town centre seen on level 0; cell -1 while none is recorded.
+    void NoteTownThreat(const WorldPos2& position);
+    WorldPos2 townThreat{-1, 0.0f, 0.0f};
     int FindTownNpcSlotAt(const Sentient* sentient) const;
     void AssignTownNpcSlot(Actor* actor, int slot);
     bool IsNpcTypeDisallowedOnStart(int npcType) const;
@@ -890,7 +899,7 @@ public:
     void DeleteOldQuest();
     // Advances the one quest that wants the item, a held one first; false when none wants it.
     bool OnQuestItemPickedUp(Entity* character, const ItemBase* item);
-    void CountKillForQuests(const Entity* victim);
+    void CountQuestKill(const Entity* victim);
     void BeginQuest(Quest* quest);
     // A random world quest still open that passes its time test and its extra condition; none when none.
     Quest* PickRandomOpenQuest(float value) const;
@@ -898,7 +907,10 @@ public:
     void NotifyQuestsOfRecruit(Covenant* covenant, Entity* entity);
     void NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry);
     // An item or entity of the character changed (an item broke): every set-up world quest hears it.
-    void NotifyQuests(SafeClass* subject, Sentient* character);
+    // A quest (or none) passes an event on to the others; a quest already passing one hears no other.
+    void NotifyQuestsOfEvent(SafeClass* source, Sentient* value, Quest* passing);
+    // A sentient moved between two positions (a gate's jump): the quests in use follow it.
+    void NotifyQuestsSentientMoved(Sentient* sentient, const WorldPos2& from, const WorldPos2& to);
     // The player moved the item out of its place: quests that fail when their item moves hear it.
     void NotifyQuestsItemRemoved(const ItemBase* item, Player* player);
     // A station was set up beside the planet it belongs to: quests to stop that station are over.
@@ -1316,7 +1328,7 @@ public:
     // Deaths and kills in the world news, and the refusals of the "delivery" and "colonize" commands.
     void AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent);
     void LeaveQuestGiverBody(Actor* actor);
-    void AnnouncePlayerDeath(Player* player, Entity* killer);
+    void OnPlayerDied(Player* player, Entity* killer);
     void RefuseDelivery(Player* player, Sentient* target);
     void RefuseColonize(Player* player, Sentient* target);
     void FailQuestsInvolvingNpc(Actor* npc, int reason);
@@ -1439,6 +1451,9 @@ public:
     bool IsQuestOrEntityPresent(const Quest* quest) const;
     // The integer mean of the stat over the live covenants (stat 3: total influence).
     int AverageCovenantStat(int stat) const;
+    int ScanCovenantStat(int stat) const;
+    // Every player's copy with another number of goals takes the world quest's goals.
+    void SyncQuestGoalsToPlayers(int id);
     // News quests move influence: a gain goes to the world pool, a loss takes from every pool, never below 0.
     void GainInfluence(Covenant* covenant, int amount);
     void LoseInfluence(Covenant* covenant, int amount);
@@ -1495,6 +1510,7 @@ public:
     int nemesisQuest = -1;
     bool startingQuestsPending = false; // a new world's starting batch waits for the scheduler
     bool createQuestNow = false;        // the developer asked for a quest at the next tick
+    bool spawnMonsterNow = false;       // the developer asked for a monster beside the local player
     int updatingQuestId = -1;           // the world quest whose update runs; -1 between updates
     std::map<const DatabaseEntry*, int> questsAddedByEntry;
 

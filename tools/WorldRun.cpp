@@ -30,7 +30,16 @@
 // line follows, when the player holds the quest.
 //
 // With --take the player takes each world quest as it appears, as accepting it from the quest menu ("TOOK
-// QUEST <index>"), while it has a free quest slot, so that the world tells it what becomes of them.
+// QUEST <index>"), while it has a free quest slot, so that the world tells it what becomes of them. It turns
+// in each solved copy as the quest menu does ("TURNED IN QUEST <index> type <type>") and drops each failed or
+// ended one ("DROPPED QUEST <index> type <type> state <state>"), so its slots stay free for new quests.
+//
+// With --solve (which walks, as --walk) the player goes after each quest it holds, now and then, as a player
+// would: to the quest's level, where it strikes the quest's monsters as --attack does, picks up its items as
+// --gather does, talks to its captives and leads an escort to its destination, and stays where it ended.
+// A --quest of type Ambush is made with the player as its source once the player stands out of town. At
+// the end a "SPAWNED <quest> type <type> alive <n>" line per world quest with spawned entities tells how
+// many of them live.
 //
 // With --talk the player talks to every town character now and then and hears the gossip each has
 // stored for it ("GOSSIP <text key>").
@@ -63,7 +72,7 @@
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--size NAME] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
-//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk]
+//                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk] [--solve]
 //                       [--hourly]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
@@ -148,6 +157,7 @@ struct Options
     bool gather = false;             // the player fetches the items that world quests lay out on levels
     bool walk = false;               // creatures walk by the path finder
     bool hourly = false;             // a line per covenant every game hour, and the peace proposals
+    bool solve = false;              // the player goes after the quests it holds (and walks)
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -200,9 +210,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
             (arg == "--explore" ? options.explore : options.gather) = true;
             continue;
         }
-        if (arg == "--walk" || arg == "--hourly")
+        if (arg == "--walk" || arg == "--hourly" || arg == "--solve")
         {
-            (arg == "--walk" ? options.walk : options.hourly) = true;
+            (arg == "--walk" ? options.walk : arg == "--hourly" ? options.hourly : options.solve) = true;
+            if (options.solve)
+                options.walk = true;
             continue;
         }
         if (arg == "--talk" || arg == "--donate")
@@ -738,6 +750,145 @@ void TakeQuests(const Game& game, Player* player)
             std::printf("TOOK QUEST %d\n", quest->index);
 }
 
+// The player hands in each solved copy as the quest menu's turn-in does and drops each failed or ended one.
+void TurnInAndDrop(Game& game, Player* player)
+{
+    for (int slot = 0; slot < Player::kQuestSlots; ++slot)
+    {
+        const Quest* copy = player->GetQuestSlot(slot);
+        if (!Player::IsSlotLive(copy))
+            continue;
+        const int id = copy->index;
+        const int type = copy->questType;
+        const Quest* world = game.GetQuest(id);
+        if (copy->solved && !copy->ended && !copy->failed && world && world->solved && !world->failed)
+        {
+            player->TurnInQuest(id);
+            if (player->FindQuestSlot(id) < 0)
+                std::printf("TURNED IN QUEST %d type %d\n", id, type);
+            continue;
+        }
+        if (copy->failed || copy->ended || !world || world->ended)
+        {
+            const char* state = copy->failed || (world && world->failed) ? "failed" : "ended";
+            player->DeclineQuestSlot(slot);
+            std::printf("DROPPED QUEST %d type %d state %s\n", id, type, state);
+        }
+    }
+}
+
+// A monster the quest wants dead: alive, in the world, no townsperson.
+bool IsQuarry(const Game& game, const Entity* entity)
+{
+    const auto* actor = dynamic_cast<const Actor*>(entity);
+    return actor && !actor->IsNpc() && actor->GetHealth() > 0 && actor->position.cell >= 0 &&
+           game.GetEntity(actor->entityId) == actor;
+}
+
+// The monsters the quest is about: its target and third party, what it spawned, and on its level the
+// monsters of its goals' kinds.
+std::vector<Actor*> QuarryOf(Game& game, Quest* quest)
+{
+    std::vector<Actor*> out;
+    const auto add = [&](Entity* entity) {
+        if (IsQuarry(game, entity) && std::find(out.begin(), out.end(), entity) == out.end())
+            out.push_back(static_cast<Actor*>(entity));
+    };
+    add(quest->target.GetAs<Entity>());
+    add(quest->thirdNpc.GetAs<Entity>());
+    for (const SafePointer& pointer : quest->spawned)
+        add(pointer.GetAs<Entity>());
+    const int where = quest->targetLevel;
+    if (where < 0)
+        return out;
+    for (const EntitySlot& slot : game.entities)
+        if (const auto* actor = dynamic_cast<const Actor*>(slot.entity); actor && actor->position.cell == where)
+            for (const QuestBaseEntry& goal : quest->goals)
+                if (goal.monsterType && goal.monsterType == actor->monsterType && goal.current < goal.needed)
+                    add(slot.entity);
+    return out;
+}
+
+// The player goes after every quest it holds: escorts are led through to their destination, captives
+// talked to, the quest's monsters struck; it stays where it ended, as a player would.
+void SolveHeldQuests(Game& game, World& world, Player* player)
+{
+    constexpr int kMaxBlowsPerRound = 8; // a crowded level is worked on over several rounds
+    const auto go = [&](const WorldPos2& at) {
+        player->SetPosition(at);
+        world.SetActorLevel(kRecordingPlayerKey, at.cell);
+    };
+    for (int slot = 0; slot < Player::kQuestSlots; ++slot)
+    {
+        const Quest* copy = player->GetQuestSlot(slot);
+        if (!Player::IsSlotLive(copy) || copy->solved || copy->ended || copy->failed)
+            continue;
+        Quest* quest = game.GetQuest(copy->index);
+        // An ambush falls on the player; nobody hands it out or takes it back.
+        if (!quest || !quest->IsActive() || quest->questType == QuestType::Ambush)
+            continue;
+        if (quest->questType == QuestType::Escort)
+        {
+            auto* escorted = quest->target.GetAs<Actor>();
+            const int destination = quest->GetSecondTargetLevel();
+            if (!escorted || escorted->GetHealth() <= 0 || destination < 0)
+                continue;
+            go(escorted->position);
+            player->Escort(escorted);
+            const WorldPos2 there = world.GetRandomPositionInLevel(destination);
+            if (there.cell != destination)
+                continue;
+            game.NotifyQuestsSentientMoved(player, escorted->position, there);
+            go(there);
+            continue;
+        }
+        if (quest->questType == QuestType::RescueNpc || quest->questType == QuestType::Kidnapping)
+        {
+            Entity* captive = quest->questType == QuestType::RescueNpc ? quest->target.GetAs<Entity>()
+                                                                       : quest->GetGiver();
+            if (captive && captive->GetHealth() > 0 && captive->position.cell >= 0)
+            {
+                go(captive->position);
+                player->Rescue(captive);
+            }
+        }
+        if (!g_combatSystem)
+            continue;
+        int blows = 0;
+        for (Actor* monster : QuarryOf(game, quest))
+        {
+            if (blows++ >= kMaxBlowsPerRound || game.GetQuest(copy->index) != quest)
+                break;
+            go(monster->position);
+            const int blow = std::max(1, int(float(monster->GetMaxHealth()) * kAttackShare));
+            g_combatSystem->DealDamage(blow, player, monster, 1, false, true);
+        }
+    }
+}
+
+// A "SPAWNED <quest> type <type> alive <n>" line per world quest with spawned entities.
+void PrintSpawned(const Game& game)
+{
+    for (const Quest* quest : game.worldQuests)
+    {
+        if (!quest || !quest->IsValid())
+            continue;
+        int held = 0, alive = 0;
+        for (const SafePointer& pointer : quest->spawned)
+            if (const auto* entity = pointer.GetAs<Entity>())
+            {
+                ++held;
+                alive += game.GetEntity(entity->entityId) == entity &&
+                                 (entity->GetMaxHealth() <= 0 || entity->GetHealth() > 0)
+                             ? 1
+                             : 0;
+            }
+        if (held > 0)
+            std::printf("SPAWNED %s type %d alive %d\n", quest->definition->GetEntryName().c_str(), quest->questType,
+                        alive);
+    }
+}
+
 // The stocked items of every vendor in town, in sum.
 void PrintVendors(const Game& game)
 {
@@ -967,6 +1118,7 @@ int main(int argc, char** argv)
                              "       [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
                              "       [--take] [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk] [--hourly]\n"
+                             "       [--solve]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -1085,13 +1237,25 @@ int main(int argc, char** argv)
             std::vector<std::string> wanted = options.quests;
             const auto makeQuests = [&]() {
                 for (auto it = wanted.begin(); it != wanted.end();)
-                    if (Quest* quest = game->TryCreateQuest(g_database->FindEntry(*it), nullptr))
+                {
+                    // An ambush falls on the player, once it stands out of town.
+                    const QuestDefinition* definition = g_gameData->FindQuestDefinitionByEntry(g_database->FindEntry(*it));
+                    const bool ambush = definition && definition->Type == QuestType::Ambush;
+                    if (ambush && world.IsTownLevel(player->position.cell))
+                    {
+                        ++it;
+                        continue;
+                    }
+                    bool happened = false;
+                    if (Quest* quest = ambush ? game->TryCreateQuestRepeated(definition, player, nullptr, false, -1, happened)
+                                              : game->TryCreateQuest(g_database->FindEntry(*it), nullptr))
                     {
                         std::printf("MADE QUEST %d %s\n", quest->index, it->c_str());
                         it = wanted.erase(it);
                     }
                     else
                         ++it;
+                }
             };
             if (options.attack || options.covenantAttack || options.walk)
                 CombatSystem::Create(); // the blows go through the combat rules
@@ -1138,8 +1302,15 @@ int main(int argc, char** argv)
                 PrintRaidChanges(*game, tick, raids);
                 PrintNewQuests(*game, seenQuests);
                 PrintCredits(*game, strikes);
+                if (options.solve && tick % kAttackEveryTicks == kAttackEveryTicks - 1)
+                    SolveHeldQuests(*game, world, player);
+                if (options.solve && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
+                    GatherQuestItems(*game, world, player);
                 if (options.take)
+                {
+                    TurnInAndDrop(*game, player);
                     TakeQuests(*game, player);
+                }
                 if (options.talk && tick % kTalkEveryTicks == kTalkEveryTicks - 1)
                     HearGossip(*game, player);
                 NoteFleets(*game, tick, fleets);
@@ -1161,6 +1332,7 @@ int main(int argc, char** argv)
             PrintFleets(*game, fleets);
             PrintMoods(*game);
             PrintQuests(*game);
+            PrintSpawned(*game);
             PrintErrands(errandShips);
             if (options.save)
             {

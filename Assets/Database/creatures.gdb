@@ -188,6 +188,13 @@ QuestAmbush
 	QuestType Ambush
 	RandomEventChance 1
 	MinLevel 1
+	// Two to four beasts close in on the one caught out, in plain sight a little way off.
+	DefaultMonsterArchetype ArchetypeBeast
+	MinCount 2
+	MaxCount 4
+	MonsterStartDistance 120
+	MonsterStartHidden 0
+	AnnounceText QuestAnnounceAmbush
 }
 
 PersonalityCoward

@@ -242,7 +242,9 @@ void SkipQuest(const CommandArguments& a, ServerClient*, Player* player)
     if (slot < 0)
         return; // only a quest the player holds
     player->GetQuestSlot(slot)->Init();
-    // The world quest's own answer to a skip ("QuestSkipped") comes with the quest system.
+    // The world quest answers the skip ("QuestSkipped") once the slot is free.
+    if (Quest* world = g_game ? g_game->GetQuest(id) : nullptr)
+        world->SkipIfSolved(player);
 }
 
 void CompleteQuest(const CommandArguments& a, ServerClient*, Player* player)
@@ -252,7 +254,12 @@ void CompleteQuest(const CommandArguments& a, ServerClient*, Player* player)
     if (!Player::IsSlotLive(quest) || !quest->definition->CanSolveFromClient)
         return;
     quest->solved = true;
-    // The turn-in of AutoSolveQuestByPlayer quests comes with the quest turn-in.
+    if (!quest->definition->AutoSolveQuestByPlayer || !g_game)
+        return;
+    // Solved by the player's word: handed in at once, as the quest menu's turn-in does.
+    if (Quest* world = g_game->GetQuest(quest->index))
+        world->solved = true;
+    player->TurnInQuest(quest->index);
 }
 
 

@@ -222,7 +222,7 @@ public:
     bool IsFightingNpc(const Entity* other) const;
     bool IsPersonalEnemy(const Entity* other) const;
     bool ShouldStopFight(const Entity* other) const;
-    void OnDonation(Player* donor);
+    void OnHelpedByPlayer(Player* donor);
     bool AcceptsItemSwap(Sentient* giver, int a, int b, int c, int d, bool tell) const;
     float AdjustActivityWeight(const DatabaseEntry* activity, float weight, const Activity* definition) const;
     // The game's entities within the length of the half-extents around the actor.
@@ -338,6 +338,8 @@ public:
     virtual void RemoveFromHateList(Entity* entity);
     void RemoveCovenantFromHateList(const Covenant* covenant);
     void ClearHateList() override;
+    // Whom it holds most against: its killer, else the living actor it hates most; none without either.
+    Actor* GetMainEnemy() const;
     void SelectTarget(float dt);
     void SetTarget(Entity* entity);
     void TrySwitchTarget(Entity* entity);

@@ -488,3 +488,18 @@ bool Actor::CanStayInvisible() const
     }
     return true;
 }
+
+Actor* Actor::GetMainEnemy() const
+{
+    if (auto* slayer = killer.GetAs<Actor>())
+        return slayer;
+    Actor* main = nullptr;
+    float most = 0.0f;
+    for (const HateEntry& entry : hateList)
+        if (auto* other = dynamic_cast<Actor*>(entry.GetEntity()); other && !other->IsDead() && (!main || entry.hate > most))
+        {
+            main = other;
+            most = entry.hate;
+        }
+    return main;
+}

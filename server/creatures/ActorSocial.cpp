@@ -275,7 +275,7 @@ void Actor::OnKillNearby(Entity* victim, Entity* killer)
         covenant->OnNearbyEnemy(victim, killer, this);
 }
 
-void Actor::OnDonation(Player* donor)
+void Actor::OnHelpedByPlayer(Player* donor)
 {
     if (!archetype || !donor)
         return;
@@ -288,18 +288,16 @@ void Actor::OnDonation(Player* donor)
         return;
     const int level = GetStat(CharacterStat::Level);
     if (archetype->DonationRewardOnSelf)
-    {
         AddStatusEffectByName(effect, this, level, 0);
-        if (g_game)
-        {
-            std::string text;
-            MakeTextKey(text, effect + "Given", "%s",
-                        g_game->GetSentientTextName(this, true, false, false).c_str());
-            g_game->SendMsgToPlayer(text, kDonationNoticeType, donor, true);
-        }
-    }
     else
         donor->AddStatusEffectByName(effect, this, level, 0);
+    // The helper is told of the blessing whoever carries it.
+    if (g_game)
+    {
+        std::string text;
+        MakeTextKey(text, effect + "Given", "%s", g_game->GetSentientTextName(this, true, false, false).c_str());
+        g_game->SendMsgToPlayer(text, kDonationNoticeType, donor, true);
+    }
     if (archetype->DonationRewardChanceSuccessMult > 0.0f)
         donationChance *= archetype->DonationRewardChanceSuccessMult;
 }

@@ -235,8 +235,8 @@ void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
     }
     traveller->Relocate(to, true);
     auto* player = PlayerCast<Player>(traveller);
-    if (player)
-        Quest::NotifyGatePassed(player, from, traveller->position);
+    if (g_game)
+        g_game->NotifyQuestsSentientMoved(traveller, from, traveller->position);
     if (!gate || !player)
         return;
     PlayAt(gate->soundName, gate->entityId, from, kSoundRange);

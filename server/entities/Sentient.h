@@ -290,7 +290,7 @@ public:
     void RemoveHatedBy(Sentient* sentient) override;
     bool IsInCombat() const;
     bool HasEnemiesNear() const;
-    Sentient* FindNearestHater() const;
+    Sentient* GetNearestHater() const;
     void LeaveAllHateLists();
     const std::vector<SafePointer>& GetHatedBy() const { return hatedBy; }
 

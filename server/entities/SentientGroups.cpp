@@ -383,7 +383,7 @@ bool Sentient::HasEnemiesNear() const
     return false;
 }
 
-Sentient* Sentient::FindNearestHater() const
+Sentient* Sentient::GetNearestHater() const
 {
     Sentient* nearest = nullptr;
     float best = 0.0f;

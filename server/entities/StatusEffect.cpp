@@ -520,7 +520,7 @@ void StatusEffect::DamageItem(Sentient& sentient)
         return;
     Item::Break(item, &sentient);
     if (g_game)
-        g_game->NotifyQuests(item, &sentient);
+        g_game->NotifyQuestsOfEvent(item, &sentient, nullptr);
 }
 
 void StatusEffect::ApplyHealthChange(Sentient& sentient, bool moving)

@@ -168,7 +168,7 @@ void Game::LeaveQuestGiverBody(Actor* actor)
         PostDelete(actor, 0.0f); // only the chest remains
 }
 
-void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
+void Game::OnPlayerDied(Player* player, Entity* killer)
 {
     if (!player)
         return;

@@ -155,6 +155,13 @@ void Game::NotifyQuestsOfAttack(Actor* actor, Entity* attacker)
             quest->OnMeetingMemberAttacked(actor, attacker);
 }
 
+void Game::NotifyQuestsActorMet(Entity* actor, Entity* other)
+{
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->OnActorMet(actor, other);
+}
+
 void Game::SendEventToList(Event* event, const std::vector<Listener*>& listeners)
 {
     if (!event)

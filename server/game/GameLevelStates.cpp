@@ -123,7 +123,7 @@ void Game::ExploreBlock(int level, int block, bool minimal)
         state->MarkExplored(block);
 }
 
-Actor* Game::SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity)
+Actor* Game::SpawnMonsterInLevel(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity)
 {
     if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(level))
         return nullptr;

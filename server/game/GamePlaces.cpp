@@ -416,3 +416,12 @@ void Game::ResolveEntityReferences()
     m_pendingReferencePlaces.clear();
     m_pendingReferenceIds.clear();
 }
+
+void Game::NoteTownThreat(const WorldPos2& position)
+{
+    if (position.cell != 0 || !g_world)
+        return;
+    const WorldPos2& centre = g_world->townCenterPosition;
+    if (townThreat.cell < 0 || WorldPos2::Distance(position, centre) < WorldPos2::Distance(townThreat, centre))
+        townThreat = position;
+}

@@ -140,6 +140,27 @@ bool Game::IsQuestOrEntityPresent(const Quest* quest) const
     return entry && FindEntityByEntry(entry, 0);
 }
 
+// A companion of AverageCovenantStat that quests call: it visits every live covenant's stat and
+// answers 0, whatever they hold; which value it should give is not settled.
+int Game::ScanCovenantStat(int stat) const
+{
+    for (const Covenant* covenant : covenants)
+        if (covenant && !covenant->eliminated)
+            (void)covenant->stats.Get(stat);
+    return 0;
+}
+
+void Game::SyncQuestGoalsToPlayers(int id)
+{
+    const Quest* world = GetQuest(id);
+    if (!world)
+        return;
+    for (Player* player : players)
+        if (const int slot = player ? player->FindQuestSlot(id) : -1; slot >= 0)
+            if (Quest* copy = player->GetQuestSlot(slot); copy->goals.size() != world->goals.size())
+                copy->goals = world->goals;
+}
+
 int Game::AverageCovenantStat(int stat) const
 {
     long long sum = 0;

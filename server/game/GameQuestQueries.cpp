@@ -145,7 +145,7 @@ bool Game::OnQuestItemPickedUp(Entity* character, const ItemBase* item)
     return true;
 }
 
-void Game::CountKillForQuests(const Entity* victim)
+void Game::CountQuestKill(const Entity* victim)
 {
     if (!victim || victim->GetCovenant())
         return;
@@ -197,11 +197,27 @@ void Game::NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry)
             quest->OnEntry(object, entry);
 }
 
-void Game::NotifyQuests(SafeClass* subject, Sentient* character)
+void Game::NotifyQuestsOfEvent(SafeClass* source, Sentient* value, Quest* passing)
 {
-    for (Quest* quest : worldQuests)
-        if (quest && quest->IsValid())
-            quest->OnNotify(subject, character);
+    if (passing)
+        passing->passingEvent = true;
+    // By index: a quest the event ends leaves its slot empty.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i]; quest && quest->IsValid() && !quest->passingEvent)
+            quest->OnNotify(source, value);
+    if (passing)
+        passing->passingEvent = false;
+}
+
+void Game::NotifyQuestsSentientMoved(Sentient* sentient, const WorldPos2& from, const WorldPos2& to)
+{
+    auto* player = PlayerCast<Player>(sentient);
+    if (!player)
+        return;
+    // By index: a move may make or remove quests on the way.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i]; quest && quest->IsValid())
+            quest->FollowPlayerThroughGate(player, from, to);
 }
 
 // By index: a quest that ends leaves its slot empty.

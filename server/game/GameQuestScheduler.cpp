@@ -12,6 +12,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
@@ -171,6 +172,17 @@ void Game::UpdateQuests(float dt)
         createQuestNow = false;
         TryCreateQuest(static_cast<const QuestDefinition*>(nullptr), nullptr, -1, false, false);
         CreateRandomQuestOrEvent(false, false);
+    }
+    if (spawnMonsterNow)
+    {
+        spawnMonsterNow = false;
+        Player* local = GetLocalPlayer();
+        if (local && g_gameData && g_spawnSystem && g_random && !g_gameData->MonsterTypes.empty())
+        {
+            const auto& types = g_gameData->MonsterTypes;
+            MonsterType* type = types[std::size_t(g_random->Int(int(types.size()), 0))];
+            g_spawnSystem->SpawnMonster(type, local->position, local->GetStat(CharacterStat::Level), 0, 0, nullptr);
+        }
     }
 }
 

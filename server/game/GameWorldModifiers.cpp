@@ -9,6 +9,7 @@
 #include "gamedata/Personality.h"
 #include "server/creatures/Actor.h"
 #include "server/game/GameLists.h"
+#include "server/game/LevelState.h"
 #include "server/game/Weather.h"
 #include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
@@ -280,4 +281,11 @@ void Game::SendStartGameMessages()
         SendMsg(4, text, true, 0, -1, -1);
     }
     // The win bonuses of the world are told with them once the world draws its bonuses.
+}
+
+void Game::FlagLevelsForMutation()
+{
+    for (LevelState* state : levelStates)
+        if (state)
+            state->mutationFlagged = true;
 }

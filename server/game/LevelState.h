@@ -78,6 +78,7 @@ public:
     GameTime lastVisit;
     int killCounter = 0;
     bool savedFlag = false; // kept in the world file only
+    bool mutationFlagged = false; // a mutation modifier came since its monsters were made
     bool clearedAnnounced = false; // the level's clearing was told to the players
     int levelIndex = -1;
     std::list<RespawnEntry> respawns;

@@ -246,7 +246,7 @@ void Player::OnKill(Event* event)
         SendCommandToClient(FormatString("kill %d", id));
     combatIntensity.AddGain(victim, &CombatIntensityEntry::killGain);
     if (dynamic_cast<Actor*>(victim) && g_game)
-        g_game->CountKillForQuests(victim);
+        g_game->CountQuestKill(victim);
 }
 
 void Player::OnDeath(Entity* killer)
@@ -272,8 +272,8 @@ void Player::OnDeath(Entity* killer)
     if (int id = -1; GetNoticeId(killer, id))
         SendCommandToClient(FormatString("death %d", id));
     combatIntensity.AddGain(killer, &CombatIntensityEntry::killedGain);
-    // The game's handling of the death (the news, failed quests, the persistent record) follows from
-    // the combat's announcement of it.
+    // The game's handling of the death (Game::OnPlayerDied: the news, failed quests, the persistent
+    // record) comes from the combat's kill step, which knows the death is final.
 }
 
 bool Player::DeathCounts(const Entity* killer) const

@@ -74,7 +74,7 @@ void Player::DonateToNpc(Actor* npc)
                         LIFESTONE_TEXT_KEY("LotteryIncreased", "%s %s", FormatMoney(cost, false).c_str(),
                                            FormatMoney(npc->GetStat(CharacterStat::Money), false).c_str()),
                         false, 0, -1, -1);
-    npc->OnDonation(this);
+    npc->OnHelpedByPlayer(this);
     if (g_game)
         g_game->OnNpcDonation(npc, this);
     PublishStats();
@@ -98,7 +98,7 @@ void Player::GiveFoodToNpc(Actor* npc)
     covenant->stats.Add(CovenantStat::Food, -1);
     npc->stats.Add(CharacterStat::Food, 1);
     npc->ChangeHappiness(g_gameData->HappinessChangeEatExtraRation, 0, 0);
-    npc->OnDonation(this);
+    npc->OnHelpedByPlayer(this);
 }
 
 void Player::SendNpcGift(int group, int slot, int giverSlot, int receiverSlot)

@@ -86,14 +86,14 @@ Entity* Player::FindAutoTarget() const
         return nullptr;
     if (kStealthedState < int(stateBits.size()) && stateBits[std::size_t(kStealthedState)])
         return nullptr;
-    if (Sentient* hater = FindNearestHater())
+    if (Sentient* hater = GetNearestHater())
         return hater;
     std::vector<Sentient*> followers;
     GetFollowers(followers);
     std::sort(followers.begin(), followers.end(),
               [](const Sentient* a, const Sentient* b) { return a->entityId < b->entityId; });
     for (const Sentient* follower : followers)
-        if (Sentient* hater = follower->FindNearestHater())
+        if (Sentient* hater = follower->GetNearestHater())
             return hater;
     return nullptr;
 }

@@ -7,12 +7,14 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
+#include "core/math/Angles.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestBaseDraws.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
@@ -1045,6 +1047,10 @@ void Quest::Tick(float dt, Player* player)
     }
     if (victimsNeedRelink)
         return RelinkVictims();
+    if (d.RequiredPlanetType)
+        if (const auto* npc = dynamic_cast<const Actor*>(GetGiver());
+            npc && npc->HasRecruitData() && npc->planetType != d.RequiredPlanetType)
+            return Finish(false, false, kEndWrongPlanetType);
     if (StartEvents(dt))
         return;
     if (solved)
@@ -1106,6 +1112,78 @@ bool Quest::TickType(float dt, Player* player)
 {
     switch (questType)
     {
+    case QuestType::IncomingObject:
+        MoveIncomingObject();
+        return false;
+    case QuestType::Assassin:
+    case QuestType::RenegadeAttack:
+    case QuestType::MonsterScout:
+        if (const Entity* threat = GetTarget(); threat && g_game)
+            g_game->NoteTownThreat(threat->position);
+        return false;
+    case QuestType::War:
+    {
+        const auto faction = [this](int goal) {
+            const MonsterType* type = goal < int(goals.size()) ? goals[std::size_t(goal)].monsterType : nullptr;
+            return type && g_factionSystem ? g_factionSystem->FindFactionIndex(type->GetFactionName()) : -1;
+        };
+        if (g_factionSystem && g_factionSystem->AreAtWar(faction(0), faction(1)))
+            return false;
+        Finish(false, false, failReason);
+        return true;
+    }
+    case QuestType::Escort:
+    {
+        const Entity* escorted = GetTarget();
+        const int destination = GetSecondTargetLevel();
+        if (!escorted || destination < 0 || escorted->position.cell != destination || !g_game)
+            return false;
+        if (player && player->GetCovenant() && definition->AddNpcToCovenantChance > 0.0f && g_random &&
+            g_random->Float(0) < definition->AddNpcToCovenantChance)
+            CloneNpc(SentientCast<Sentient>(GetTarget()), player);
+        g_game->SolveQuest(index);
+        RemoveQuestNpcs(false);
+        return false;
+    }
+    case QuestType::MonsterHunter:
+        if (isPlayerCopy)
+            return true;
+        FollowPlayerUsingGates();
+        return false;
+    case QuestType::Trigger:
+        if (isPlayerCopy)
+            return true;
+        if (definition->TriggerSpawnedStartTime > 0.0f && progress == needed - 1 && CountSpawned() == 0)
+        {
+            if (Entity* object = triggerObject.GetAs<Entity>(); object && g_game)
+                object->ScheduleDelete(0.0f);
+            triggerObject = nullptr;
+            ++progress;
+            UpdateSolved();
+            if (g_game)
+            {
+                g_game->SyncQuestProgress(index);
+                g_game->SolveQuest(index);
+            }
+            return true;
+        }
+        return false;
+    case QuestType::GuardPlanet:
+    {
+        if (isPlayerCopy)
+            return true;
+        // Guarded, it waits for a player to come by; with its guard gone it has lost its point.
+        const auto* planet = dynamic_cast<const Actor*>(GetGiver());
+        if (!planet || !planet->HasGuardingFollower())
+        {
+            Finish(true, false, failReason);
+            return true;
+        }
+        const Player* near = g_game ? g_game->GetClosestPlayer(planet->position, false) : nullptr;
+        if (near && EntityBase::DistanceTo(near, planet, false) < definition->PlayerNearDistance)
+            g_game->SolveQuest(index);
+        return false;
+    }
     case QuestType::ScoutLocation:
         if (player && GetTargetLevel() != -1 && player->position.cell == targetLevel && g_game)
         {
@@ -1126,6 +1204,14 @@ bool Quest::TickType(float dt, Player* player)
     case QuestType::TownAttack:
         return TickInvasion(dt);
     case QuestType::Meeting:
+        if (!meetingDisturbed && !isPlayerCopy && g_game && definition->PlayerNearDistance > 0.0f)
+            for (const SafePointer* party : {&target, &thirdNpc})
+                if (Entity* met = party->GetAs<Entity>())
+                    if (Player* near = g_game->GetClosestPlayer(met->position, true);
+                        near && EntityBase::DistanceTo(near, met, false) < definition->PlayerNearDistance)
+                        g_game->NotifyQuestsActorMet(met, near);
+        if (solved || ended)
+            return true;
         return TickMeeting();
     case QuestType::PlanetKnowledge:
     {
@@ -1179,6 +1265,60 @@ bool Quest::TickType(float dt, Player* player)
     default:
         return false;
     }
+}
+
+// The object flies from where it appeared (its guard post) toward the giver, as far as the time gone.
+void Quest::MoveIncomingObject()
+{
+    auto* object = target.GetAs<Actor>();
+    const Entity* aim = GetGiver();
+    if (!object || !aim || !g_game)
+        return;
+    const float total = endTime.ToSeconds() - startTime.ToSeconds();
+    if (total <= 0.0f)
+        return;
+    const WorldPos2 from = object->guardPosition.cell >= 0 ? object->guardPosition : object->position;
+    const float share = std::clamp((g_game->elapsed.ToSeconds() - startTime.ToSeconds()) / total, 0.0f, 1.0f);
+    const float dx = aim->position.x - from.x;
+    const float dy = aim->position.y - from.y;
+    WorldPos2 at(from.cell, from.x + dx * share, from.y + dy * share);
+    object->SetPosition(at);
+    if (dx != 0.0f || dy != 0.0f)
+        object->facing = NormalizeAngle180(std::atan2(dy, dx) * 57.2957795f);
+}
+
+// A hunted monster that nobody watches takes the gate toward the nearest hunter.
+void Quest::FollowPlayerUsingGates()
+{
+    constexpr float kGateReach = 100.0f; // how near the gate the monster must stand to take it
+    auto* hunted = target.GetAs<Actor>();
+    if (!definition->FollowPlayerUsingGates || !hunted || !g_game || !g_world)
+        return;
+    const int here = hunted->position.cell;
+    Player* nearest = nullptr;
+    int steps = 0;
+    for (Player* each : g_game->players)
+    {
+        if (!each)
+            continue;
+        if (each->position.cell == here)
+            return;
+        if (each->IsDead())
+            continue;
+        const int d = g_world->GetLevelDistance(here, each->position.cell);
+        if (d >= 0 && (!nearest || d < steps))
+        {
+            nearest = each;
+            steps = d;
+        }
+    }
+    WorldPos2 gate, farSide;
+    if (!nearest || !g_world->FindNearestGate(hunted->position, gate, farSide) ||
+        WorldPos2::Distance(hunted->position, gate) >= kGateReach)
+        return;
+    const int beyond = g_world->GetLevelDistance(farSide.cell, nearest->position.cell);
+    if (beyond >= 0 && beyond < steps)
+        hunted->Relocate(farSide, true);
 }
 
 bool Quest::TickInvasion(float dt)

@@ -164,6 +164,8 @@ public:
     static void OnNpcGone(Entity* npc, Quest* quest, int reason);
     bool TickType(float dt, Player* player);
     bool TickInvasion(float dt);
+    void MoveIncomingObject();
+    void FollowPlayerUsingGates();
     bool TickMeeting();
     // End, reason, copies and removal: the way every hook finishes a quest.
     void Finish(bool obsoleteEnd, bool quiet, int reason);
@@ -302,6 +304,8 @@ public:
     Item* RollRewardItem(Player* player, float classSkewChance);
     bool GiveRewardItem(Player* player, float classSkewChance);
     void OnMeetingMemberAttacked(Entity* attacked, Entity* attacker);
+    // A player met a party of an open meeting: that party's goal is done.
+    void OnActorMet(Entity* actor, Entity* other);
     bool IsRescueSubject(const Entity* entity) const;
     bool IsEscortTarget(const Entity* entity) const;
     void OnRescue(Actor* npc, Player* player, bool force, bool testOnly);
@@ -320,7 +324,6 @@ public:
     // A player used (opened) an entity: treasure, evidence and trigger quests answer.
     void OnObjectUsed(Player* player, Entity* object);
     static void NotifyObjectUsed(Player* player, Entity* object);
-    static void NotifyGatePassed(Player* player, const WorldPos2& from, const WorldPos2& to);
     void ReleaseKeptCell();
     void OnSolved(Player* player);
     void PlaySolveEffects();
@@ -376,6 +379,16 @@ public:
     // An NPC whose identity a new one took leaves the world and its quests.
     void RetireReplacedNpc(Actor* source, Quest* parent);
     bool CreateNeededItemNpcs(bool restoring, Quest* parent);
+    bool ChooseCovenantOpponent(Quest* parent);
+    bool CreateAmbush(Quest* parent);
+    bool PlaceQuestChest(DatabaseEntry* entry, const WorldPos2& place);
+    bool CreateTreasureChest();
+    bool CreateEvidenceChest();
+    bool CreateSiegeEngines();
+    bool CreateSummonedMonster(Quest* parent);
+    bool CreateGift(Quest* parent);
+    // A set-up that placed nothing its type needs: the quest is rejected, with the reason in the log.
+    void RejectSetup(const char* why);
     // Where a town attack comes from: the town centre, a covenant's house or the edge of the level.
     void SetAttackPosition(bool announce);
     // The world's stored arch-nemesis, built for the look and deleted again, is this quest's target.
@@ -472,6 +485,7 @@ public:
     bool announced = false;
     bool ambushUsed = false;
     bool waveMonstersGone = false;
+    bool passingEvent = false; // it passes an event on to the other quests
     int lastReputationChange = 0; // the reputation the last end gave, before each player's own scaling
 
     // Covenants and quests (server/quests/QuestCovenant.cpp).

@@ -383,13 +383,3 @@ void Quest::NotifyObjectUsed(Player* player, Entity* object)
         if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
             quest->OnObjectUsed(player, object);
 }
-
-void Quest::NotifyGatePassed(Player* player, const WorldPos2& from, const WorldPos2& to)
-{
-    if (!g_game)
-        return;
-    // By index: a move may make or remove quests on the way.
-    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
-        if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
-            quest->FollowPlayerThroughGate(player, from, to);
-}

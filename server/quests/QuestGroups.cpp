@@ -163,7 +163,7 @@ void Quest::AddGroupMember()
                 break;
             }
     int tile = place.cell == targetLevel && place.cell >= 0 ? g_gameData->GetBlockIndex(place) : -1;
-    Actor* monster = g_game->SpawnMonsterInLevelBlock(chosen, targetLevel, tile, -1, kTopRarity);
+    Actor* monster = g_game->SpawnMonsterInLevel(chosen, targetLevel, tile, -1, kTopRarity);
     if (!monster)
         return;
     PrepareQuestMonster(monster);
@@ -528,7 +528,7 @@ bool Game::EndFactionWar(const std::string& factionA, const std::string& faction
         return false;
     const int a = g_factionSystem->FindFactionIndex(factionA);
     const int b = g_factionSystem->FindFactionIndex(factionB);
-    if (a < 0 || b < 0 || !g_factionSystem->IsAtWar(a, b))
+    if (a < 0 || b < 0 || !g_factionSystem->AreAtWar(a, b))
         return false;
     g_factionSystem->MakePeace(a, b);
     return true;

@@ -272,7 +272,7 @@ std::string Quest::TownLevelName() const
 
 void Quest::OnDependentKill(Actor* victim, Entity* killer, int kind)
 {
-    (void)killer; // the kidnapped NPC's own death handling comes with the Game's NPC deaths
+    (void)killer; // a lost giver or subject ends the quest whoever killed it
     const bool giverLost = victim == GetGiver();
     bool relied = IsRescueSubject(victim) || IsEscortTarget(victim);
     if (giverLost)
@@ -399,4 +399,33 @@ void Quest::OnMeetingMemberAttacked(Entity* attacked, Entity* attacker)
     for (const QuestBaseEntry& goal : goals)
         if (goal.monsterType && goal.monsterType == actor->monsterType)
             meetingDisturbed = true;
+}
+
+void Quest::OnActorMet(Entity* actorEntity, Entity* other)
+{
+    if (ended || solved || isPlayerCopy || questType != QuestType::Meeting || !g_game)
+        return;
+    // Either side may report the meeting: one is a player, the other a party of the meeting.
+    const auto* actor = dynamic_cast<const Actor*>(actorEntity);
+    const Entity* player = other;
+    if (!actor || !PlayerCast<const Player>(player))
+    {
+        actor = dynamic_cast<const Actor*>(other);
+        player = actorEntity;
+    }
+    if (!actor || !PlayerCast<const Player>(player) || actor->IsDead())
+        return;
+    bool counted = false;
+    for (QuestBaseEntry& goal : goals)
+        if (goal.monsterType && goal.monsterType == actor->monsterType && goal.current == 0)
+        {
+            goal.current = 1;
+            counted = true;
+        }
+    if (!counted)
+        return;
+    UpdateSolved();
+    g_game->SyncQuestProgress(index);
+    if (solved && !ended)
+        g_game->SolveQuest(index);
 }

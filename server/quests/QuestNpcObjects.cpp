@@ -32,6 +32,7 @@ constexpr int kGuardSlotsDrawn = 8;           // a covenant's guard posts
 constexpr int kGuardNewsType = 9;             // covenant message type of a guard's escape
 constexpr float kTownVendorSpread = 200.0f;   // how far from the town centre a wandering vendor sets up
 constexpr int kReplacedNpcReason = 9;   // end reason of quests about an NPC a vendor or renegade replaced
+constexpr int kMonsterQuestGiverRarity = 4; // a monster that asks a favour is at most a champion
 
 float DrawBetween(float low, float high)
 {
@@ -73,7 +74,7 @@ Actor* Quest::SpawnQuestNpc(const std::string& base, int column, int monsterLeve
         return nullptr;
     const int m = monsterLevel >= 0 ? monsterLevel : g_world->GetLevelMonsterLevel(where);
     MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(NpcEntryName(base, column), m);
-    return type ? g_game->SpawnMonsterInLevelBlock(type, where, tile, m, kTopRarity) : nullptr;
+    return type ? g_game->SpawnMonsterInLevel(type, where, tile, m, kTopRarity) : nullptr;
 }
 
 bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
@@ -168,7 +169,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         {
             target = SpawnQuestNpc("Ghost", 0, -1, tile);
             if (!complete && !hasParent)
-                thirdNpc = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                thirdNpc = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* ghost = target.GetAs<Actor>();
         if (!ghost)
@@ -191,7 +192,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             if (!GetGiver())
                 giver = SpawnQuestNpc("Revenge", 0, -1, tile);
             if (!complete && !hasParent)
-                target = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                target = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* avenger = giver.GetAs<Actor>();
         if (!avenger)
@@ -355,6 +356,66 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
                             true, 0, -1, -1);
         return true;
     }
+    case Kidnapping:
+    {
+        if (complete)
+            return true;
+        auto* victim = giver.GetAs<Actor>();
+        if (!restoring)
+        {
+            const WorldPos2 place = victim ? PlaceVictim(victim, false)
+                                           : (g_world ? g_world->GetRandomPositionInLevel(GetTargetLevel()) : WorldPos2());
+            if (!GetTarget() && g_spawnSystem && place.cell >= 0)
+                target = g_spawnSystem->SpawnMonster(GetTargetEntry(0), place, -1, 0, kTopRarity, nullptr);
+        }
+        else if (victim)
+            PlaceVictim(victim, true);
+        auto* kidnapper = target.GetAs<Actor>();
+        if (!kidnapper)
+            return false; // nobody to take the captive back from
+        if (d.GoalMonsterQuestion && questionPending)
+            kidnapper->Reveal(true);
+        SetTargetDisplayName(0, kidnapper->GetDisplayName(false, true));
+        return true;
+    }
+    case MonsterQuest:
+    {
+        if (parent && parent->questType == MonsterQuest && !GetGiver())
+            giver = parent->TakeGiver();
+        if (!restoring && !GetGiver() && g_world)
+        {
+            const int where = GetTargetLevel();
+            if (where >= 0)
+                giver = g_game->SpawnMonsterInLevel(GetTargetEntry(1), where, tile, g_world->GetLevelMonsterLevel(where),
+                                                    kMonsterQuestGiverRarity);
+        }
+        auto* monster = giver.GetAs<Actor>();
+        if (!monster)
+            return false;
+        monster->Reveal(true);
+        monster->questSpecial = true;
+        return true;
+    }
+    case ScoutLocation:
+        // A place that cannot be found cannot be scouted.
+        return GetTargetLevel() != -1;
+    case DestroyPlanet:
+    {
+        if (restoring)
+            return true;
+        auto* about = target.GetAs<Actor>();
+        if (d.Starbase && (!about || !about->HasFollowerWithEntry(nullptr, false)))
+            return false;
+        if (d.Starbase && d.StarbaseBuilding && (!about || !about->GetFirstFollower()))
+            return false;
+        if (const auto* npc = giver.GetAs<Actor>(); npc && npc->HasRecruitData())
+            SetNpcNameSeed(0, npc->nameSeed);
+        if (about && about->HasRecruitData())
+            SetNpcNameSeed(1, about->nameSeed);
+        return true;
+    }
+    case Sabotage: case Propaganda:
+        return restoring || complete || ended || ChooseCovenantOpponent(parent);
     case WanderingVendor:
         return CreateWanderingVendor(restoring, parent);
     case NeededItem:
@@ -387,6 +448,52 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
     default:
         return true;
     }
+}
+
+// The planet or bulletin board a sabotage or propaganda quest works against: of a covenant that knows
+// the giver's, or the giver's own.
+bool Quest::ChooseCovenantOpponent(Quest* parent)
+{
+    const QuestDefinition& d = *definition;
+    const Entity* from = GetGiver();
+    const Covenant* own = from ? from->GetCovenant() : nullptr;
+    if (!own || !g_game)
+        return false;
+    Entity* chosen = nullptr;
+    if (d.PickRandomCovenantPlanet)
+    {
+        if (d.UseDestCovenantFromPreviousQuest && parent)
+            chosen = g_game->GetRandomCovenantMateOf(parent->GetTarget());
+        else if (RollCrossRace(parent))
+            chosen = g_game->GetRandomRecruitOfOtherCovenant(false, own);
+        else
+            chosen = const_cast<Covenant*>(own)->GetRandomRecruitMember(from);
+    }
+    else if (d.PickRandomCovenantBulletinBoard)
+    {
+        const Covenant* about = own;
+        if (const Entity* parentTarget = parent ? parent->GetTarget() : nullptr;
+            d.UseDestCovenantFromPreviousQuest && parentTarget && parentTarget->GetCovenant())
+            about = parentTarget->GetCovenant();
+        else if (RollCrossRace(parent))
+            about = g_game->PickWeightedRandomCovenant(false, own);
+        chosen = about ? about->bulletinBoard.GetAs<Entity>() : nullptr;
+    }
+    target = chosen;
+    const Covenant* theirs = chosen ? chosen->GetCovenant() : nullptr;
+    if (!chosen || !theirs || !(own->IsKnownCovenant(theirs->index) || theirs->IsKnownCovenant(own->index)))
+        return false;
+    targetCovenant = theirs->index;
+    if (!RollForTargetLevel(chosen->position.cell))
+        return false;
+    const auto* a = dynamic_cast<const Actor*>(from);
+    const auto* b = dynamic_cast<const Actor*>(chosen);
+    if (a && b && a->HasRecruitData() && b->HasRecruitData())
+    {
+        SetNpcNameSeed(0, a->nameSeed);
+        SetNpcNameSeed(1, b->nameSeed);
+    }
+    return true;
 }
 
 bool Quest::CreateWanderingVendor(bool restoring, Quest* parent)
@@ -538,5 +645,5 @@ Actor* Quest::FindOrSpawnGoalMonster(int levelIndex)
             (levelIndex < 0 || actor->position.cell == levelIndex))
             return actor;
     int tile = -1;
-    return g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
+    return g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
 }

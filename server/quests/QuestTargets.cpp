@@ -92,7 +92,7 @@ float DislikeBound()
 bool CanStartWar(const MonsterType* a, const MonsterType* b)
 {
     const int fa = FactionIndex(a), fb = FactionIndex(b);
-    return g_factionSystem && fa >= 0 && fb >= 0 && fa != fb && !g_factionSystem->IsAtWar(fa, fb) &&
+    return g_factionSystem && fa >= 0 && fb >= 0 && fa != fb && !g_factionSystem->AreAtWar(fa, fb) &&
            g_factionSystem->CanBothGoToWar(fa, fb);
 }
 
@@ -491,6 +491,15 @@ void Quest::ChooseTarget(Quest* parent)
                 if (wantsFemale == parentGiver->IsMale())
                     return reject();
             }
+            if (const Actor* enemy = parentGiver->GetMainEnemy(); enemy && enemy->monsterType)
+            {
+                targetType = enemy->monsterType;
+                if (!IsUnique(targetType))
+                {
+                    hasParent = false;
+                    targetType = UniqueVersion(targetType);
+                }
+            }
         }
         if (!IsUnique(targetType) || !targetType->Archetype->CanMove)
             return reject();
@@ -558,8 +567,14 @@ void Quest::ChooseTarget(Quest* parent)
         break;
     case Ambush:
     {
-        const Entity* parentTarget = parent ? parent->GetTarget() : nullptr;
-        if (!parentTarget || !RollForTargetLevel(parentTarget->position.cell))
+        // A noise's ambush has no parent: it falls on the surprised one, its giver.
+        const Entity* parentTarget = parent ? parent->GetTarget() : GetGiver();
+        if (!parentTarget)
+            return reject();
+        // Without a world level of its own the ambush is where its source stands.
+        if (!d.HasWorldLevel && parentTarget->position.cell >= 0)
+            targetLevel = parentTarget->position.cell;
+        else if (!RollForTargetLevel(parentTarget->position.cell))
             return reject();
         MonsterType* type = ArchetypeDefaultType();
         targetType = type ? type : RandomEligibleType();
@@ -576,7 +591,7 @@ void Quest::ChooseTarget(Quest* parent)
         {
             const MonsterType* b = parent->GetTargetEntry(1);
             const int fa = FactionIndex(a), fb = FactionIndex(b);
-            if (g_factionSystem && fa >= 0 && fb >= 0 && g_factionSystem->IsAtWar(fa, fb))
+            if (g_factionSystem && fa >= 0 && fb >= 0 && g_factionSystem->AreAtWar(fa, fb))
             {
                 g_factionSystem->MakePeace(fa, fb);
                 if (g_game)

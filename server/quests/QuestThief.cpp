@@ -24,6 +24,7 @@
 
 namespace
 {
+constexpr int kSiegeLaunchValue = 300; // both launch values of a siege shot (the two flag arguments)
 constexpr int kMaxGiverTries = 10;      // a town with no fitting character gives up soon
 constexpr float kMoneyTheftRange = 100.0f;
 constexpr int kMoneyTheftFilter = 68;   // living sentients
@@ -150,6 +151,9 @@ void Quest::SiegeBombard()
         launch.damage = &damage;
         launch.source = actor;
         launch.shooter = actor;
+        // The two launch values every other caller leaves at zero; a siege shot sets both (300 each).
+        launch.firstFlag = kSiegeLaunchValue != 0;
+        launch.secondFlag = kSiegeLaunchValue != 0;
         launch.targetPosition = g_world->GetRandomPositionInLevel(GetTargetLevel());
         FireProjectile(launch);
     }

@@ -4,6 +4,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
@@ -114,7 +115,7 @@ void Quest::SpawnUprising()
     int made = 0;
     for (int i = 0; i < n; ++i)
     {
-        Actor* monster = g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
+        Actor* monster = g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
         if (!monster)
             continue;
         ++made;
@@ -144,7 +145,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
                 tile = -1;
                 Actor* member = FindActorOfType(goal.monsterType, -1);
                 if (!member)
-                    member = g_game->SpawnMonsterInLevelBlock(goal.monsterType, where, tile, monsterLevel, kTopRarity);
+                    member = g_game->SpawnMonsterInLevel(goal.monsterType, where, tile, monsterLevel, kTopRarity);
                 Reveal(member);
             }
         return true;
@@ -159,7 +160,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         }
     if (!leader && !goals.empty() && goals[0].current < goals[0].needed)
     {
-        leader = g_game->SpawnMonsterInLevelBlock(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
+        leader = g_game->SpawnMonsterInLevel(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!leader)
             return false;
         Reveal(leader);
@@ -172,7 +173,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         last = nullptr;
         if (goals[i].current >= goals[i].needed)
             continue;
-        Actor* member = g_game->SpawnMonsterInLevelBlock(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
+        Actor* member = g_game->SpawnMonsterInLevel(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!member)
             return false;
         Reveal(member);
@@ -266,7 +267,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
     if (!definition || !g_game)
         return;
     const QuestDefinition& d = *definition;
-    const auto reject = [this]() { setupFailed = true; };
+    const auto reject = [this]() { RejectSetup("placed nothing it needs"); };
     const bool complete = solved || IsComplete(true);
     const int where = GetTargetLevel();
     int tile = -1;
@@ -289,7 +290,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
                 beside = parent->questObject.GetAs<Entity>();
             if (beside && !CopySeedFromParent(parent))
                 return reject();
-            auto* spawned = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
+            auto* spawned = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
             target = spawned;
             ResetModelFromType(spawned);
             if (!GetTarget() && d.HasWorldLevel)
@@ -317,7 +318,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         {
             target = FindActorOfType(type, -1);
             if (!GetTarget())
-                target = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
+                target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
             if (d.BlocksGate)
                 BlockGate(target.GetAs<Actor>(), where, giverEntity);
         }
@@ -340,14 +341,22 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         if (!restoring && !type)
             return reject();
         if (!restoring)
-            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
         else if (!GetTarget() && !ended)
             target = FindActorOfType(type, where);
         if (!GetTarget() && !ended && restoring)
-            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
         if (!restoring && !GetTarget())
             return reject();
-        Reveal(target.GetAs<Actor>());
+        if (auto* object = target.GetAs<Actor>())
+        {
+            // Its flight starts where it appeared; the post keeps that spot through a load.
+            if (!restoring || object->guardPosition.cell < 0)
+                object->guardPosition = object->position;
+            Reveal(object);
+            if (giverEntity)
+                object->FaceTowards(giverEntity->position, false);
+        }
         break;
     }
     case Assassin: case MonsterScout:
@@ -498,6 +507,36 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             for (const SafePointer& pointer : spawned)
                 MarkQuestMonster(pointer.GetAs<Actor>());
         break;
+    case Ambush:
+        // A load keeps the monsters it finds; an ambush is never laid twice.
+        if (!restoring && !CreateAmbush(parent))
+            return reject();
+        break;
+    case TreasureMap:
+        if (!restoring && !CreateTreasureChest())
+            return reject();
+        break;
+    case Evidence:
+        if (!restoring && !CreateEvidenceChest())
+            return reject();
+        break;
+    case Siege:
+        if (!restoring && !CreateSiegeEngines())
+            return reject();
+        if (restoring)
+            for (const SafePointer& pointer : spawned)
+                Reveal(pointer.GetAs<Actor>());
+        break;
+    case UseSkill:
+        // Set up again after a load, it calls up no second monster.
+        if (!restoring && !CreateSummonedMonster(parent))
+            return reject();
+        break;
+    case SpawnSomething:
+        // Set up again after a load, it makes no second gift nor changes happiness or money again.
+        if (!restoring && !CreateGift(parent))
+            return reject();
+        break;
     case QuestType::Recruit:
         if (!restoring)
         {
@@ -533,9 +572,22 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
     if (!ApplyCreationEvent(parent))
         return;
     if (!d.WorldModifier.empty())
+    {
         g_game->AddWorldModifierByName(d.WorldModifier);
+        std::string lowered = d.WorldModifier;
+        ToLower(lowered);
+        if (lowered.find("mutation") != std::string::npos)
+            g_game->FlagLevelsForMutation();
+    }
     if (!d.LevelModifier.empty())
         g_game->AddWorldModifier(d.LevelModifier, GetQuestLevelIndex());
+}
+
+void Quest::RejectSetup(const char* why)
+{
+    setupFailed = true;
+    LogPrint(FormatString("The quest %s (type %d) is not set up: %s\n",
+                          definition ? definition->GetEntryName().c_str() : "?", questType, why));
 }
 
 MonsterType* Quest::SpawnChanceType() const

@@ -126,12 +126,12 @@ TEST(FactionSystemTest, TheTableComesFromTheEntriesInDatabaseOrder)
     s.ChangeReputation(wolves, 0, 500.0f);
     EXPECT_FLOAT_EQ(s.GetReputationByIndex(wolves, 0), 100.0f);
     s.DeclareWar(wolves, villagers);
-    EXPECT_TRUE(s.IsAtWar(wolves, villagers));
-    EXPECT_TRUE(s.IsAtWar(villagers, wolves));
+    EXPECT_TRUE(s.AreAtWar(wolves, villagers));
+    EXPECT_TRUE(s.AreAtWar(villagers, wolves));
     EXPECT_FLOAT_EQ(s.GetReputationByIndex(villagers, wolves), 50.0f);
     s.MakePeace(villagers, wolves);
-    EXPECT_FALSE(s.IsAtWar(wolves, villagers));
-    EXPECT_FALSE(s.IsAtWar(-1, wolves));
+    EXPECT_FALSE(s.AreAtWar(wolves, villagers));
+    EXPECT_FALSE(s.AreAtWar(-1, wolves));
 }
 
 TEST(FactionSystemTest, LevelsSplitAtTheThresholds)
@@ -343,7 +343,7 @@ TEST(FactionSystemTest, TheFactionBlockReadsBackToTheSameBytes)
     first.position = 0;
     ASSERT_TRUE(fresh.Load(first));
     EXPECT_FLOAT_EQ(fresh.GetReputationByIndex(fresh.FindFactionIndex("Wolves"), 0), 12.5f);
-    EXPECT_TRUE(fresh.IsAtWar(0, fresh.FindFactionIndex("Bandits")));
+    EXPECT_TRUE(fresh.AreAtWar(0, fresh.FindFactionIndex("Bandits")));
     fresh.GetOrAddFactionIndex("Drifters");
     MessageBuffer second;
     fresh.Save(second);

@@ -857,9 +857,28 @@ TEST(ActorMoodTest, EachDonationRewardHalvesTheChance)
     a->archetype->DonationRewardStatusEffect = {"StatusEffectLocalHero"};
     a->archetype->DonationRewardOnSelf = false;
     a->donationChance = 0.0f;
-    a->OnDonation(t.player);
+    a->OnHelpedByPlayer(t.player);
     EXPECT_FLOAT_EQ(a->donationChance, 0.5f);
     EXPECT_TRUE(t.player->HasStatusEffect("StatusEffectLocalHero"));
+}
+
+TEST(ActorMoodTest, ADonationRewardsTheHelperWithTheEffectAndTellsItOnlyWhenTheChanceComesUp)
+{
+    for (const float chance : {1.0f, 0.0f})
+    {
+        Town t;
+        Actor* a = t.Add("MonsterTownsman");
+        a->archetype->DonationRewardChance = chance;
+        a->archetype->DonationRewardStatusEffect = {"StatusEffectLocalHero"};
+        a->archetype->DonationRewardOnSelf = false;
+        a->donationChance = 0.0f;
+        t.Lines();
+        a->OnHelpedByPlayer(t.player);
+        const std::vector<std::string> keys = t.Keys();
+        const bool told = std::find(keys.begin(), keys.end(), "StatusEffectLocalHeroGiven") != keys.end();
+        EXPECT_EQ(t.player->HasStatusEffect("StatusEffectLocalHero"), chance > 0.0f) << chance;
+        EXPECT_EQ(told, chance > 0.0f) << chance;
+    }
 }
 
 TEST(ActorMoodTest, ACheaperItemIsRefusedAndTheRefusalToldOnlyWhenAsked)

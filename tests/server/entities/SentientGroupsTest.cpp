@@ -53,7 +53,7 @@ TEST(SentientGroupsTest, RemovingAHaterTakesEveryEntryOfIt)
     s->RemoveHatedBy(hater);
     ASSERT_EQ(s->GetHatedBy().size(), 1u);
     EXPECT_EQ(s->GetHatedBy()[0].Get(), another);
-    EXPECT_EQ(s->FindNearestHater(), another);
+    EXPECT_EQ(s->GetNearestHater(), another);
     s->LeaveAllHateLists();
     EXPECT_TRUE(s->GetHatedBy().empty());
 }

@@ -125,9 +125,9 @@ TEST(GameDeathNewsTest, PlayerDeathsAreNewsEverywhere)
     Actor* wolf = world.Add(world.beastArchetype, world.wolfType, kFar);
     Actor* ghost = world.Add(world.beastArchetype, nameless, kFar);
     world.player->position = kFar;
-    world.server.game->AnnouncePlayerDeath(world.player, wolf);
-    world.server.game->AnnouncePlayerDeath(world.player, ghost);
-    world.server.game->AnnouncePlayerDeath(world.player, nullptr);
+    world.server.game->OnPlayerDied(world.player, wolf);
+    world.server.game->OnPlayerDied(world.player, ghost);
+    world.server.game->OnPlayerDied(world.player, nullptr);
     const std::vector<std::string> lines = world.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("$$PlayerXWaskilledByAY~<Ann@@Wolf@@"), std::string::npos) << lines[0];
@@ -144,8 +144,8 @@ TEST(GameDeathNewsTest, AUniqueKillerGloatsOverThePlayerItKilled)
     Actor* wolf = world.Add(world.beastArchetype, world.wolfType, kFar);
     grim->chatNames.push_back(&gloat);
     wolf->chatNames.push_back(&gloat);
-    world.server.game->AnnouncePlayerDeath(world.player, wolf); // no special speaker: the news only
-    world.server.game->AnnouncePlayerDeath(world.player, grim);
+    world.server.game->OnPlayerDied(world.player, wolf); // no special speaker: the news only
+    world.server.game->OnPlayerDied(world.player, grim);
     const std::vector<std::string> lines = world.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].rfind("diplomacyStatement -1 " + std::to_string(grim->entityId) + " ", 0), 0u) << lines[1];

@@ -35,6 +35,36 @@ StatusEffectSurprisePenalty
 	Type StatusEffect
 	Duration 2
 }
+ArchetypeAmbusher
+{
+	Type MonsterArchetype
+	CanBeHurt 1
+	CanBeSpawned 1
+	CanMove 1
+	SpawnChance 1
+}
+MonsterAmbusher
+{
+	Type MonsterType
+	Archetype ArchetypeAmbusher
+	MinLevel 1
+	MaxLevel 100
+}
+QuestAmbush
+{
+	Type Quest
+	QuestType Ambush
+	MinLevel 1
+	DefaultMonsterArchetype ArchetypeAmbusher
+	MinCount 2
+	MaxCount 4
+	MonsterStartDistance 30
+}
+BaseQuestAmbush
+{
+	Type Quest
+	Base QuestAmbush
+}
 )";
 
 // Ground of a fixed weakness stage.
@@ -240,4 +270,39 @@ TEST(GameEarthquakesTest, EndingHostilityClearsBothMarksAndNeedsAHostileRecord)
     EXPECT_FALSE(factions.IsHostile("Bandits", "Wolves"));
     EXPECT_FALSE(game.EndFactionHostility(&wolf, &bandit));
     g_factionSystem = saved;
+}
+
+TEST(GameEarthquakesTest, ANoisesAmbushFallsOnTheSurprisedNearThePlayersAndNowhereElse)
+{
+    QuakeWorld world;
+    Game& game = *world.server.game;
+    g_gameData->LoadMonsters();
+    g_gameData->NoiseAmbushChance = 1.0f;
+    g_gameData->OnScreenDistance = 500.0f;
+    world.levels.world.minMonsterLevel = 1;
+    world.levels.world.maxMonsterLevel = 5;
+    const auto ambushers = [&world]() { return world.Count("MonsterAmbusher"); };
+    // Far from both players (level 1 is no town here): no monster comes, and no quest stays.
+    {
+        auto* alone = new Actor;
+        alone->position = WorldPos2(1, 900.0f, 900.0f);
+        game.AddEntity(alone, 0, false);
+        testing::internal::CaptureStdout();
+        game.MakeNoise(nullptr, alone, 10.0f);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ambushers(), 0);
+    }
+    auto* surprised = new Actor;
+    surprised->position = WorldPos2(0, 50.0f, 50.0f);
+    game.AddEntity(surprised, 0, false);
+    testing::internal::CaptureStdout();
+    game.MakeNoise(nullptr, surprised, 10.0f);
+    const std::string log = testing::internal::GetCapturedStdout();
+    int near = 0;
+    for (const EntitySlot& slot : game.entities)
+        if (const auto* monster = dynamic_cast<const Actor*>(slot.entity);
+            monster && monster->GetEntry() && monster->GetEntry()->Name() == "MonsterAmbusher" &&
+            WorldPos2::Distance(monster->position, surprised->position) < 100.0f)
+            ++near;
+    EXPECT_GE(near, 1) << log;
 }

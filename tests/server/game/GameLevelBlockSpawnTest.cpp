@@ -63,7 +63,7 @@ TEST_F(GameLevelBlockSpawnTest, AGivenBlockIsUsedWrittenBackAndExplored)
     const int given = w.open[w.open.size() / 2];
     ASSERT_FALSE(w.state->IsPopulated(given));
     int block = given;
-    Actor* monster = w.server.game->SpawnMonsterInLevelBlock(w.type, BlockWorld::kLevel, block, 4, 15);
+    Actor* monster = w.server.game->SpawnMonsterInLevel(w.type, BlockWorld::kLevel, block, 4, 15);
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->position.cell, BlockWorld::kLevel);
     EXPECT_EQ(block, g_gameData->GetBlockIndex(monster->position));
@@ -71,7 +71,7 @@ TEST_F(GameLevelBlockSpawnTest, AGivenBlockIsUsedWrittenBackAndExplored)
     EXPECT_EQ(monster->GetStat(CharacterStat::Level), 4.0f); // the level goes to the spawn as given
     EXPECT_TRUE(w.state->IsPopulated(block));
     // A second call with the same variable lands in the same block, populated or not.
-    Actor* second = w.server.game->SpawnMonsterInLevelBlock(w.type, BlockWorld::kLevel, block, -1, 15);
+    Actor* second = w.server.game->SpawnMonsterInLevel(w.type, BlockWorld::kLevel, block, -1, 15);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(block, given);
 }
@@ -89,7 +89,7 @@ TEST_F(GameLevelBlockSpawnTest, ADrawnBlockIsAlwaysAFreeOneThatMayHoldASpawn)
     for (int i = 0; i < 2; ++i)
     {
         int block = -1;
-        Actor* monster = w.server.game->SpawnMonsterInLevelBlock(w.type, BlockWorld::kLevel, block, -1, 15);
+        Actor* monster = w.server.game->SpawnMonsterInLevel(w.type, BlockWorld::kLevel, block, -1, 15);
         ASSERT_NE(monster, nullptr);
         EXPECT_EQ(block, g_gameData->GetBlockIndex(monster->position));
         EXPECT_TRUE(kept.count(block)) << block;
@@ -106,7 +106,7 @@ TEST_F(GameLevelBlockSpawnTest, NoFreeBlockFallsBackToAnywhereInTheLevel)
     w.PopulateAllBut({});
     const int populatedBefore = w.state->populatedCount;
     int block = -1;
-    Actor* monster = w.server.game->SpawnMonsterInLevelBlock(w.type, BlockWorld::kLevel, block, -1, 15);
+    Actor* monster = w.server.game->SpawnMonsterInLevel(w.type, BlockWorld::kLevel, block, -1, 15);
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->position.cell, BlockWorld::kLevel);
     EXPECT_EQ(block, g_gameData->GetBlockIndex(monster->position));
@@ -116,6 +116,6 @@ TEST_F(GameLevelBlockSpawnTest, NoFreeBlockFallsBackToAnywhereInTheLevel)
         EXPECT_TRUE(std::find(w.closed.begin(), w.closed.end(), block) != w.closed.end()) << block;
     // No level, no monster; the variable is left alone.
     int untouched = -1;
-    EXPECT_EQ(w.server.game->SpawnMonsterInLevelBlock(w.type, 999, untouched, -1, 15), nullptr);
+    EXPECT_EQ(w.server.game->SpawnMonsterInLevel(w.type, 999, untouched, -1, 15), nullptr);
     EXPECT_EQ(untouched, -1);
 }

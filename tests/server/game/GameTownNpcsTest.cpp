@@ -196,10 +196,10 @@ TEST(GameTownNpcsTest, AFinalDeathEliminatesThePlayersCovenantAndByTheRuleTheTow
         player->covenantIndex = covenant->index;
         game.AddEntity(player, 0, false);
 
-        game.AnnouncePlayerDeath(player, nullptr);
+        game.OnPlayerDied(player, nullptr);
         EXPECT_FALSE(covenant->eliminated) << "not the final death";
         player->SetPlayerFlag(Player::kFlagOnlyHope, true);
-        game.AnnouncePlayerDeath(player, nullptr);
+        game.OnPlayerDied(player, nullptr);
         EXPECT_TRUE(covenant->eliminated);
         EXPECT_EQ(covenant->GetHealth(), 0);
         EXPECT_EQ(steward->GetHealth() <= 0, rule) << "the steward dies only by the rule";

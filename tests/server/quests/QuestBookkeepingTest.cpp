@@ -3,6 +3,8 @@
 #include "gamedata/StarterGameData.h"
 
 #include "gamedata/MonsterType.h"
+#include "gamedata/PlanetType.h"
+#include "server/FactionSystem.h"
 #include "server/quests/QuestTown.h"
 #include "support/ScopedRandom.h"
 #include "world/World.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 class QuestBookkeepingTest : public StarterGameDataTest
@@ -57,7 +60,7 @@ TEST_F(QuestBookkeepingTest, AHeldEscortCloseToTheGateFollowsThePlayerThrough)
         if (!c.held)
             town.holder->GetQuestSlot(town.holder->FindQuestSlot(quest->index))->index = -1;
 
-        Quest::NotifyGatePassed(town.holder, gate, beyond);
+        town.game.NotifyQuestsSentientMoved(town.holder, gate, beyond);
 
         const bool moved = escorted->position.x != start.x;
         EXPECT_EQ(moved, c.follows) << c.distance << (c.held ? " held" : " not held");
@@ -208,4 +211,153 @@ TEST_F(QuestBookkeepingTest, TheFirstGiverRuleThatAppliesPicksFromTheParentsPeop
     child.giver = nullptr;
     parent.giver = nullptr;
     parent.target = nullptr;
+}
+
+TEST_F(QuestBookkeepingTest, TheWatchedQuestTypesSolveOrEndByWhatTheWorldShows)
+{
+    enum class Outcome
+    {
+        Open,
+        Solved,
+        Failed,
+        Obsolete
+    };
+    struct Case
+    {
+        const char* name;
+        int type;
+        std::function<void(questtest::QuestTown&, questtest::SinkQuest&)> arrange;
+        Outcome outcome;
+        int reason = -1;
+    };
+    FactionSystem factions;
+    const int wolves = factions.GetOrAddFactionIndex("Wolves");
+    const int bears = factions.GetOrAddFactionIndex("Bears");
+    MonsterType wolf, bear;
+    wolf.FactionName = "Wolves";
+    bear.FactionName = "Bears";
+    PlanetType desert, ice;
+    const auto war = [&](bool atWar) {
+        return [&, atWar](questtest::QuestTown&, questtest::SinkQuest& q) {
+            q.goals.resize(2);
+            q.goals[0].monsterType = &wolf;
+            q.goals[1].monsterType = &bear;
+            q.goals[0].needed = q.goals[1].needed = 1;
+            if (atWar)
+                factions.DeclareWar(wolves, bears);
+            else
+                factions.MakePeace(wolves, bears);
+        };
+    };
+    const auto escort = [](int standsOn) {
+        return [standsOn](questtest::QuestTown& town, questtest::SinkQuest& q) {
+            q.targetLevel = 0;
+            q.secondTargetLevel = 1;
+            q.target = town.folk.Npc("Traveller", WorldPos2(standsOn, 30.0f, 30.0f));
+            q.needed = 1;
+        };
+    };
+    const auto guardPlanet = [](bool guarded, float x) {
+        return [guarded, x](questtest::QuestTown& town, questtest::SinkQuest& q) {
+            town.definition.PlayerNearDistance = 300.0f;
+            servertest::MoodActor* planet = town.folk.Npc("Planet", WorldPos2(0, x, questtest::QuestTown::kX));
+            q.giver = planet;
+            q.needed = 1;
+            if (guarded)
+            {
+                servertest::MoodActor* guard = town.folk.Npc("Guard", planet->position);
+                guard->covenantTask = 3;
+                Sentient::AttachFollower(guard, planet, -1, false);
+            }
+        };
+    };
+    const auto planetType = [&](PlanetType* required) {
+        return [&, required](questtest::QuestTown& town, questtest::SinkQuest& q) {
+            town.definition.RequiredPlanetType = required;
+            servertest::MoodActor* planet = town.folk.Npc("Planet", WorldPos2(0, 10.0f, 10.0f));
+            planet->planetType = &desert;
+            q.giver = planet;
+            q.needed = 1;
+        };
+    };
+    const auto trigger = [](int progress) {
+        return [progress](questtest::QuestTown& town, questtest::SinkQuest& q) {
+            town.definition.TriggerSpawnedStartTime = 5.0f;
+            q.needed = 3;
+            q.progress = progress;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"escort on its destination", QuestType::Escort, escort(1), Outcome::Solved},
+        {"escort still on its way", QuestType::Escort, escort(0), Outcome::Open},
+        {"war going on", QuestType::War, war(true), Outcome::Open},
+        {"war over", QuestType::War, war(false), Outcome::Failed},
+        {"trigger with nothing left", QuestType::Trigger, trigger(2), Outcome::Solved},
+        {"trigger with two to go", QuestType::Trigger, trigger(1), Outcome::Open},
+        {"guarded planet, player near", QuestType::GuardPlanet, guardPlanet(true, 150.0f), Outcome::Solved},
+        {"guarded planet, player far", QuestType::GuardPlanet, guardPlanet(true, 3000.0f), Outcome::Open},
+        {"planet without guard", QuestType::GuardPlanet, guardPlanet(false, 150.0f), Outcome::Obsolete},
+        {"planet of another type", QuestType::KillMonsters, planetType(&ice), Outcome::Failed,
+         Quest::kEndWrongPlanetType},
+        {"planet of the type", QuestType::KillMonsters, planetType(&desert), Outcome::Open},
+    };
+    g_factionSystem = &factions;
+    for (const Case& c : cases)
+    {
+        questtest::QuestTown town;
+        questtest::SinkQuest* quest = town.Add(c.type);
+        c.arrange(town, *quest);
+        quest->Tick(0.05f, nullptr);
+        const Outcome got = quest->ended ? (quest->endedObsolete ? Outcome::Obsolete : Outcome::Failed)
+                            : quest->solved ? Outcome::Solved
+                                            : Outcome::Open;
+        EXPECT_EQ(int(got), int(c.outcome)) << c.name;
+        if (c.reason != -1)
+            EXPECT_EQ(quest->failReason, c.reason) << c.name;
+        if (c.type == QuestType::Trigger && c.outcome == Outcome::Solved)
+            EXPECT_EQ(quest->progress, 3) << c.name;
+    }
+    g_factionSystem = nullptr;
+}
+
+TEST_F(QuestBookkeepingTest, AnIncomingObjectFliesTowardTheGiverByTheTimeGoneAndStandsWithoutTime)
+{
+    questtest::QuestTown town;
+    for (const float total : {100.0f, 0.0f})
+    {
+        questtest::SinkQuest* quest = town.Add(QuestType::IncomingObject);
+        servertest::MoodActor* giver = town.folk.Npc("Watcher", WorldPos2(0, 500.0f, 100.0f));
+        servertest::MoodActor* rock = town.folk.Npc("Rock", WorldPos2(0, 100.0f, 100.0f));
+        rock->guardPosition = rock->position;
+        quest->giver = giver;
+        quest->target = rock;
+        quest->needed = 1;
+        quest->startTime.SetSeconds(10.0f);
+        quest->endTime.SetSeconds(10.0f + total);
+        town.game.elapsed.SetSeconds(10.0f + 50.0f);
+
+        quest->Tick(0.05f, nullptr);
+
+        EXPECT_FLOAT_EQ(rock->position.x, total > 0.0f ? 300.0f : 100.0f) << total;
+        EXPECT_FLOAT_EQ(rock->position.y, 100.0f) << total;
+        if (total > 0.0f)
+            EXPECT_NEAR(rock->facing, 0.0f, 0.01f);
+    }
+}
+
+TEST_F(QuestBookkeepingTest, AHoldersCopyTakesTheWorldQuestsGoalsOnlyWhenTheirNumberDiffers)
+{
+    questtest::QuestTown town;
+    questtest::SinkQuest* quest = town.Add(QuestType::KillMonsterGroup);
+    Quest* copy = town.holder->GetQuestSlot(town.holder->FindQuestSlot(quest->index));
+    quest->goals.resize(3);
+    quest->goals[2].needed = 4;
+    town.game.SyncQuestGoalsToPlayers(quest->index);
+    ASSERT_EQ(copy->goals.size(), 3u);
+    EXPECT_EQ(copy->goals[2].needed, 4);
+    // The same number: the copy keeps its own counts.
+    copy->goals[2].current = 2;
+    quest->goals[2].current = 0;
+    town.game.SyncQuestGoalsToPlayers(quest->index);
+    EXPECT_EQ(copy->goals[2].current, 2);
 }

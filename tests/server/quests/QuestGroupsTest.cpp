@@ -202,7 +202,7 @@ TEST_F(QuestGroupsTest, AGroupThatSplitsLeavesItsMembersStandingAndGoes)
     for (MonsterType* kind : kinds)
     {
         int tile = -1;
-        Actor* member = w.server.game->SpawnMonsterInLevelBlock(kind, 0, tile, 3, 15);
+        Actor* member = w.server.game->SpawnMonsterInLevel(kind, 0, tile, 3, 15);
         ASSERT_NE(member, nullptr);
         members.push_back(member);
         QuestBaseEntry goal;
@@ -229,7 +229,7 @@ std::vector<Actor*> SeatMeeting(GroupWorld& w, SinkQuest* quest)
         if (!t || !t->Archetype || !t->Archetype->CanBeSpawned || t->Archetype->Npc || parties.size() == 2)
             continue;
         int tile = -1;
-        Actor* party = w.server.game->SpawnMonsterInLevelBlock(t, 0, tile, 3, 15);
+        Actor* party = w.server.game->SpawnMonsterInLevel(t, 0, tile, 3, 15);
         if (!party)
             continue;
         parties.push_back(party);
@@ -337,4 +337,36 @@ TEST_F(QuestGroupsTest, ADisturbedMeetingHoldsWhileAPlayerStaysByAPartyAndIsAban
         EXPECT_FALSE(party->IsDeletePending());
     if (ownType >= 0)
         war->Type = ownType;
+}
+
+TEST_F(QuestGroupsTest, AMeetingIsSolvedOnceAPlayerHasMetBothPartiesUndisturbed)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    w.definition.PlayerNearDistance = 20.0f;
+    auto* player = new Player;
+    w.server.game->AddEntity(player, 0, false);
+    player->SetHealth(10);
+    SinkQuest* meeting = w.Add(QuestType::Meeting);
+    const std::vector<Actor*> parties = SeatMeeting(w, meeting);
+    ASSERT_EQ(parties.size(), 2u);
+    ASSERT_NE(parties[0]->monsterType, parties[1]->monsterType);
+
+    player->position = WorldPos2(parties[0]->position.cell, parties[0]->position.x + 5.0f, parties[0]->position.y);
+    if (WorldPos2::Distance(parties[1]->position, player->position) < 20.0f)
+        parties[1]->position.x += 200.0f; // one party at a time
+    meeting->Tick(0.05f, nullptr);
+    EXPECT_EQ(meeting->goals[0].current, 1);
+    EXPECT_EQ(meeting->goals[1].current, 0);
+    EXPECT_FALSE(meeting->solved);
+
+    // Only a player's meeting counts: another actor beside a party is no meeting.
+    meeting->OnActorMet(parties[1], parties[0]);
+    EXPECT_EQ(meeting->goals[1].current, 0);
+
+    player->position = WorldPos2(parties[1]->position.cell, parties[1]->position.x + 5.0f, parties[1]->position.y);
+    meeting->Tick(0.05f, nullptr);
+    EXPECT_TRUE(meeting->solved);
+    for (Actor* party : parties)
+        EXPECT_FALSE(party->IsDead());
 }

@@ -9,6 +9,7 @@
 #include "server/FactionSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "support/LineCount.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -216,6 +219,85 @@ QuestNewNpcTest
 	Type Quest
 	QuestType NewNpc
 }
+ArchetypeStarbaseTest
+{
+	Type MonsterArchetype
+	Starbase 1
+}
+MonsterStarbaseTest
+{
+	Type MonsterType
+	Archetype ArchetypeStarbaseTest
+	MinLevel 1
+	MaxLevel 100
+}
+QuestKidnappingTest
+{
+	Type Quest
+	QuestType Kidnapping
+	HasWorldLevel 0
+}
+QuestMonsterQuestTest
+{
+	Type Quest
+	QuestType MonsterQuest
+	HasWorldLevel 0
+}
+QuestScoutTest
+{
+	Type Quest
+	QuestType ScoutLocation
+	HasWorldLevel 0
+}
+QuestDestroyPlanetTest
+{
+	Type Quest
+	QuestType DestroyPlanet
+	Starbase 1
+	HasWorldLevel 0
+}
+QuestSabotageTest
+{
+	Type Quest
+	QuestType Sabotage
+	PickRandomCovenantBulletinBoard 1
+	HasWorldLevel 0
+}
+QuestPropagandaTest
+{
+	Type Quest
+	QuestType Propaganda
+	PickRandomCovenantPlanet 1
+	HasWorldLevel 0
+}
+QuestAmbushTest
+{
+	Type Quest
+	QuestType Ambush
+	MinCount 2
+	MaxCount 4
+	MonsterStartDistance 40
+	AnnounceText QuestAnnounceAmbushTest
+	HasWorldLevel 0
+}
+ChestQuestTest
+{
+	Type Chest
+}
+QuestTreasureTest
+{
+	Type Quest
+	QuestType TreasureMap
+	DefaultItem ChestQuestTest
+	HasWorldLevel 0
+}
+QuestEvidenceTest
+{
+	Type Quest
+	QuestType Evidence
+	DefaultItem ChestQuestTest
+	HasWorldLevel 0
+}
 QuestHunter
 {
 	Type Quest
@@ -398,7 +480,7 @@ TEST(QuestTargetTest, AWarWhoseSidesShareAFactionIsRejectedAndAnotherGoesToWar)
         Quest* war = w.Add("QuestWar");
         war->ChooseTarget(meeting);
         EXPECT_EQ(war->setupFailed, c.rejected) << c.b;
-        EXPECT_EQ(w.factions->IsAtWar(wolves, bears), !c.rejected) << c.b;
+        EXPECT_EQ(w.factions->AreAtWar(wolves, bears), !c.rejected) << c.b;
     }
 }
 
@@ -679,4 +761,169 @@ TEST(QuestRewardsTownTest, ATownDefenderStandsBeyondThePlayerSeenFromTheTownAndI
     EXPECT_GE(defender->position.y, 410.0f - 1.0f); // 100 to 200 beyond the player, away from the town
     EXPECT_LE(defender->position.y, 510.0f + 1.0f);
     EXPECT_EQ(CountLinesWith(w.Lines(), "DefenseAddedToTown"), 1);
+}
+
+TEST(QuestNpcTest, TheNpcQuestsPlaceTheirPeopleOrAreRejected)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    MonsterType* wolf = g_gameData->FindMonsterType("WolfQuest");
+    MonsterType* bear = g_gameData->FindMonsterType("BearQuest");
+    ASSERT_NE(wolf, nullptr);
+    const auto npc = [&w](const WorldPos2& at) {
+        auto* actor = new Actor;
+        actor->SetArchetype(g_gameData->FindMonsterType("MonsterEscortTest"), 1);
+        actor->position = at;
+        w.server.game->AddEntity(actor, 0, true);
+        return actor;
+    };
+    struct Case
+    {
+        const char* entry;
+        std::function<void(Quest&)> arrange;
+        bool rejected;
+        std::function<void(Quest&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"QuestKidnappingTest",
+         [&](Quest& q) {
+             q.giver = npc(WorldPos2(0, 20.0f, 20.0f));
+             q.targetType = wolf;
+             q.targetLevel = 1;
+         },
+         false,
+         [](Quest& q) {
+             // The kidnapper stands where it holds its captive, on the quest's level.
+             ASSERT_NE(q.GetTarget(), nullptr);
+             ASSERT_NE(q.GetGiver(), nullptr);
+             EXPECT_EQ(q.GetGiver()->position.cell, 1);
+             EXPECT_LT(WorldPos2::Distance(q.GetTarget()->position, q.GetGiver()->position), 64.0f);
+         }},
+        {"QuestKidnappingTest", [&](Quest& q) { q.targetLevel = 1; }, true, nullptr}, // no kidnapper type
+        {"QuestMonsterQuestTest",
+         [&](Quest& q) {
+             q.goals.resize(2);
+             q.goals[0].monsterType = wolf;
+             q.goals[1].monsterType = bear;
+             q.targetLevel = 1;
+         },
+         false,
+         [bear](Quest& q) {
+             const auto* asker = dynamic_cast<const Actor*>(q.GetGiver());
+             ASSERT_NE(asker, nullptr);
+             EXPECT_EQ(asker->monsterType, bear);
+             EXPECT_EQ(asker->position.cell, 1);
+         }},
+        {"QuestMonsterQuestTest", [&](Quest& q) { q.targetLevel = 1; }, true, nullptr},
+        {"QuestScoutTest", [](Quest& q) { q.targetLevel = 1; }, false, nullptr},
+        {"QuestScoutTest", [](Quest&) {}, true, nullptr}, // a place nobody can find
+        {"QuestDestroyPlanetTest", [&](Quest& q) { q.target = npc(WorldPos2(1, 20.0f, 20.0f)); }, true, nullptr},
+        {"QuestDestroyPlanetTest",
+         [&](Quest& q) {
+             Actor* planet = npc(WorldPos2(1, 20.0f, 20.0f));
+             Actor* starbase = npc(WorldPos2(1, 30.0f, 20.0f));
+             starbase->SetArchetype(g_gameData->FindMonsterType("MonsterStarbaseTest"), 1);
+             Sentient::AttachFollower(starbase, planet, -1, false);
+             q.target = planet;
+         },
+         false, nullptr},
+        {"QuestSabotageTest", [&](Quest& q) { q.giver = npc(WorldPos2(0, 20.0f, 20.0f)); }, true, nullptr},
+        {"QuestPropagandaTest", [&](Quest& q) { q.giver = npc(WorldPos2(0, 20.0f, 20.0f)); }, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Quest* quest = w.Add(c.entry);
+        c.arrange(*quest);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        quest->CreateWorldObjects(false, nullptr);
+        const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(quest->setupFailed, c.rejected) << c.entry;
+        // A rejection says which quest could not be set up.
+        if (c.rejected)
+            EXPECT_NE(log.find(c.entry), std::string::npos) << c.entry << ": " << log;
+        if (c.check && !c.rejected)
+            c.check(*quest);
+    }
+}
+
+TEST(QuestObjectsTest, AnAmbushFallsAroundItsSourceOnlyWhereAPlayerIsNear)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    MonsterType* wolf = g_gameData->FindMonsterType("WolfQuest");
+    for (const bool near : {true, false})
+    {
+        auto* surprised = new Actor;
+        surprised->position = near ? WorldPos2(0, 30.0f, 30.0f) : WorldPos2(1, 900.0f, 900.0f);
+        w.server.game->AddEntity(surprised, 0, true);
+        Quest* quest = w.Add("QuestAmbushTest");
+        quest->giver = surprised; // a noise's ambush: no parent, it falls on the one surprised
+        quest->targetType = wolf;
+        quest->targetLevel = surprised->position.cell;
+        testing::internal::CaptureStdout();
+        quest->CreateWorldObjects(false, nullptr);
+        testing::internal::GetCapturedStdout();
+        const int made = quest->CountSpawned();
+        if (!near)
+        {
+            EXPECT_TRUE(quest->setupFailed);
+            EXPECT_EQ(made, 0);
+            continue;
+        }
+        EXPECT_FALSE(quest->setupFailed);
+        EXPECT_GE(made, 2);
+        EXPECT_LE(made, 4);
+        for (const SafePointer& pointer : quest->spawned)
+            if (const auto* monster = pointer.GetAs<Actor>())
+            {
+                EXPECT_EQ(monster->monsterType, wolf);
+                EXPECT_LT(WorldPos2::Distance(monster->position, surprised->position), 100.0f);
+            }
+        EXPECT_EQ(CountLinesWith(w.Lines(), "QuestAnnounceAmbushTest"), 1);
+    }
+}
+
+TEST(QuestObjectsTest, ATreasureChestTakesTheWorldsTopLevelAndEvidenceLiesByTheGuardPost)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    levels.world.maxMonsterLevel = 60;
+    w.server.game->CreateLevelStates(2);
+    Quest* treasure = w.Add("QuestTreasureTest", 80);
+    treasure->targetLevel = 1;
+    treasure->CreateWorldObjects(false, nullptr);
+    ASSERT_FALSE(treasure->setupFailed);
+    EXPECT_EQ(treasure->level, 60);
+    const auto* chest = treasure->questObject.GetAs<Chest>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->level, 60);
+    EXPECT_EQ(chest->position.cell, 1);
+
+    for (const bool posted : {true, false})
+    {
+        auto* suspect = new Actor;
+        suspect->position = WorldPos2(1, 1000.0f, 1000.0f);
+        suspect->guardPosition = posted ? suspect->position : WorldPos2(-1, 0.0f, 0.0f);
+        w.server.game->AddEntity(suspect, 0, true);
+        Quest* evidence = w.Add("QuestEvidenceTest");
+        evidence->target = suspect;
+        evidence->targetLevel = 1;
+        testing::internal::CaptureStdout();
+        evidence->CreateWorldObjects(false, nullptr);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(evidence->setupFailed, !posted);
+        const auto* found = evidence->questObject.GetAs<Chest>();
+        EXPECT_EQ(found != nullptr, posted);
+        if (found)
+        {
+            EXPECT_EQ(found->position.cell, 1);
+            EXPECT_LE(std::abs(found->position.x - 1000.0f), 200.0f + 64.0f);
+            EXPECT_LE(std::abs(found->position.y - 1000.0f), 200.0f + 64.0f);
+        }
+    }
 }
