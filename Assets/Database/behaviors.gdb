@@ -54,15 +54,14 @@ StackBeast
 }
 
 // Town folk defend themselves, go to their raid with their covenant, mend at their covenant's
-// lifestone when hurt and near it, pray for power when they know how, now and then take up a town
-// activity (a game, a chat, some work), and otherwise go about the town.
+// lifestone when hurt and near it, now and then take up a town activity (a game, a chat, some
+// work), and otherwise go about the town.
 StackTownsfolk
 {
 	Type BehaviorStack
 	Behavior Melee
 	Behavior TeleportRaid
 	Behavior LifestoneRegen
-	Behavior Pray
 	Behavior Activity
 	Behavior ReturnHome+BehaviorDataReturnHomeTown
 	Behavior Idle+BehaviorDataIdleTown
@@ -315,12 +314,14 @@ StackSummoner
 	Behavior Sleep
 }
 
-// Necromancers raise the friendly dead around them before they join a fight.
+// Necromancers raise the friendly dead around them before they join a fight, and pray for power
+// between fights when they know the prayer.
 StackNecromancer
 {
 	Type BehaviorStack
 	Behavior RaiseDead+BehaviorDataRaiseDeadNecromancer
 	Behavior Melee
+	Behavior Pray
 	Behavior ReturnHome
 	Behavior Idle
 	Behavior Sleep

@@ -521,21 +521,9 @@ int Actor::GetAttack() const
 
 int Actor::GetMaxHealthValue() const
 {
-    int h = 0;
-    // A member planet's health is its population; a hired character (no planet) keeps the
-    // monster formula, or it would stand at 1.
-    if (planetType)
-    {
-        h = HealthFromPopulation(ActorCovenant::GetRecruitValue(GetCovenant(), this));
-        if (h <= 0 && GetCovenant())
-            h = 1;
-    }
-    else
-    {
-        h = Sentient::CalculateMaxHealth();
-        if (archetype && g_gameData)
-            h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
-    }
+    int h = Sentient::CalculateMaxHealth();
+    if (archetype && g_gameData)
+        h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
     if (const Covenant* covenant = GetCovenant())
         h = Round(float(h) * covenant->GetEntityMult(this));
     const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;
