@@ -98,14 +98,6 @@ BehaviorDataDefaultLifestoneRegen
 	MaxDistance 120
 }
 
-// A prayer for power lasts 4 to 8 s.
-BehaviorDataDefaultPray
-{
-	Type BehaviorData
-	MinPrayTime 4
-	MaxPrayTime 8
-}
-
 // A magpie goes for coins on the ground and puts out torches; it defends itself.
 StackMagpie
 {
@@ -314,14 +306,12 @@ StackSummoner
 	Behavior Sleep
 }
 
-// Necromancers raise the friendly dead around them before they join a fight, and pray for power
-// between fights when they know the prayer.
+// Necromancers raise the friendly dead around them before they join a fight.
 StackNecromancer
 {
 	Type BehaviorStack
 	Behavior RaiseDead+BehaviorDataRaiseDeadNecromancer
 	Behavior Melee
-	Behavior Pray
 	Behavior ReturnHome
 	Behavior Idle
 	Behavior Sleep

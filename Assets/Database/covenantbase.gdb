@@ -487,10 +487,6 @@ CovenantCommon
 	ShipFreighter MonsterFreighter
 	ShipCruise MonsterCruiseLiner
 	ShipDiplomat MonsterDiplomatShip
-	// Scouting, attacks and transfers go out in the ships made for them; guards are of MonsterType.
-	ShipScout MonsterScoutShip
-	ShipAttack MonsterAttackShip
-	ShipTransfer MonsterTransferShip
 	DesiredNumScouts 2
 	MinPlanetWorthToColonize 1
 	PlanetGuardPowerMult 2
