@@ -254,6 +254,7 @@ using Linear = LinearChance;
     K(NearestFloats, MoodMaxValue) K(NearestTexts, MoodName) \
     N(MonsterTypes, MonsterTypes, "MonsterType") \
     K(Monster, ShipFreighter) K(Monster, ShipCruise) K(Monster, ShipColony) K(Monster, ShipDiplomat) \
+    K(Monster, ShipScout) K(Monster, ShipAttack) K(Monster, ShipTransfer) \
     K(Text, DerelictNameFreighter) \
     K(Float, MinPlanetWorthToColonize) K(Int, DesiredNumScouts) K(Float, InitialDesiredScoutShipGuardPower) \
     K(Float, InitialDesiredColonyShipGuardPower) K(Float, InitialDesiredAttackShipGuardPower) \

@@ -557,6 +557,11 @@ public:
     // An open town attack or siege (with minor: also a scout, renegade or assassin) given by the
     // covenant's members (by anyone without a covenant).
     bool HasCovenantTroubleQuest(const Covenant* covenant, bool minor, bool skipQuiet) const;
+    // A town attack or a siege on the covenant is running.
+    bool IsTownAttackRunning(const Covenant* covenant) const
+    {
+        return covenant && HasCovenantTroubleQuest(covenant, false, false);
+    }
     bool HasOpenQuestForCovenant(const Covenant* covenant) const;
     // The chance of a new world quest by how many active quests there are; 0 past the last threshold.
     float GetQuestChance(bool instigated) const;

@@ -75,6 +75,7 @@
 //                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk] [--solve]
 //                       [--hourly]
 #include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
 #include "content/NameGenerator.h"
@@ -996,7 +997,7 @@ void PrintCredits(const Game& game, std::vector<Strike>& strikes)
 struct ErrandShip
 {
     SafePointer ship;
-    const char* kind;
+    std::string kind;
     int task;
 };
 
@@ -1104,8 +1105,28 @@ void PrintErrands(const std::vector<ErrandShip>& ships)
                             : ship->currentBehavior == errand         ? "errand"
                             : errand->done                            ? "done"
                                                                       : "waiting";
-        std::printf("ERRAND %s task %d state %s stuck %d\n", e.kind, e.task, state, errand ? errand->stuckTicks : 0);
+        std::printf("ERRAND %s task %d state %s stuck %d\n", e.kind.c_str(), e.task, state,
+                    errand ? errand->stuckTicks : 0);
     }
+}
+
+// The AI covenants' own ships on an errand (every task but guarding), at the end of a run.
+std::vector<ErrandShip> CovenantErrandShips(const Game& game)
+{
+    constexpr int kErrandTasks[] = {1, 2, 4, 5, 6, 8, 9, 11};
+    std::vector<ErrandShip> ships;
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+        if (!c || c->eliminated)
+            continue;
+        for (const SafePointer& member : c->members)
+            if (auto* ship = member.GetAs<Actor>();
+                ship && !ship->planetType && ship->monsterType && ship->monsterType->Entry &&
+                std::find(std::begin(kErrandTasks), std::end(kErrandTasks), ship->covenantTask) != std::end(kErrandTasks))
+                ships.push_back({SafePointer(ship), ship->monsterType->Entry->Name(), ship->covenantTask});
+    }
+    return ships;
 }
 } // namespace
 
@@ -1333,7 +1354,7 @@ int main(int argc, char** argv)
             PrintMoods(*game);
             PrintQuests(*game);
             PrintSpawned(*game);
-            PrintErrands(errandShips);
+            PrintErrands(options.errands ? errandShips : CovenantErrandShips(*game));
             if (options.save)
             {
                 const std::string fileName = Game::WorldFileName(kOwnerName);

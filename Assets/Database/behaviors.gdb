@@ -3,23 +3,27 @@
 // gives a behaviour the tuning of a data entry of its own; without one it takes the archetype's
 // "<Name>Data" entry, else "BehaviorDataDefault<Name>".
 
-// Fighters strike what they hate, keep up with their leader, walk back to their post once led far
-// from it, stand about while players are near and sleep otherwise.
+// Fighters strike what they hate, keep up with their leader (and blink back to one left far
+// behind, or step out of its way when crowding it), walk back to their post once led far from it,
+// stand about while players are near and sleep otherwise.
 StackFighter
 {
 	Type BehaviorStack
 	Behavior Melee
+	Behavior TeleportToLeader
 	Behavior FollowLeader
+	Behavior AvoidLeader
 	Behavior ReturnHome
 	Behavior Idle
 	Behavior Sleep
 }
 
-// Outlaws run when badly hurt, close in on a far target (and give up one that keeps running), strike
+// Outlaws on a launched raid go straight to the raided home; they run when badly hurt, close in on a far target (and give up one that keeps running), strike
 // what is near, and otherwise live as fighters do.
 StackOutlaw
 {
 	Type BehaviorStack
+	Behavior TeleportRaid
 	Behavior Retreat+BehaviorDataRetreatOutlaw
 	Behavior Approach+BehaviorDataApproachOutlaw
 	Behavior Melee
@@ -49,16 +53,49 @@ StackBeast
 	Behavior Sleep
 }
 
-// Town folk defend themselves, now and then take up a town activity (a game, a chat, some work), and
-// otherwise go about the town.
+// Town folk defend themselves, go to their raid with their covenant, mend at their covenant's
+// lifestone when hurt and near it, now and then take up a town activity (a game, a chat, some
+// work), and otherwise go about the town.
 StackTownsfolk
 {
 	Type BehaviorStack
 	Behavior Melee
+	Behavior TeleportRaid
+	Behavior LifestoneRegen
 	Behavior Activity
 	Behavior ReturnHome+BehaviorDataReturnHomeTown
 	Behavior Idle+BehaviorDataIdleTown
 	Behavior Sleep
+}
+
+// A raid launched, a raider far from the raided home joins the rally point.
+BehaviorDataDefaultTeleportRaid
+{
+	Type BehaviorData
+	MaxRange 600
+	MaxRangeWithEnemy 300
+}
+
+// A follower more than 1200 units behind its leader blinks to within 100 of it.
+BehaviorDataDefaultTeleportToLeader
+{
+	Type BehaviorData
+	MaxOptimalRange 100
+	MaxRange 1200
+}
+
+// A follower closer than 16 units to its leader steps out of its way.
+BehaviorDataDefaultAvoidLeader
+{
+	Type BehaviorData
+	MinRange 16
+}
+
+// A member within 120 units of its lifestone mends there while hurt.
+BehaviorDataDefaultLifestoneRegen
+{
+	Type BehaviorData
+	MaxDistance 120
 }
 
 // A magpie goes for coins on the ground and puts out torches; it defends itself.
@@ -209,6 +246,52 @@ BehaviorDataReturnHomeOutlaw
 	Type BehaviorData
 	StartDistance 120
 	EndDistance 32
+}
+
+// Imps smash the bodies about them (nothing is raised from those) and fight; one that cannot reach
+// its foe but stands within 40 units of it spends itself.
+StackMinion
+{
+	Type BehaviorStack
+	Behavior DestroyCorpse+BehaviorDataDestroyCorpseImp
+	Behavior Melee
+	Behavior Suicide+BehaviorDataSuicideImp
+	Behavior FollowLeader
+	Behavior Idle
+	Behavior Sleep
+}
+
+BehaviorDataDestroyCorpseImp
+{
+	Type BehaviorData
+	MaxRange 150
+	DestroyTime 10
+}
+
+BehaviorDataSuicideImp
+{
+	Type BehaviorData
+	MaxSuicideRange 40
+}
+
+// A tinkerer pulls the levers in reach before anything else, then fights as fighters do.
+StackTinkerer
+{
+	Type BehaviorStack
+	Behavior UseObject+BehaviorDataUseObjectLever
+	Behavior Melee
+	Behavior ReturnHome
+	Behavior Idle
+	Behavior Sleep
+}
+
+BehaviorDataUseObjectLever
+{
+	Type BehaviorData
+	MaxRange 300
+	SenseTime 2
+	UseTriggers 1
+	AnimName attack
 }
 
 // Summoners call up imps beside themselves while their foe is near, then fight as fighters do.

@@ -1258,7 +1258,7 @@ ArchetypeSummoner
 // The summoner's imps: small, quick and never spawned with a level.
 ArchetypeImp
 {
-	BehaviorStack StackFighter
+	BehaviorStack StackMinion
 	Base ArchetypeFighterBase
 	ArchetypeName Imp
 	FactionName Cult
@@ -1314,6 +1314,35 @@ MonsterSummoner
 	MaxLevel 40
 	SpawnChance 0.5
 	CountAsKill 1
+}
+
+// A cult tinkerer keeps the levers of the deep: it pulls one in reach before it fights.
+ArchetypeTinkerer
+{
+	BehaviorStack StackTinkerer
+	Base ArchetypeFighterBase
+	ArchetypeName Tinkerer
+	FactionName Cult
+	SpawnChance 0
+	CanBeSpawned 0
+	HealthMult 0.75
+	Scale 0.8
+	Radius 5
+	NoLoot 1
+}
+
+MonsterTinkerer
+{
+	Type MonsterType
+	Name Tinkerer
+	Archetype ArchetypeTinkerer
+	SkinName Models/Humanoid/imp.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+	CountAsKill 1
+	Skill SkillMonsterBite
 }
 
 MonsterImp

@@ -294,7 +294,8 @@ ObjectTriggerStartPlate
 	LightHeight 10
 }
 
-// A lever that anyone, monsters too, may pull; it opens the gates of the two levels ahead.
+// A lever that anyone, monsters too, may pull; it opens the gates of the two levels ahead. A
+// tinkerer of the cult keeps it.
 ObjectTriggerLever
 {
 	Type Object
@@ -307,6 +308,9 @@ ObjectTriggerLever
 	FadeTime 2
 	HoldPosition 1
 	SpawnChance 0.3
+	// Its tinkerer stands beside it.
+	AdditionalSpawn MonsterTinkerer
+	AdditionalSpawnOffset "40 0"
 }
 
 // A plate that finds its own trap: the first player near gives it a name, and a trap or chest near

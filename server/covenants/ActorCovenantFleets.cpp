@@ -414,6 +414,14 @@ Actor* ActorCovenant::BuildShip(Actor* builder, Actor* base, int task, bool pay,
         type = GetCruiseLinerEntry();
     else if (task == kDiplomatTask)
         type = GetDiplomatEntry();
+    // The errand ships go out as the kinds made for their errand; a definition without one sends a
+    // fighter of its list.
+    else if (task == kScoutTask && d->ShipScout)
+        type = d->ShipScout;
+    else if (task == kAttackTask && d->ShipAttack)
+        type = d->ShipAttack;
+    else if (task == kTransferTask && d->ShipTransfer)
+        type = d->ShipTransfer;
     else if (!d->MonsterTypes.empty())
     {
         const int n = int(d->MonsterTypes.size());

@@ -232,6 +232,11 @@ public:
     // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
     // told and its recruit slot freed.
     virtual void OnMemberDied(Entity* victim, Entity* killer);
+    // A member revived at the lifestone is a member again: back in the member list and, for a
+    // recruit, in a slot of its own (a free one).
+    void ReadmitMember(Actor* member);
+    // The lifestone pays for the revival.
+    virtual void OnMemberRevived(Actor* member);
     // After a member's economy step: the production the covenant runs through it (none here).
     virtual void ManageMember(Actor* member) { (void)member; }
     // An AI covenant below the member's effective level rises to it.

@@ -234,6 +234,29 @@ void Covenant::OnMemberDamaged(Entity* victim, Entity* attacker, float amount, b
     }
 }
 
+void Covenant::ReadmitMember(Actor* member)
+{
+    if (!member || member->covenantIndex != index)
+        return;
+    if (std::none_of(members.begin(), members.end(), [member](const SafePointer& p) { return p.Get() == member; }))
+        AddMember(member);
+    if (!member->hasRecruitData || FindMemberSlot(member) >= 0)
+        return;
+    const int slot = FindFreeRecruitSlot();
+    if (slot < 0)
+        return;
+    auto* record = new Recruit;
+    record->covenantIndex = index;
+    record->AttachActor(member, true);
+    record->CopyFromActor(member);
+    recruitSlots[std::size_t(slot)] = record;
+}
+
+void Covenant::OnMemberRevived(Actor* member)
+{
+    PayResurrectionCost(member, this);
+}
+
 void Covenant::OnMemberDied(Entity* member, Entity* killer)
 {
     if (!member || member->covenantIndex != index)

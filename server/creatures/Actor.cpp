@@ -418,7 +418,7 @@ void Actor::AddArchetypeSkills()
                 AddSkillByName(a.RandomSkill[std::size_t(pick)], 0);
         }
     }
-    // Spending skill points ("UseSkillPoints") comes with actor level-ups.
+    SpendSkillPoints(); // under "UseSkillPoints" only
 }
 
 void Actor::SetNameSeed(uint32_t seed)
@@ -521,7 +521,6 @@ int Actor::GetAttack() const
 
 int Actor::GetMaxHealthValue() const
 {
-    // Recruits' health from their population comes with the member economy.
     int h = Sentient::CalculateMaxHealth();
     if (archetype && g_gameData)
         h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);

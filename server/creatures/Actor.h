@@ -1,8 +1,8 @@
 // A monster or non-player character. It is made from a monster type and a level (stats, skills,
 // name, model, behaviour stack), wakes while players are near and sleeps far from them, senses its
 // enemies into a hate list, runs the first behaviour of its list that can start and walks grid paths.
-// Needs, morale, covenant duties and the hate rules beyond the least come with the creature system's
-// later steps; until then they keep their defaults.
+// Members of a covenant also eat, keep a mood, do their covenant's duties and rise again at its
+// lifestone.
 #pragma once
 
 #include "core/GameTime.h"
@@ -72,6 +72,12 @@ public:
     bool IsSecretMonster() const;
     // False while a quest holds the actor (flagged, possessed or petrified).
     bool IsFreeOfQuestControl() const;
+    // Held for a rescue: it stays where the quest put it (no walk nor teleport home) and stands
+    // passive until rescued.
+    static constexpr uint32_t kFlagCaptive = 0x200u;
+    bool IsCaptive() const { return (flags & kFlagCaptive) != 0; }
+    // The flag and the passive flag together, set by the quest that holds it and cleared on rescue.
+    void SetCaptive(bool held);
     // Levels up quietly one step at a time until the level is reached; nothing when it is reached
     // already. The share of health it had is kept.
     void LevelUpTo(int level);
@@ -115,8 +121,9 @@ public:
     int GetHappiness() const;
     // Characters only; scaled, rounded at random and shown to the players near.
     void ChangeHappiness(float amount, int a, int b) override;
-    void ChangeHappinessFor(float amount, const DatabaseEntry* cause, const Sentient* other);
-    // Characters only: capped at "MaxHappiness", no lower bound; crossing "LocalHeroMinHappiness"
+    // showText false: the change is made without its text to the players near.
+    void ChangeHappinessFor(float amount, const DatabaseEntry* cause, const Sentient* other, bool showText = true);
+    // Characters only: within -"MaxHappiness" and "MaxHappiness"; crossing "LocalHeroMinHappiness"
     // makes or ends a local hero.
     void SetHappiness(int value);
     // The happiness that makes a local hero, as the network sample sets it.
@@ -217,7 +224,10 @@ public:
     // Level-ups, fights and favours (server/creatures/ActorSocial.cpp).
     // quiet: no notice to the covenant's leader.
     bool LevelUp(bool quiet) override;
+    // Under "UseSkillPoints": every point the level gives, from nothing, cheapest rank first.
     void SpendSkillPoints();
+    // A skill of its list stands above level 0.
+    bool HasSpentSkillPoints() const;
     void TakeIdentityFrom(Sentient* source, Actor* actor, bool clearEquipment);
     bool IsFightingNpc(const Entity* other) const;
     bool IsPersonalEnemy(const Entity* other) const;
@@ -726,6 +736,11 @@ public:
     bool turnedToZombie = false;       // it left the world for its zombie
     bool restoringFromSave = false;    // set up again from its type while its record is read
     int chosenMeal = Meal::None;       // what TryEat chose, for ConsumeFood
+    // The daily happiness step's reasons: rain, snow, the area, the decay.
+    static constexpr int kHappinessReasons = 4;
+    static constexpr int kReasonRain = 0, kReasonSnow = 1, kReasonArea = 2, kReasonDecay = 3;
+    // The hour of the day clock (day x 24 + hour) each reason last showed its text; -1 never.
+    std::array<int, kHappinessReasons> happinessTextHour{-1, -1, -1, -1};
 
 private:
     // A loaded actor without health: a corpse, its timer armed as its death would have armed it.

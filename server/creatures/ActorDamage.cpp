@@ -272,7 +272,6 @@ void Actor::HandleSuccessfulKill(Listener* listener, Event* event)
 
 void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
 {
-    (void)killerEntity;
     if (!victim)
         return;
     if (g_game)
@@ -292,7 +291,22 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
         ChangeHappiness(happiness, 0, 0);
     TryLoseFearAfterKill(victim);
     TryLoseHateAfterKill(victim);
-    // The monster chat to a covenant's leader and the expedition hunts come with the player's covenant.
+    auto* slain = dynamic_cast<Actor*>(victim);
+    Covenant* lost = victim->GetCovenant();
+    Player* head = lost && lost->IsPlayerCovenant() ? PlayerCast<Player>(lost->GetLeader()) : nullptr;
+    if (slain && head && !(killerEntity && killerEntity->GetCovenant()))
+    {
+        if (g_game)
+        {
+            std::string parameters;
+            MakeTextParams(parameters, "%s %s %s %d", g_game->GetSentientTextName(head, false, false, false).c_str(),
+                           g_game->GetSentientTextName(this, false, false, false).c_str(),
+                           g_game->GetSentientTextName(slain, false, false, false).c_str(),
+                           lost->CountActiveMembers());
+            g_game->SendMonsterChat(head, this, "MonsterKilledNpc", parameters);
+        }
+        return;
+    }
     BragAboutKill(victim);
 }
 

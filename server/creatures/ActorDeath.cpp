@@ -5,6 +5,7 @@
 
 #include "content/Database.h"
 #include "core/EventSystem.h"
+#include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
@@ -32,6 +33,9 @@ constexpr const char* kDyingAnimation = "dying";
 constexpr const char* kNewUndead = "EnhancementNewUndead";
 constexpr const char* kUndeadRiseSound = "Sounds/Monsters/Zombie/onsight.wav";
 constexpr float kUndeadRiseSoundRange = 300.0f;
+constexpr const char* kIllusionDispelledModel = "Models/Effects/illusionDispelled.mdl";
+constexpr float kIllusionDispelledSeconds = 5.0f;
+constexpr const char* kUndeadUprisingQuest = "QuestUprisingUndead";
 // The killer's stat that raises the amount of the loot (the food sense of hunters).
 constexpr int kLootAmountStat = CharacterStat::FoodSense;
 
@@ -151,7 +155,16 @@ void Actor::OnDied()
             g_game->FireTrigger(this, monsterType->TriggerOnDeath);
     }
     lootDropped = true;
-    // Evil avatars and dispelled illusions come with their systems.
+    if (g_game && archetype && archetype->AvatarEvilSpawnChance > 0.0f)
+        g_game->SpawnAvatar(position, false, archetype->AvatarEvilSpawnChance,
+                            monsterType ? monsterType->GetAvatarEvilName() : archetype->AvatarEvilName, "");
+    // An illusion is gone with its last blow: no corpse is left.
+    if (IsIllusion())
+    {
+        if (g_game)
+            g_game->SpawnEffect(kIllusionDispelledModel, position, kIllusionDispelledSeconds, nullptr);
+        ScheduleDelete(0.0f);
+    }
 }
 
 void Actor::DropLoot(bool useKillerBonus, bool force, int extraItemsChance)
@@ -227,7 +240,6 @@ void Actor::StartCorpseTimer()
     deathTimer.duration = deathTimer.remaining = duration;
     if (WillRise())
         PrepareRise();
-    // The dead quest giver's removal comes with the covenant areas.
     if (deathSkill && !statue)
         UseOwnSkill(deathSkill, nullptr);
 }
@@ -303,14 +315,27 @@ void Actor::Revive()
     deathState = kDeadState;
     SetHealth(GetMaxHealth());
     PlayAnimation("idle", kRevivedPriority, kLoopRepeat, false);
-    WorldPos2 spot;
-    if (g_game && g_game->FindValidPosition(position, kValidPositionSearch, spot, this, true, true, false, 0))
+    if (Covenant* covenant = GetCovenant())
+    {
+        Relocate(covenant->GetResurrectPosition(this), true);
+        covenant->ReadmitMember(this);
+        covenant->OnMemberRevived(this);
+    }
+    else if (WorldPos2 spot;
+             g_game && g_game->FindValidPosition(position, kValidPositionSearch, spot, this, true, true, false, 0))
         Relocate(spot, true);
     solid = true;
     respawns = false;
-    // The uprising quest a spreading undead starts comes with the world quests.
+    if (g_game)
+        g_game->OnResurrected(this);
     if (IsNewUndead())
+    {
         PlaySound(kUndeadRiseSound, kUndeadRiseSoundRange, 0.0f);
+        Entity* by = killer.GetAs<Entity>();
+        if (by && g_game && g_gameData && g_random &&
+            g_random->Float(0) < g_gameData->UndeadSpreadUprisingChance)
+            g_game->CreateQuest(kUndeadUprisingQuest, by, nullptr);
+    }
     ClearHateList();
 }
 
@@ -323,13 +348,14 @@ void Actor::RemoveCorpse()
 void Actor::Kill()
 {
     SetHealth(0);
-    // The covenant's member-death handling comes with the covenant system.
+    if (Covenant* covenant = GetCovenant())
+        covenant->OnMemberDied(this, nullptr);
 }
 
 float Actor::GetCovenantReviveTime() const
 {
-    // Covenants revive their members at their lifestone once the covenant system gives them a time.
-    return 0.0f;
+    const Covenant* covenant = GetCovenant();
+    return covenant ? Covenant::GetResurrectTime(covenant, this) : 0.0f;
 }
 
 bool Actor::UseOwnSkill(SkillBase* skill, Entity* skillTarget)

@@ -95,10 +95,8 @@ bool Actor::HasFollowerWithEntry(const DatabaseEntry* entry, bool builtOnly) con
     for (const SafePointer& p : followers)
     {
         const auto* f = p.GetAs<Actor>();
-        if (!f || !f->IsStarbase())
+        if (!f || !f->IsStarbase() || (builtOnly && !f->IsBuildingFinished()))
             continue;
-        // Build stages come with covenant jobs; until then every starbase stands finished.
-        (void)builtOnly;
         if (!entry || f->GetEntry() == entry)
             return true;
     }

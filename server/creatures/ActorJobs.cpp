@@ -24,6 +24,7 @@
 #include "server/entities/SkillList.h"
 #include "server/entities/Trigger.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "server/player/PlayerGeneratedItems.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -320,7 +321,16 @@ void Actor::DoAdventureDuties()
                 player.PickUp(e.entityId);
             return;
         }
-        // Rescues of held characters come with the quests that hold them.
+        // A held character is freed for the player by the quest that holds it.
+        if (auto* held = dynamic_cast<Actor*>(&e); held && held->IsCaptive() && held->archetype &&
+                                                   held->archetype->CanBeRescued)
+        {
+            for (Quest* quest : g_game->worldQuests)
+                if (quest && (quest->questType == QuestType::RescueNpc || quest->questType == QuestType::Kidnapping) &&
+                    quest->IsRescueSubject(held))
+                    return quest->OnRescue(held, &player, false, false);
+            return;
+        }
         if (auto* trigger = dynamic_cast<Trigger*>(&e))
         {
             if (!trigger->triggered)

@@ -33,7 +33,6 @@ constexpr int kAnnounceType = 4;
 constexpr int kQuestFailedNpcInsane = 10;  // the failure reason of quests whose NPC went insane
 constexpr float kInsaneSoundRange = 500.0f;
 constexpr const char* kInsanityEffect = "StatusEffectInsanity";
-constexpr uint32_t kFlagQuestControl = 0x200u; // a quest holds the entity
 
 // floor(u x count), the last index when the draw is exactly 1.
 std::size_t DrawIndex(std::size_t count)
@@ -77,8 +76,14 @@ bool Actor::IsFreeOfQuestControl() const
     // Asked every tick for every covenant member: the names are made once, not per call.
     static const std::string possessed = "StatusEffectQuestPossessed";
     static const std::string petrified = "StatusEffectQuestPetrify";
-    return !questControlled && !(flags & kFlagQuestControl) && !HasStatusEffect(possessed) &&
+    return !questControlled && !IsCaptive() && !HasStatusEffect(possessed) &&
            !HasStatusEffect(petrified);
+}
+
+void Actor::SetCaptive(bool held)
+{
+    flags = held ? flags | kFlagCaptive : flags & ~kFlagCaptive;
+    passive = held;
 }
 
 void Actor::UpdateDailyHappiness()
@@ -88,15 +93,31 @@ void Actor::UpdateDailyHappiness()
     const RainAndSnow weather = WeatherAt(position);
     const Level* level = g_world ? g_world->GetLevel(position.cell) : nullptr;
     const DatabaseEntry* area = level && level->area ? level->area->Entry : nullptr;
-    float response = 0.0f;
+    std::array<float, kHappinessReasons> parts{};
     for (const Personality* personality : personalities)
         if (personality)
-            personality->ApplyWeatherAndAreaHappiness(weather.raining, weather.snowing, area, response);
+        {
+            personality->ApplyWeatherAndAreaHappiness(weather.raining, false, nullptr, parts[kReasonRain]);
+            personality->ApplyWeatherAndAreaHappiness(false, weather.snowing, nullptr, parts[kReasonSnow]);
+            personality->ApplyWeatherAndAreaHappiness(false, false, area, parts[kReasonArea]);
+        }
     // A clan whose leader is behind on its expeditions loses its good mood faster.
     float degradation = g_gameData->HappinessDegradation;
     if (const Covenant* covenant = GetCovenant())
         degradation *= covenant->GetPenaltyMult();
-    ChangeHappiness(degradation + response, 0, 0);
+    parts[kReasonDecay] = degradation;
+
+    // The step runs about once a second: its texts go at most once an hour of the day per reason, or
+    // a watched town would be told of every drizzle every second.
+    const int hour = g_game ? g_game->dayOfYear * 24 + int(g_game->hourOfDay) : 0;
+    bool show = false;
+    for (int i = 0; i < kHappinessReasons; ++i)
+        if (parts[std::size_t(i)] != 0.0f && happinessTextHour[std::size_t(i)] != hour)
+        {
+            happinessTextHour[std::size_t(i)] = hour;
+            show = true;
+        }
+    ChangeHappinessFor(parts[0] + parts[1] + parts[2] + parts[3], nullptr, nullptr, show);
 }
 
 void Actor::CollectDynamicDialog(std::vector<std::pair<std::string, std::string>>& lines)

@@ -205,7 +205,7 @@ void Actor::ChangeHappiness(float amount, int a, int b)
     ChangeHappinessFor(amount, nullptr, nullptr);
 }
 
-void Actor::ChangeHappinessFor(float amount, const DatabaseEntry* cause, const Sentient* other)
+void Actor::ChangeHappinessFor(float amount, const DatabaseEntry* cause, const Sentient* other, bool showText)
 {
     if (!IsNpc() || IsInanimate() || !g_gameData)
         return;
@@ -247,7 +247,7 @@ void Actor::ChangeHappinessFor(float amount, const DatabaseEntry* cause, const S
         return;
     SetHappiness(GetHappiness() + n);
     // The daily drift reaches every townsperson in a quiet frame: the text is made only for a watcher.
-    if (g_game && g_game->HasPlayerInRange(position, g_gameData->OnScreenDistance))
+    if (showText && g_game && g_game->HasPlayerInRange(position, g_gameData->OnScreenDistance))
         g_game->SendToPlayersInRange(n > 0 ? FormatString("dmg %d ^c002+%d$$Hap$$", entityId, n)
                                            : FormatString("dmg %d ^c001%d$$UHap$$", entityId, n),
                                      position, g_gameData->OnScreenDistance, nullptr);
@@ -258,11 +258,16 @@ void Actor::SetHappiness(int value)
     if (!IsNpc())
         return;
     const int threshold = g_gameData ? g_gameData->LocalHeroMinHappiness : 0;
+    // The activities' lowest "MinHappiness" is -"MaxHappiness": below it nothing changes any more.
     if (g_gameData)
+    {
         value = std::min(value, g_gameData->MaxHappiness);
+        if (g_gameData->MaxHappiness > 0)
+            value = std::max(value, -g_gameData->MaxHappiness);
+    }
     const int old = GetHappiness();
     SetStat(CharacterStat::Happiness, value);
-    // Read back from a file, the hero's effect comes with the saved effects: adding it here as well
+    // Read back from a file, the hero's effect is among the saved effects: adding it here as well
     // would give it twice, and a world saved again would differ from the file it came from.
     if (!g_gameData || restoringFromSave)
         return;

@@ -217,8 +217,9 @@ void Actor::UpdateSteeringMovement(WorldPos2& newPos, bool& braking)
     const float moveSpeed = GetMoveSpeed();
     const float vmax =
         thrust > 0 && weight > 0 && d ? float(thrust) / float(weight) * d->ThrustMaxSpeedMult : moveSpeed;
-    const float accelMult = archetype ? archetype->AccelerationMult : 1.0f;
-    const float turnMult = archetype ? archetype->TurnSpeedMult : 1.0f;
+    // Unset (0) reads as 1: an archetype that names neither still moves.
+    const float accelMult = archetype && archetype->AccelerationMult != 0.0f ? archetype->AccelerationMult : 1.0f;
+    const float turnMult = archetype && archetype->TurnSpeedMult != 0.0f ? archetype->TurnSpeedMult : 1.0f;
     const float accel = d ? d->MaxSpeedAccelMult * vmax * accelMult : vmax;
     const float decel = d ? d->MaxSpeedDecelMult * vmax : vmax;
     const float turnRate = d ? d->MaxSpeedTurnMult * vmax * turnMult : 0.0f;

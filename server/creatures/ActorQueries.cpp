@@ -18,6 +18,7 @@
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
 #include "server/covenants/CovenantTasks.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/entities/Item.h"
 #include "server/entities/Skill.h"
 #include "server/entities/StatusEffect.h"
@@ -56,14 +57,18 @@ bool Actor::WalksSlowly() const
 {
     if (!IsNpc() || !g_gameData || !g_gameData->UsePathfinding || !currentBehavior)
         return false;
-    // Adventurers of a running expedition hurry; expeditions come with the player's covenant.
     switch (currentBehavior->GetType())
     {
     case ActorBehavior::Activity:
     case ActorBehavior::ReturnHome:
     case ActorBehavior::Idle:
-    case ActorBehavior::Adventure:
         return true;
+    case ActorBehavior::Adventure:
+    {
+        // Adventurers of a running expedition hurry.
+        const auto* covenant = dynamic_cast<const PlayerCovenant*>(GetCovenant());
+        return !(covenant && covenant->IsOnAdventureExpedition() && IsOnExpedition());
+    }
     default:
         return false;
     }

@@ -354,7 +354,10 @@ void Actor::Load(int version, MessageBuffer& buffer)
         return refuse("it is cut short");
     if (!ReadLearnedSkills(version, buffer))
         return refuse("its learned skills are damaged");
-    // Spending skill points ("UseSkillPoints") comes with actor level-ups.
+    // A record whose points were never spent has them spent now; spent ones stand as saved, so a
+    // load never spends them a second time.
+    if (archetype && archetype->UseSkillPoints && !HasSpentSkillPoints())
+        SpendSkillPoints();
     if (HasStatusEffect("EnhancementGargoyle"))
     {
         flags &= ~kFlagHidden;

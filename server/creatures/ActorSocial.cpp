@@ -89,6 +89,15 @@ bool Actor::LevelUp(bool quiet)
     return true;
 }
 
+bool Actor::HasSpentSkillPoints() const
+{
+    for (int i = 0; skills && i < skills->Count(); ++i)
+        if (const Skill* skill = skills->GetSkill(i); skill && skill->slotIndex >= 1 && skill->slotIndex <= kSkillStats &&
+                                                     GetStat(CharacterStat::Skill1 + skill->slotIndex - 1) > 0)
+            return true;
+    return false;
+}
+
 void Actor::SpendSkillPoints()
 {
     if (!archetype || !archetype->UseSkillPoints || !skills || !g_gameData)

@@ -44,7 +44,6 @@ void PrefetchTickData(const Actor& a)
 }
 
 constexpr uint32_t kFlagDead = 0x10u;
-constexpr uint32_t kFlagQuestHeld = 0x200u;
 constexpr uint32_t kFlagStealthed = 0x1000u;
 constexpr int kOrderActAsTold = 0; // the player order a member follows in place of its own plans
 constexpr int kUsedObjectHate = 2; // the hate kind of an object turned on because a foe uses it
@@ -68,7 +67,7 @@ void OnEnemyBuffed(Listener* listener, Event* event)
     auto* actor = static_cast<Actor*>(listener);
     auto* buffed = dynamic_cast<Entity*>(event->ReadObjectRef());
     auto* buffer = dynamic_cast<Entity*>(event->ReadObjectRef());
-    // The sender gives the buff's hate value; the value of each effect comes with status effects.
+    // The sender gives the buff's hate value.
     const int value = event->parameters.ReadInt(32);
     if (buffed && buffer && value > 0 && actor->IsHostile(buffed))
         actor->AddHate(buffer, float(value), 4);
@@ -326,10 +325,11 @@ void Actor::SenseEnemies()
     // The actor's own share of every range, once for the scan; taking an enemy into the hate list may
     // change it (its reactions can add effects), so it is worked out again after each.
     float ownMultiplier = GetOwnAggressionMultiplier();
+    const Covenant* guarded = IsGuard() ? GetCovenant() : nullptr;
     for (Entity* e : around)
     {
         if (e == this || e->GetMaxHealth() <= 0 || e->GetHealth() <= 0 || (e->flags & kFlagDead) ||
-            (e->flags & (kFlagHidden | kFlagQuestHeld)))
+            (e->flags & (kFlagHidden | Actor::kFlagCaptive)))
             continue;
         // An actor's flag answers the cast for most of those around.
         const Sentient* sentient = e->IsActor() ? static_cast<const Actor*>(e) : SentientCast<const Sentient>(e);
@@ -338,7 +338,11 @@ void Actor::SenseEnemies()
         const Sentient* leader = sentient->GetLeader();
         if (leader && (leader->flags & kFlagDead))
             continue;
-        if (!IsOfHatedFaction(leader ? leader : e))
+        // A friendly side still leaves room for a quarrel of one's own.
+        if (!IsOfHatedFaction(leader ? leader : e) && !IsPersonalEnemy(e))
+            continue;
+        // A guard keeps to its covenant's home level.
+        if (guarded && e->position.cell != guarded->homePosition.cell)
             continue;
         const float range = GetAggressionRange(e, ownMultiplier);
         const float dist = SameLevelDistance(position, e->position);

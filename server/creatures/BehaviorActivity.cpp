@@ -306,8 +306,7 @@ bool BehaviorActivity::CanPerform(const Activity* candidate, bool checkPartners)
         if (candidate->RequiresCovenantBeingRaid && !covenant->IsBeingRaided())
             return false;
     }
-    // Town attacks come with the quests that run them: none is running until then.
-    if (candidate->RequiresTownAttack)
+    if (candidate->RequiresTownAttack && !(g_game && g_game->IsTownAttackRunning(covenant)))
         return false;
     if (!checkPartners)
         return true;

@@ -212,7 +212,8 @@ void BehaviorReturnHome::ApplyTuning()
 
 bool BehaviorReturnHome::CanStart()
 {
-    if (!owner || owner->GetLeaderFormation() || owner->covenantTask != 0 || owner->IsLedByPlayer())
+    if (!owner || owner->GetLeaderFormation() || owner->covenantTask != 0 || owner->IsLedByPlayer() ||
+        owner->IsCaptive())
         return false;
     // An actor without a post has nowhere to return to.
     if (owner->guardPosition.cell < 0 || IsOnRaid(owner))
@@ -291,7 +292,7 @@ bool BehaviorReturnHome::ShouldTeleportHome() const
     if (nearest < kNoTeleportPlayerRange)
         return false;
     if (owner->IsNpc() && !owner->GetCovenant() && owner->GetNpcType() != 0)
-        return true;
+        return !owner->IsCaptive();
     return owner->archetype && (owner->archetype->CanBeRescued || owner->archetype->CanReceiveDelivery);
 }
 

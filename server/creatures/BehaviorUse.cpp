@@ -5,6 +5,8 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/EventSystem.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/SkillDefinition.h"
@@ -135,7 +137,7 @@ bool BehaviorUseObject::Qualifies(Entity* candidate) const
     if (pickupGold)
         return IsMoney(candidate);
     if (pickupItems)
-        return false; // the actor's own choice of ground items comes with its item duties
+        return owner->ShouldPickUpItem(candidate);
     if (turnTorchesOff)
         return AsLitSwitchableTorch(candidate) != nullptr;
     if (useTriggers)
@@ -281,12 +283,17 @@ void BehaviorUseObject::UseObjectNow(Entity* target)
             ground->ScheduleDelete(0.0f);
         }
     }
+    if (pickupItems)
+        owner->PickUpItem(target);
     if (turnTorchesOff)
         if (Torch* torch = AsLitSwitchableTorch(target))
             torch->GoOut();
     if (useTriggers)
         if (Trigger* trigger = AsMonsterTrigger(target))
+        {
+            LogDeveloper(FormatString("Actor %d pulls %d\n", owner->entityId, trigger->entityId));
             trigger->Use(owner);
+        }
     if (useObjectEntry && IsOfUseEntry(target))
     {
         if (holdUse)

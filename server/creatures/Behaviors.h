@@ -92,16 +92,6 @@ protected:
     bool TakeTarget(Entity* now);
 };
 
-// A kind whose steps are not built yet: it reads and copies its tuning but never starts.
-template <int Code> class PendingBehavior : public TunedBehavior
-{
-public:
-    PendingBehavior() : TunedBehavior(Code) {}
-    bool CanStart() override { return false; }
-    bool ShouldContinue() override { return !done && CanStart(); }
-    void Update(float dt) override { (void)dt; }
-};
-
 // The fallback at the end of a stack: may always start, never ends, does nothing.
 class BehaviorSleep : public TunedBehavior
 {

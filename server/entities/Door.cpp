@@ -2,6 +2,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/ModelAnimation.h"
 #include "core/ClassRegistry.h"
 #include "core/EnumNames.h"
 #include "core/Event.h"
@@ -18,10 +19,12 @@
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/entities/StatusEffect.h"
+#include "server/entities/Trap.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -49,6 +52,26 @@ constexpr const char* kResistanceKeys[4][2] = {{"BaseFireResistance", "FireResis
                                                {"BaseColdResistance", "ColdResistancePerLevel"},
                                                {"BasePoisonResistance", "PoisonResistancePerLevel"},
                                                {"BaseLightningResistance", "LightningResistancePerLevel"}};
+constexpr int kTrapLevelStat = 12; // the stat of a trap's own skill slot
+constexpr float kNoPerception = 0.0f;
+
+// A trap of the spawn tables' kind for the level; none when the table has none or the kind may not
+// go on objects.
+Trap* MakeObjectTrap(int level, Entity* holder)
+{
+    DatabaseEntry* definition = g_chestContentHooks.pickTrap ? g_chestContentHooks.pickTrap(level) : nullptr;
+    if (!definition)
+        return nullptr;
+    auto* made = new Trap(definition);
+    if (!made->allowedOnObjects)
+    {
+        delete made;
+        return nullptr;
+    }
+    made->SetHolder(holder);
+    return made;
+}
+
 constexpr int kResistanceStats[4] = {CharacterStat::ResistanceFire, CharacterStat::ResistanceCold,
                                      CharacterStat::ResistancePoison, CharacterStat::ResistanceLightning};
 } // namespace
@@ -58,7 +81,11 @@ Door::Door()
     solid = true;
 }
 
-Door::~Door() = default;
+Door::~Door()
+{
+    delete trap;
+    delete secondTrap;
+}
 
 ClassInfo* Door::GetClassInfo() const
 {
@@ -152,7 +179,8 @@ int Door::GetLevel() const
 
 int Door::GetStat(int stat) const
 {
-    return stat == CharacterStat::Level ? GetLevel() : 0;
+    // A trap works at the level of the skill slot it takes (stat 12): the door's own.
+    return stat == CharacterStat::Level || stat == kTrapLevelStat ? GetLevel() : 0;
 }
 
 int Door::CalculateArmor() const
@@ -218,7 +246,15 @@ void Door::SetupForLevel(int forLevel)
             return;
         }
     }
-    // Traps come with the trap objects of the spawn tables.
+    if (primary && trapChance > 0.0f && g_world && g_world->GetLevel(forLevel) && !g_world->IsFakeLevel(forLevel) && !trap)
+    {
+        const float chance = g_game ? g_game->ApplyWorldModifiers(forLevel, trapChance, ModifiedChanceType::ObjectTraps)
+                                    : trapChance;
+        if (Roll(chance))
+            trap = MakeObjectTrap(GetLevel(), this);
+        if (!secondTrap)
+            secondTrap = MakeObjectTrap(GetLevel(), this);
+    }
     rolledMaxHealth = -1;
     RecalculateStats(true);
     health = maxHealth;
@@ -226,6 +262,33 @@ void Door::SetupForLevel(int forLevel)
         requiredKey = kBasicKey;
     if (primary && stuckChance > 0.0f && Draw() < stuckChance)
         stuck = true;
+}
+
+const Trap* Door::TrapShownTo(const Player* viewer) const
+{
+    if (trap && trap->IsSpent())
+        return nullptr;
+    const float perception = viewer ? float(viewer->GetStat(CharacterStat::Perception)) : kNoPerception;
+    const float sight = perception * (g_gameData ? g_gameData->PerceptionMult : 0.0f);
+    if (trap && sight >= float(trap->GetLevel()))
+        return trap;
+    return secondTrap && !secondTrap->IsSpent() ? secondTrap : trap;
+}
+
+void Door::SetOffTrapOnOpening(Entity* user)
+{
+    if (!trap || !user || trap->IsSpent())
+        return;
+    // After the swing of the door ("opening"); a broken one is gone at once.
+    float delay = 0.0f;
+    if (!broken)
+    {
+        const ModelAnimation* opening = GetAnimationByName("opening");
+        delay = opening ? opening->GetPlayTime() : 0.0f;
+        if (!(delay > 0.0f))
+            delay = kDefaultTrapDelay;
+    }
+    trap->OnOpeningStarted(delay, user);
 }
 
 void Door::Message(Entity* user, const std::string& text, int kind, bool log) const
@@ -325,6 +388,7 @@ void Door::Toggle(Door* door, Entity* user, bool fromSecret)
             door->ScheduleDelete(door->fadeTime);
     }
     door->SetSolid(false);
+    door->SetOffTrapOnOpening(user);
     // A secret pays once, and only a player finds it (a trigger an NPC sets off opens it quietly): a
     // door found before, closed and opened again, opens quietly too.
     if ((door->secret || door->illusion) && PlayerCast<Player>(user) && !fromSecret && !door->secretFound && g_game)
@@ -500,6 +564,8 @@ void Door::PickLock(Entity* user)
             requiredKey.clear();
             if (user)
                 user->AddXp(position.cell, kLockPickXp, 1.0f);
+            if (trap && user)
+                trap->TryDisarm(user);
         }
         Use(user);
         return;
@@ -507,6 +573,8 @@ void Door::PickLock(Entity* user)
     MakeTextKey(text, "LockPickFailed", nullptr);
     Message(user, text, 2, true);
     PlaySound(kLockedSound, kSoundRange, 0.0f);
+    if (trap && user && Roll(g_gameData ? g_gameData->LockPickFailTrapChance : 0.0f))
+        trap->GoOff(user);
 }
 
 void Door::LockWithBasicKey(Door* door, bool playSound)
@@ -535,10 +603,15 @@ void Door::WriteNet(MessageBuffer& buffer, Player* receiver)
     const int skill = receiver ? receiver->GetStat(CharacterStat::LockPicking) : 0;
     f.lockPickChance =
         f.locked ? (g_gameData ? g_gameData->GetLockPickChance(door->position.cell, skill) : 0.0f) : 1.0f;
-    // No trap on the door: nothing to spot or disarm.
+    const int trapLevel = door->trap ? door->trap->GetLevel() : door->secondTrap ? door->secondTrap->GetLevel() : 0;
+    const int perception = receiver ? receiver->GetStat(CharacterStat::Perception) : 0;
     f.trapPerceptionChance = 1.0f;
-    f.trapEntry = -1;
-    f.disarmChance = 0.0f;
+    if ((door->trap || door->secondTrap) && g_gameData)
+        f.trapPerceptionChance = g_gameData->GetTrapSpotChance(trapLevel, perception, 1);
+    const Trap* shown = door->TrapShownTo(receiver);
+    f.trapEntry = shown ? shown->EntryId() : -1;
+    const int disarm = receiver ? receiver->GetStat(CharacterStat::DisarmTrap) : 0;
+    f.disarmChance = disarm > 0 && g_gameData ? g_gameData->GetDisarmChance(disarm, trapLevel) : 0.0f;
     WriteEntityRecordPart(buffer, f, EntityRecordPart::Door);
 }
 

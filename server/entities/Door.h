@@ -9,6 +9,7 @@
 #include <string>
 
 class Event;
+class Trap;
 
 namespace DoorState
 {
@@ -84,6 +85,8 @@ public:
     bool primary = true;
     SafePointer otherLeaf;
     float trapChance = 0.0f;
+    Trap* trap = nullptr;       // owned; armed at set-up on a generated level
+    Trap* secondTrap = nullptr; // owned; of the same kind, shown to those who miss the real one
     std::string requiredKey;
     float basicKeyChance = 0.0f;
     float stuckChance = 0.0f;
@@ -110,10 +113,16 @@ public:
     // "CloseDoor": an open door that may shut closes with no user.
     void OnCloseDoor(Event* event);
 
+    // The live trap a viewer sees (the real one, or the second to one who misses it); none when
+    // spent or without one.
+    const Trap* TrapShownTo(const Player* viewer) const;
+
 private:
     void Break();
     // A broken door's drop for the one who broke it: "BaseItemDoor" by its chance, never a covenant's.
     void DropLoot(Entity* user);
+    // The trap goes off against the user once the door has swung open.
+    void SetOffTrapOnOpening(Entity* user);
     bool IsDoorwayFree() const;
     void Message(Entity* user, const std::string& text, int kind, bool log) const;
 };

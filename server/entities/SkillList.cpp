@@ -1,8 +1,11 @@
 #include "server/entities/SkillList.h"
 
 #include "core/Prefetch.h"
+#include "gamedata/DamageList.h"
 #include "gamedata/EntityBase.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/SkillDefinition.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Skill.h"
 #include "server/game/Entity.h"
 
@@ -166,6 +169,48 @@ void SkillList::ApplyStatModifiers(const EntityBase* owner, int stat, int pass, 
     ForUsableOf(
         owner, false, [stat](const SkillDefinition& d) { return MayChangeStat(d, stat); },
         [&](const Skill& skill, int level) { value += skill.definition->GetStatChange(stat, level); });
+}
+
+void SkillList::AddPassiveDamage(const EntityBase* owner, int pass, DamageList& list) const
+{
+    if (pass != 1)
+        return;
+    ForUsableOf(
+        owner, true,
+        [](const SkillDefinition& d)
+        { return MayChangeStat(d, CharacterStat::MinDamage) || MayChangeStat(d, CharacterStat::MaxDamage); },
+        [&](const Skill& skill, int level)
+        {
+            list.AddRange(DamageType::Physical, skill.definition->GetStatChange(CharacterStat::MinDamage, level),
+                          skill.definition->GetStatChange(CharacterStat::MaxDamage, level));
+        });
+}
+
+float SkillList::GetPassiveMaxDamagePercent(const EntityBase* owner, bool flag) const
+{
+    float sum = 0.0f;
+    if (flag)
+        return sum;
+    ForUsableOf(
+        owner, true, [](const SkillDefinition& d) { return MayMultiplyStat(d, CharacterStat::MaxDamage); },
+        [&](const Skill& skill, int level) { sum += skill.definition->GetStatMult(CharacterStat::MaxDamage, level); });
+    return sum;
+}
+
+float SkillList::GetZombieDamageMult(const EntityBase* owner, const Entity* victim) const
+{
+    const auto* actor = dynamic_cast<const Actor*>(victim);
+    float mult = 1.0f;
+    if (!actor || !actor->archetype || !actor->archetype->Zombie)
+        return mult;
+    ForUsable(owner, true,
+              [&](const Skill& skill, int level)
+              {
+                  // An unset factor (0) leaves the damage as it is.
+                  if (const float f = skill.definition->GetZombiesDamageMult(level); f != 0.0f)
+                      mult *= f;
+              });
+    return mult;
 }
 
 float SkillList::GetStatPercent(const EntityBase* owner, int stat) const

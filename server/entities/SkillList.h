@@ -10,6 +10,7 @@
 #include <string>
 
 class CharacterClass;
+class DamageList;
 class Entity;
 class Skill;
 
@@ -39,6 +40,14 @@ public:
     void AddDefendingChange(const EntityBase* owner, int kind, float& value) const;
     float GetDefendingMult(const EntityBase* owner, int kind) const;
     bool HasSkillForItem(const EntityBase* owner, int itemRequirement) const;
+    // The learned passive skills' own damage: in pass 1, each one's "StatChange" of MinDamage and
+    // MaxDamage at its level as a range of damage type 0; other passes add nothing.
+    void AddPassiveDamage(const EntityBase* owner, int pass, DamageList& list) const;
+    // The passive skills' "StatMult" of MaxDamage (percent); 0 when flag is set.
+    float GetPassiveMaxDamagePercent(const EntityBase* owner, bool flag) const;
+    // The passive skills' "ZombiesDamageMult" factors against a victim of a "Zombie" archetype, one
+    // after another; 1 for any other victim or without such a skill.
+    float GetZombieDamageMult(const EntityBase* owner, const Entity* victim) const;
     // Every learned skill hears the owner's combat event.
     void OnOwnerEvent(const EntityBase* owner, const std::string& event, Entity* other, bool flag,
                       const Skill* eventSkill) const;

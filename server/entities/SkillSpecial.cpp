@@ -112,6 +112,23 @@ Actor* Weakest(const std::vector<Actor*>& list)
 // ---------------------------------------------------------------------------------------------------
 // Teleports.
 
+namespace
+{
+// Doors, chests and the members that stand for places (recruit data) stay on their level.
+bool MayChangeLevel(const Entity* mover)
+{
+    const auto* sentient = SentientCast<const Sentient>(mover);
+    return !sentient || (!sentient->IsChestOrDoor() && !sentient->HasRecruitData());
+}
+
+// Outside the world, or a level that is no real place (a fake level): nobody is put there. Without
+// a world (a bare test server) nothing is closed.
+bool IsLevelClosed(int cell)
+{
+    return g_world && (!g_world->GetLevel(cell) || g_world->IsFakeLevel(cell));
+}
+} // namespace
+
 bool Skill::Teleports(const SkillDefinition& d)
 {
     return d.TeleportAway != 0.0f || d.Blink || d.Teleport || d.TeleportDown || d.TeleportRandom ||
@@ -214,6 +231,10 @@ bool Skill::Teleport(Entity* mover, Entity* other)
     to.Normalize();
     if (g_gameData && g_gameData->UseCollision)
         to.Normalize();
+    if (to.cell != mover->position.cell && mover != other && !MayChangeLevel(mover))
+        return false;
+    if (IsLevelClosed(to.cell))
+        return false;
 
     // Whoever moves lands where it can stand; nowhere free leaves it where it was.
     const bool moveOther = d.TeleportToEnemy || mover == other;

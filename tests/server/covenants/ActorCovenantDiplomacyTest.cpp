@@ -136,7 +136,10 @@ TEST_F(ActorCovenantDiplomacyTest, TheFirstSpyRollThatSucceedsEndsTheSpyingEvenU
         EXPECT_EQ(world.bandits->GetInfluence(), influence);
         after = g_random->Float(0);
     }
+    // The same world made again (its making may draw: the behaviour stacks arm their timers), then
+    // the two draws of the spying.
     ScopedRandom random(11);
+    Diplomats again;
     g_random->Float(0);
     g_random->Float(0);
     EXPECT_EQ(g_random->Float(0), after);

@@ -1,7 +1,10 @@
 #include "server/creatures/Actor.h"
 
 #include "gamedata/MonsterArchetype.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
+#include "gamedata/GameData.h"
+#include "server/player/Player.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/ItemGround.h"
 
@@ -34,7 +37,30 @@ MonsterMortal
 	Name Mortal
 	Archetype ArchetypeMortal
 }
+CovenantRising
+{
+	Type Covenant
+	MinRezTime 60
+	MaxRezTime 120
+}
+StatusEffectMirage
+{
+	Type StatusEffect
+	Forever 1
+	Illusion 1
+}
 )";
+
+// An AI covenant that counts the member deaths it is told of.
+struct CountingCovenant : ActorCovenant
+{
+    void OnMemberDied(Entity* victim, Entity* killer) override
+    {
+        ++deaths;
+        ActorCovenant::OnMemberDied(victim, killer);
+    }
+    int deaths = 0;
+};
 
 struct Graveyard
 {
@@ -203,5 +229,71 @@ TEST(ActorDeathTest, RemoveCorpseDeletesAtOnce)
     actor->RemoveCorpse();
     EXPECT_EQ(actor->deathState, 4);
     g.Tick(actor); // posts the delete, which the same tick's event pass runs
+    EXPECT_EQ(watch.Get(), nullptr);
+}
+
+TEST(ActorDeathTest, AKilledMemberIsToldOnceAndRisesAtItsLifestoneOnItsTime)
+{
+    Graveyard g;
+    servertest::ScopedLevelTable levels(1); // a world to rise in
+    g_gameData->LoadCovenantDefinitions();
+    auto* covenant = new CountingCovenant;
+    g.c.server.game->AddCovenant(covenant);
+    covenant->SetDefinitionByName("CovenantRising");
+    covenant->homePosition = WorldPos2(0, 60.0f, 60.0f);
+    Entity stone;
+    stone.maxHealth = stone.health = 100; // full: the shortest wait, "MinRezTime"
+    covenant->SetLifestone(&stone);
+    Actor* member = g.Add();
+    member->covenantIndex = covenant->index;
+    covenant->AddMember(member);
+    member->SetGuardPosition(WorldPos2(0, 60.0f, 60.0f));
+    const WorldPos2 rise = covenant->GetResurrectPosition(member);
+    ASSERT_GT(WorldPos2::Distance(rise, member->position), 1.0f);
+    EXPECT_FLOAT_EQ(member->GetCovenantReviveTime(), 60.0f);
+
+    member->Kill();
+    EXPECT_EQ(covenant->deaths, 1);
+    int risenAt = -1;
+    for (int tick = 0; tick < 1400 && risenAt < 0; ++tick)
+    {
+        g.Tick(member);
+        if (member->IsAlive())
+            risenAt = tick;
+    }
+    // 60 s of 0.05 s ticks after the corpse timer starts (the first tick).
+    EXPECT_NEAR(risenAt, 1200, 2);
+    EXPECT_EQ(member->GetHealth(), member->GetMaxHealth());
+    EXPECT_NEAR(member->position.x, rise.x, 0.5f);
+    EXPECT_NEAR(member->position.y, rise.y, 0.5f);
+    EXPECT_EQ(member->GetCovenant(), covenant);
+    EXPECT_EQ(std::count_if(covenant->members.begin(), covenant->members.end(),
+                            [member](const SafePointer& p) { return p.Get() == member; }),
+              1);
+    EXPECT_EQ(covenant->deaths, 1);
+    covenant->lifestone = SafePointer();
+}
+
+TEST(ActorDeathTest, AnIllusionLeavesItsDispelEffectAndNoCorpse)
+{
+    Graveyard g;
+    auto* player = new Player;
+    player->position = WorldPos2(0, 20.0f, 10.0f);
+    player->maxHealth = player->health = 100;
+    ASSERT_GE(g.c.server.game->AddEntity(player, 0, false), 0);
+    g_gameData->EffectCullingDistance = 1000.0f;
+    Actor* actor = g.Add();
+    SafePointer watch(actor);
+    actor->AddStatusEffectByName("StatusEffectMirage", actor, 1, 0);
+    ASSERT_TRUE(actor->IsIllusion());
+    actor->Kill();
+    g.Tick(actor);
+    const auto dispelled = std::count_if(g.c.server.game->entities.begin(), g.c.server.game->entities.end(),
+                                         [](const auto& slot) {
+                                             return slot.entity &&
+                                                    slot.entity->modelName == "Models/Effects/illusionDispelled.mdl";
+                                         });
+    EXPECT_EQ(dispelled, 1);
+    g.c.server.game->ProcessEvents(0.05f);
     EXPECT_EQ(watch.Get(), nullptr);
 }

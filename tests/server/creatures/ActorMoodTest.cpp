@@ -14,9 +14,11 @@
 #include "server/covenants/Covenant.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/game/Weather.h"
 #include "server/game/LevelState.h"
 #include "server/player/Player.h"
 #include "core/Memory.h"
+#include "core/MessageBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,13 @@ PersonalityBold
 	SpawnChance 1
 	InsanityMult -1
 	MoraleBaseMult 1
+}
+PersonalityRainShy
+{
+	Type Personality
+	SpawnChance 1
+	ChangeResponseRain 1
+	ChangeResponseHappinessChange -5
 }
 PersonalityGrudging
 {
@@ -762,6 +771,73 @@ TEST(ActorMoodTest, ALeaderBehindOnExpeditionsMakesTheDailyDriftFaster)
     }
 }
 
+TEST(ActorMoodTest, RainEverySecondStopsAtTheFloorAndIsToldOncePerReasonAnHour)
+{
+    Town t;
+    g_gameData->HappinessDegradation = -1.0f;
+    Actor* a = t.Add("MonsterTownsman", true);
+    ASSERT_TRUE(a->AddPersonality(t.P("PersonalityRainShy"), false, 0));
+    Weather& weather = *t.c.server.game->weather;
+    weather.settings.MaxTotalIntensity = 1.0f;
+    weather.settings.MaxFrontIntensity = 1.0f;
+    weather.fronts.assign(1, nullptr);
+    auto* front = new WeatherFront(&weather);
+    front->centre = a->position;
+    front->intensity = 1.0f;
+    front->innerRadius = 200.0f;
+    front->outerRadius = 201.0f;
+    front->fullTime = 1000.0f;
+    front->fullStrength.armed = true;
+    front->fullStrength.duration = front->fullStrength.remaining = 1000.0f;
+    weather.fronts[0] = front;
+    ++weather.activeFronts;
+    t.c.server.game->dayOfYear = 200; // rain, not snow
+    t.c.server.game->hourOfDay = 5.0;
+    a->SetHappiness(50);
+    t.Lines();
+
+    const auto unhappyTexts = [&]
+    {
+        int n = 0;
+        for (const std::string& line : t.Lines())
+            n += line.find("$$UHap$$") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    // A minute of steps, one a second, within one hour of the day clock: -6 each.
+    for (int second = 0; second < 60; ++second)
+        a->UpdateDailyHappiness();
+    EXPECT_EQ(a->GetHappiness(), -100);
+    EXPECT_EQ(unhappyTexts(), 1); // the rain and the decay share their first text
+    t.c.server.game->hourOfDay = 6.0;
+    a->UpdateDailyHappiness();
+    a->UpdateDailyHappiness();
+    EXPECT_EQ(unhappyTexts(), 1);
+    EXPECT_EQ(a->GetHappiness(), -100);
+    // Other changes are told each time as before.
+    a->ChangeHappiness(5.0f, 0, 0);
+    a->ChangeHappiness(5.0f, 0, 0);
+    int happyTexts = 0;
+    for (const std::string& line : t.Lines())
+        happyTexts += line.find("$$Hap$$") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(happyTexts, 2);
+}
+
+TEST(ActorMoodTest, HappinessStaysWithinMinusAndPlusTheMaximum)
+{
+    struct Case
+    {
+        int set, stored;
+    };
+    const Case cases[] = {{-250, -100}, {-100, -100}, {-99, -99}, {250, 100}};
+    for (const Case& k : cases)
+    {
+        Town t;
+        Actor* a = t.Add("MonsterTownsman");
+        a->SetHappiness(k.set);
+        EXPECT_EQ(a->GetHappiness(), k.stored) << k.set;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Level-ups and favours.
 
@@ -787,6 +863,27 @@ TEST(ActorMoodTest, SkillPointsGoToTheLowestRankFirst)
     const auto level = [&](int i) { return a->GetStat(CharacterStat::Skill1 + a->skills->GetSkill(i)->slotIndex - 1); };
     EXPECT_EQ(level(1), 1);
     EXPECT_EQ(level(0), 0);
+}
+
+TEST(ActorMoodTest, TheSkillSetUpSpendsThePointsOnlyUnderUseSkillPoints)
+{
+    for (const bool use : {true, false})
+    {
+        Town t;
+        Actor* a = t.Add("MonsterTownsman");
+        a->archetype->UseSkillPoints = use;
+        a->archetype->StartingSkillPoints = 9;
+        g_gameData->BaseSkillPointsPerLevel = 0;
+        ASSERT_GE(a->skills->Count(), 2);
+        for (int i = 0; i < a->skills->Count(); ++i)
+        {
+            auto* d = const_cast<SkillDefinition*>(a->skills->GetSkill(i)->definition);
+            d->BaseCost = 2, d->CostIncreasePerLevel = 1, d->ComparePointsMult = 1, d->MaxSkillLevel = 0;
+            a->SetStat(CharacterStat::Skill1 + a->skills->GetSkill(i)->slotIndex - 1, 0);
+        }
+        a->AddArchetypeSkills(); // the list is full: no skill is added, the points are spent
+        EXPECT_EQ(a->HasSpentSkillPoints(), use);
+    }
 }
 
 TEST(ActorMoodTest, LevellingUpToALevelKeepsTheShareOfHealthRoundedUp)

@@ -245,3 +245,21 @@ TEST_F(ActorStarterContentTest, AMoneyPileOnTheGroundComesBackFromTheWorldFileWi
     EXPECT_EQ(back.GetEntry(), entry);
     EXPECT_EQ(back.StackCount, 37);
 }
+
+TEST_F(ActorStarterContentTest, EveryBehaviourKindRunsInSomeStarterStack)
+{
+    servertest::ScopedServerClasses classes;
+    Game game;
+    g_game = &game;
+    std::vector<bool> used(BehaviorBase::kCount, false);
+    for (const BehaviorStack* stack : game.behaviorStacks)
+        for (const BehaviorBase* behavior : stack->behaviors)
+            if (behavior && behavior->GetType() >= 0 && behavior->GetType() < BehaviorBase::kCount)
+                used[std::size_t(behavior->GetType())] = true;
+    // Pray waits for a "SkillPrayer" in the content (none yet); its tuning arms a timer, a draw that
+    // moves the seeded fixtures of every stack it would join.
+    for (int kind = 0; kind < BehaviorBase::kCount; ++kind)
+        if (kind != ActorBehavior::Pray)
+            EXPECT_TRUE(used[std::size_t(kind)]) << "behaviour kind " << kind << " is in no stack";
+    g_game = nullptr;
+}

@@ -4,6 +4,7 @@
 
 #include "core/FixtureWorld.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/entities/SkillList.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,36 @@ TEST(ActorTest, AUniqueMonsterShownInColourIsFramedByTheUniqueCodes)
     EXPECT_EQ(grunt->GetDisplayName(true, true), "Grunt");
     delete boss;
     delete grunt;
+}
+
+TEST(ActorTest, AStationUnderConstructionCountsOnlyWhenBuiltIsNotAsked)
+{
+    CreatureServer c;
+    Actor* leader = c.Make("MonsterGrunt", 2);
+    Actor* station = c.Make("MonsterGrunt", 2);
+    ASSERT_GE(c.server.game->AddEntity(leader, 0, false), 0);
+    ASSERT_GE(c.server.game->AddEntity(station, 0, false), 0);
+    MonsterArchetype starbase;
+    starbase.Starbase = true;
+    MonsterType staged;
+    staged.BuildingModelName = {"stage1.mdl", "stage2.mdl"};
+    MonsterArchetype* ownArchetype = station->archetype;
+    MonsterType* ownType = station->monsterType;
+    station->archetype = &starbase;
+    station->monsterType = &staged;
+    leader->followers.emplace_back(station);
+    struct Case
+    {
+        int stage;
+        bool builtOnly, found;
+    };
+    const Case cases[] = {{0, true, false}, {1, true, false}, {-1, true, true}, {0, false, true}};
+    for (const Case& k : cases)
+    {
+        station->buildStage = k.stage;
+        EXPECT_EQ(leader->HasFollowerWithEntry(nullptr, k.builtOnly), k.found) << k.stage << " " << k.builtOnly;
+    }
+    leader->followers.clear();
+    station->archetype = ownArchetype;
+    station->monsterType = ownType;
 }

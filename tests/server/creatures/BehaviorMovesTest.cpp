@@ -457,6 +457,28 @@ TEST(BehaviorMovesTest, ReturnHomeWalksInLegsOf250AndStraightHomeNearItOrAway)
     EXPECT_FALSE(Movers::Get<BehaviorReturnHome>(c)->CanStart());
 }
 
+TEST(BehaviorMovesTest, ACaptiveStaysWhereItIsHeldUntilRescued)
+{
+    Movers m;
+    Actor* a = m.Add("MonsterMover", 1010.0f, 10.0f);
+    a->SetGuardPosition(WorldPos2(0, 10.0f, 10.0f));
+    auto* home = Movers::Get<BehaviorReturnHome>(a);
+    ASSERT_TRUE(home->CanStart());
+    a->SetCaptive(true);
+    EXPECT_TRUE(a->IsCaptive());
+    EXPECT_TRUE(a->passive);
+    EXPECT_FALSE(a->IsFreeOfQuestControl());
+    EXPECT_FALSE(home->CanStart());
+    // A wandering character held far from every player is not put back home either.
+    const_cast<MonsterArchetype*>(a->archetype)->Npc = true;
+    a->npcType = 1;
+    EXPECT_FALSE(home->ShouldTeleportHome());
+    a->SetCaptive(false);
+    EXPECT_FALSE(a->passive);
+    EXPECT_TRUE(home->CanStart());
+    const_cast<MonsterArchetype*>(a->archetype)->Npc = false;
+}
+
 TEST(BehaviorMovesTest, AGuardLedAwayWalksBackToItsPostOnAGeneratedLevel)
 {
     Movers m;

@@ -2,8 +2,10 @@
 
 #include "core/FixtureWorld.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/ItemGround.h"
+#include "server/entities/Trap.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,16 @@ DoorSwing
 {
 	Type Door
 	AutoShutTime 5
+}
+TrapNeedle
+{
+	Type Info
+	TriggerChance 1
+}
+DoorTrapped
+{
+	Type Door
+	TrapChance 1
 }
 DoorGate
 {
@@ -213,4 +225,30 @@ TEST(DoorTest, ABrokenDoorDropsItsLootButACovenantsDoorDoesNot)
                 drops += ground->item->GetEntry() && ground->item->GetEntry()->Name() == "BaseItemDoor" ? 1 : 0;
         EXPECT_EQ(drops, owned ? 0 : 1) << owned;
     }
+}
+
+TEST(DoorTest, ATrappedDoorShowsItsTrapAndSetsItOffWhenOpened)
+{
+    DoorWorld d;
+    servertest::ScopedLevelTable levels(1); // the door's level, where traps are armed
+    g_chestContentHooks.pickTrap = [](int) { return g_database->FindEntry("TrapNeedle"); };
+    Door* door = d.Make("DoorTrapped");
+    g_chestContentHooks = ChestContentHooks();
+    ASSERT_NE(door->trap, nullptr);
+    ASSERT_NE(door->secondTrap, nullptr);
+    const Trap* shown = door->TrapShownTo(d.player);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GE(shown->EntryId(), 0);
+    EXPECT_EQ(door->trap->GetLevel(), door->GetLevel());
+    EXPECT_FALSE(door->trap->triggered);
+    door->Use(d.player);
+    // Set off on opening: its "Trigger" comes within the 0.5 s the swing takes by default.
+    for (int tick = 0; tick < 12; ++tick)
+        d.w.server.game->ProcessEvents(0.05f);
+    EXPECT_TRUE(door->trap->triggered);
+
+    // Without "TrapChance" nothing is armed.
+    Door* plain = d.Make("DoorSwing");
+    EXPECT_EQ(plain->trap, nullptr);
+    EXPECT_EQ(plain->TrapShownTo(d.player), nullptr);
 }
