@@ -228,7 +228,7 @@ void Sentient::BuildSkillDamageList(const Skill* skill, Entity* target, DamageLi
 void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* target, DamageList& list)
 {
     // Pass 3 holds the added damage: the equipment's (the items answer in their additive mode, 1), then
-    // the effects'.
+    // the effects', then the skill list's.
     if (pass != 2)
     {
         if (pass == 3)
@@ -240,6 +240,7 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
             for (std::size_t i = 0; i < statusEffects.size(); ++i)
                 statusEffects[i]->AddExtraDamage(3, list);
         }
+        skills->AddPassiveDamage(this, pass, list); // the passive skills answer in their own pass
         return;
     }
     const auto* weapon = ItemCast<const Item>(GetItem(kEquipmentGroup, kWeaponSlot));
