@@ -197,9 +197,10 @@ std::string RecordedRun()
 // shrine keeper and actors their own attachments, and when quests began drawing a free block of a
 // built level for their monsters, which leaves the starting quests' unbuilt levels to a random
 // position and sets up their level records first, and when the AI covenants began buying guards with
-// the guard contracts priced by their level, and when townsfolk stopped lying in wait): the kept
-// values must not move it.
-constexpr std::uint64_t kRecordedRun = 5484722362258830254ull;
+// the guard contracts priced by their level, and when townsfolk stopped lying in wait, and when the AI
+// covenants began visiting their homes each step): the kept values must
+// not move it.
+constexpr std::uint64_t kRecordedRun = 6154967895302501883ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
