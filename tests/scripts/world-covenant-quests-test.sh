@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Covenants and quests in two game hours of seed 1 with covenants on and a town attack made, run twice
+# Covenants and quests in two game hours of seed 3 with covenants on and a town attack made, run twice
 # with the same output: the attack's waves are announced one after another, each "n of N" in order; a
 # member of an AI covenant fells a boss the player took, so that covenant solves the quest, the player is
 # told ("QuestCov..."), and the giver's covenant's relation toward the solver moves.
@@ -10,13 +10,13 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
 world_runner_ready "$runner"
-# Seed 1: whether a solve moves the giver's covenant's relation depends on where that relation stands
+# Seed 3: whether a solve moves the giver's covenant's relation depends on where that relation stands
 # (one held at 95 moves no further), a matter of the run's draws, which every starter chat line or
-# creature shifts. Since the AI covenants research, raid lifestones and make peace, seeds 1 and 5 show
-# moved relations and seeds 2, 3 and 4 none (seed 3 was the choice before).
-args=(--seed 1 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
+# creature shifts. With today's content seeds 3, 5, 9, 11, 13, 14 and 15 show moved relations and seed
+# 7 none; of those, seed 3's two hours are among the quickest to play (a third of seed 11's).
+args=(--seed 3 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
 # Side by side: each run is most of a minute of work.
-two_runs "first" "seed 1" "${args[@]}"
+two_runs "first" "seed 3" "${args[@]}"
 if ! grep -q '^MADE QUEST [0-9]* QuestTownAttack$' "$scratch/first.txt"; then
   echo "the town attack was not made"
   exit 1

@@ -35,13 +35,12 @@ if [ "$after" -ge "$before" ]; then
   exit 1
 fi
 
-# Seed 4 for the warlord: in seed 7 the AI covenants' members reach it first. Its tactics are rolls
+# Seed 2 for the warlord: in seed 7 the AI covenants' members reach it first. Its tactics are rolls
 # at each health band it crosses, so whether one seed's warlord uses any is a matter of its draws, which
-# every change to the starter content or to the world's rolls shifts; seed 4's uses 13 since the AI
-# covenants research, raid their rivals' lifestones and visit their homes each step (seed 2's, the
-# earlier choice, used 17 before and none since; seed 12's used 16 before that and none since; seed 6's
-# used none once this content came in).
-run_twice warlord QuestWarlord --attack --seed 4
+# every change to the starter content or to the world's rolls shifts; seed 2's uses 17 since members on
+# duty roll to wake the world at each step (seed 12's, the earlier choice, used 16 before and none since;
+# seed 6's used none once this content came in).
+run_twice warlord QuestWarlord --attack --seed 2
 if ! grep -qE "^SENT msg .*($tactics)" "$scratch/warlord.txt"; then
   echo "the hurt warlord used no tactic in an hour"
   exit 1

@@ -199,8 +199,9 @@ std::string RecordedRun()
 // position and sets up their level records first, and when the AI covenants began buying guards with
 // the guard contracts priced by their level, and when townsfolk stopped lying in wait, and when the
 // starter stacks took the followers', raiders', minions' and lifestone behaviours and a lever its
-// tinkerer): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 9114931369684440408ull;
+// tinkerer, and when the AI covenants began visiting their homes each step): the kept values must not
+// move it.
+constexpr std::uint64_t kRecordedRun = 0ull; // retaken below
 
 std::uint64_t Fnv(const std::string& text)
 {
