@@ -201,7 +201,7 @@ std::string RecordedRun()
 // starter stacks took the followers', raiders', minions' and lifestone behaviours and a lever its
 // tinkerer, and when the AI covenants began visiting their homes each step): the kept values must not
 // move it.
-constexpr std::uint64_t kRecordedRun = 0ull; // retaken below
+constexpr std::uint64_t kRecordedRun = 12125570527299913815ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
