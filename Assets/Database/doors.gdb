@@ -14,6 +14,8 @@ DoorBase
 	FadeTime 2
 	DamageNoiseRange 300
 	HitDurabilityMult 1
+	// A click operates a door, a second click on it operates it again: it opens and shuts.
+	ToggleUsableObject 1
 }
 
 // An ordinary door that shuts itself after a while; now and then it is locked or stuck.

@@ -280,6 +280,14 @@ void Player::SetInteraction(int kind, int id)
         InterruptPendingActions();
         ResetToIdle();
     }
+    // Operating an object (a door, a lever) uses it; operating it again, which the client reports as
+    // the other of the two kinds, uses it once more. The client says it is in reach: the reach is
+    // checked here as for any request.
+    if (InteractionKind::IsUsedObject(kind) && target && CanReach(target))
+    {
+        LogDeveloper(FormatString("Object used - %s %d\n", target->GetEntryName().c_str(), target->entityId));
+        target->Use(this);
+    }
 }
 
 void Player::SetInteractionTarget(int id)

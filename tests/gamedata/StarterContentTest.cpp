@@ -105,6 +105,20 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     EXPECT_EQ(UnreadKeys(planted, read), std::vector<std::string>{"GridSzie"});
 }
 
+// A player's click reaches a door only when the door offers itself to be operated.
+TEST_F(StarterContentTest, EveryDoorCanBeOperatedByAClick)
+{
+    int doors = 0;
+    for (const DatabaseEntry* entry : g_database->Entries())
+        if (g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "Door")
+        {
+            ++doors;
+            EXPECT_TRUE(DatabaseEntry::GetBool(entry, "ToggleUsableObject")) << entry->Name();
+            EXPECT_FALSE(DatabaseEntry::GetBool(entry, "UseOnlyWhenSolid")) << entry->Name(); // an open door shuts
+        }
+    EXPECT_GE(doors, 6);
+}
+
 TEST_F(StarterContentTest, GameSystemListsNameRealEntries)
 {
     const GameData& d = *g_gameData;

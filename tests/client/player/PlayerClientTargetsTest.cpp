@@ -270,3 +270,35 @@ TEST(PlayerClientTargetsTest, LogLinesAreStampedWithTheGameClockAndNeverEmpty)
               (std::vector<std::string>{"26:05:07 - Found\na ring\n", "26:05:07 - Done\n"}));
 }
 } // namespace
+
+// A click on a door in reach operates it: the input record reports the operate kind with the door, and
+// each further click on it flips between operating and operating again, so that the server hears of
+// every click. Out of reach the player walks to it first.
+TEST(PlayerClientTargetsTest, ClickingADoorOperatesItAndEachClickAgainIsReported)
+{
+    TargetEnvironment t;
+    g_gameData->NextToDistance = 10.0f;
+    t.player.radius = 1.0f;
+    EntityClient* door = t.env.AddEntity(6, 5.0f, 0.0f, 1.0f);
+    door->isToggleUsable = door->solid = true;
+    ClientInputRecord record;
+    for (int mode : {ActionMode::Toggle, ActionMode::ToggleAgain, ActionMode::Toggle})
+    {
+        t.player.StartInteraction(door, false);
+        t.player.Update(0.05f); // the frame tells the client what the player interacts with
+        t.player.FillInputRecord(record);
+        EXPECT_EQ(record.actionMode, mode);
+        EXPECT_EQ(record.target, 6);
+    }
+    door->solid = false; // an open door is operated to shut it
+    t.player.StartInteraction(door, false);
+    t.player.FillInputRecord(record);
+    EXPECT_EQ(record.actionMode, ActionMode::ToggleAgain);
+
+    EntityClient* far = t.env.AddEntity(7, 50.0f, 0.0f, 1.0f);
+    far->isToggleUsable = far->solid = true;
+    t.player.StartInteraction(far, false);
+    t.player.FillInputRecord(record);
+    EXPECT_EQ(record.actionMode, ActionMode::Walk);
+    EXPECT_EQ(record.target, 7);
+}

@@ -1,6 +1,7 @@
 #include "server/entities/ItemTestSupport.h"
 
 #include "core/FixtureWorld.h"
+#include "gamedata/InteractionKind.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Door.h"
@@ -203,6 +204,36 @@ TEST(DoorTest, ASecretDoorPaysItsFinderOnce)
     door->Use(d.player);
     EXPECT_EQ(door->state, DoorState::Open);
     EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), 1);
+}
+
+// A click on a door reaches it as the operate kind of the player's input: the first report uses it,
+// the "again" kind uses it once more, a repeated report of the same kind does nothing, and a door out
+// of reach is left alone.
+TEST(DoorTest, OperatingADoorFromTheInputOpensItAndOperatingItAgainClosesIt)
+{
+    DoorWorld d;
+    Door* door = d.Make("DoorHidden");
+    d.player->SetInteraction(InteractionKind::UsedObject, door->entityId);
+    ASSERT_EQ(door->state, DoorState::Open);
+    EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), 1);
+    d.player->SetInteraction(InteractionKind::UsedObject, door->entityId); // the same report each frame
+    EXPECT_EQ(door->state, DoorState::Open);
+    d.player->SetInteraction(InteractionKind::UsedObjectAgain, door->entityId);
+    door->Update(0.05f);
+    EXPECT_EQ(door->state, DoorState::Closed);
+    d.player->SetInteraction(InteractionKind::UsedObject, door->entityId);
+    EXPECT_EQ(door->state, DoorState::Open);
+    EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), 1);
+
+    Door* far = d.Make("DoorSwing");
+    far->position = far->gridPosition = WorldPos2(0, 10.0f + 2.0f * Player::kRequestReach, 10.0f);
+    d.player->SetInteraction(InteractionKind::UsedObject, far->entityId);
+    EXPECT_EQ(far->state, DoorState::Closed);
+    // Walking to a door or looking at it uses nothing.
+    Door* near = d.Make("DoorSwing");
+    d.player->SetInteraction(InteractionKind::Kind2, near->entityId);
+    d.player->SetInteraction(InteractionKind::Attack, near->entityId);
+    EXPECT_EQ(near->state, DoorState::Closed);
 }
 
 // A broken door drops its loot for the one who broke it, unless it belongs to a covenant.
