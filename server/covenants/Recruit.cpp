@@ -275,6 +275,10 @@ Actor* Recruit::CreateActor(Covenant* covenant, bool restoreSkills)
                 created->AddStatusEffectByName(entry->Name(), created, 1, 0);
                 created->RecalculateStats(false);
             }
+    // Bare hands strike at a pace rolled afresh by every stat pass: the member keeps the one his
+    // record holds, so that a world loaded and saved again holds it too.
+    if (const int pace = stats.Get(CharacterStat::AttackSpeed); pace > 0 && created->GetWeaponAttackTime() <= 0.0f)
+        created->stats.Set(CharacterStat::AttackSpeed, pace);
     created->SetHealth(created->GetMaxHealth());
     return created;
 }

@@ -5,6 +5,7 @@
 #include "server/ServerTestSupport.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/CreatureTestSupport.h"
 #include "support/ScopedRandom.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -200,5 +201,32 @@ TEST(RecruitTest, AnActorBuiltFromARecordJoinsTheCovenantAsTheRecordHadIt)
     EXPECT_FALSE(actor->HasStatusEffect("Buff"));
     ASSERT_FALSE(covenant->members.empty());
     EXPECT_EQ(covenant->members[0].Get(), actor);
+    record.actor = nullptr; // the game deletes the actor
+}
+
+TEST(RecruitTest, AnUnarmedMemberMadeAgainFromItsRecordKeepsTheAttackPaceTheRecordHolds)
+{
+    // Bare hands: each stat pass rolls the pace within a quarter either side of two seconds.
+    creaturetest::CreatureServer c("ArchetypeSwift\n{\n\tBase ArchetypeTest\n\tAttackTime 2\n\tAttackTimeSpread 0.25\n}\n"
+                                   "MonsterSwift\n{\n\tBase MonsterGrunt\n\tArchetype ArchetypeSwift\n}\n");
+    auto* covenant = new ActorCovenant;
+    c.server.game->AddCovenant(covenant);
+    Actor* original = c.Make("MonsterSwift", 3);
+    ASSERT_LE(original->GetWeaponAttackTime(), 0.0f);
+    Recruit record;
+    record.covenantIndex = covenant->index;
+    record.CopyFromActor(original);
+    const int pace = record.stats.Get(CharacterStat::AttackSpeed);
+    ASSERT_GT(pace, 0);
+    delete original;
+
+    Actor* made = record.CreateActor(covenant, true);
+    ASSERT_NE(made, nullptr);
+    c.server.game->AddEntity(made, 0, true);
+    EXPECT_EQ(made->GetStat(CharacterStat::AttackSpeed), pace);
+    // Saved again, the record holds what it was read with.
+    Recruit again;
+    again.CopyFromActor(made);
+    EXPECT_EQ(again.stats.Get(CharacterStat::AttackSpeed), pace);
     record.actor = nullptr; // the game deletes the actor
 }
