@@ -294,8 +294,6 @@ public:
 
     // --- NPC and object menus (PlayerClientMenus.cpp): the one place the action mode changes ---
     void OpenNpcMenu(int mode, bool force);
-    // True while a window of the trade or quest talk (the mode) is open.
-    static bool IsTalkWindowOpen(int mode);
 
     // --- mouse actions in the world (PlayerClientMouse.cpp) ---
     bool OnMouseButton(int button, bool down, int x, int y);
@@ -579,7 +577,6 @@ public:
     bool talkingToCovenant = false; // a relations screen that addresses a covenant is open
     SafePointer hoverEntity;
     int actionMode = 0;
-    bool talkWindowShown = false; // the trade or quest talk opened its window: closing it ends the talk
     int serverTargetIndex = -1;
     int tradeRequester = -1;
     int tradePartner = -1;

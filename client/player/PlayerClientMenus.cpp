@@ -14,9 +14,6 @@
 #include "sound/SoundSystem.h"
 #include "ui/UISystem.h"
 
-#include <algorithm>
-#include <span>
-
 namespace
 {
 constexpr int kNpcTypeRecruit = 4, kNpcTypeVendorGuard = 9, kNpcTypeGambler = 10;
@@ -125,24 +122,6 @@ void CloseMenusOf(int mode)
     }
 }
 } // namespace
-
-bool PlayerClient::IsTalkWindowOpen(int mode)
-{
-    using namespace ActionMode;
-    static const char* const kVendorWindows[] = {"Buy-sell", "VendorMenu", "VendorMenuWithQuests", "GetQuest"};
-    static const char* const kOfferWindows[] = {"GetQuest", "QuestNpcMenu", "NpcPotentialRecruitMenu",
-                                                "QuestQuestion"};
-    static const char* const kTurnInWindows[] = {"SolveQuest"};
-    std::span<const char* const> windows;
-    if (mode == Vendor)
-        windows = kVendorWindows;
-    else if (mode == GetQuest)
-        windows = kOfferWindows;
-    else if (mode == SolveQuest)
-        windows = kTurnInWindows;
-    return g_uiSystem && std::any_of(windows.begin(), windows.end(),
-                                     [](const char* name) { return g_uiSystem->IsMenuVisible(name); });
-}
 
 void PlayerClient::OpenNpcMenu(int mode, bool force)
 {
@@ -335,5 +314,4 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
     default:
         break;
     }
-    talkWindowShown = IsTalkWindowOpen(actionMode);
 }

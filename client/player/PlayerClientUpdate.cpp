@@ -110,9 +110,6 @@ void PlayerClient::Update(float dt)
     if ((actionMode == Vendor || actionMode == GetQuest || actionMode == SolveQuest) && target &&
         (target->GetMaxHealth() < 1 || target->GetHealth() < 1))
         OpenNpcMenu(None, false);
-    // The talk's window closed (Escape, or its own button): the talk ends, as when the player walks off.
-    if (talkWindowShown && !IsTalkWindowOpen(actionMode))
-        OpenNpcMenu(None, false);
     if (relations)
         OpenNpcMenu(Paused, false);
     if (IsStayStillHeld())

@@ -91,20 +91,6 @@ TEST_F(PlayerClientMenusTest, AnEnemyNearerThan200KeepsTheVendorShut)
     EXPECT_EQ(graphics.notices.size(), 1u) << "no second notice";
 }
 
-// Escape closed the vendor's window but left the player trading with no window to trade in.
-TEST_F(PlayerClientMenusTest, ClosingTheVendorsWindowEndsTheTrade)
-{
-    EntityClient* vendor = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
-    vendor->maxHealth = vendor->health = 10;
-    player.SetSelectedTarget(vendor, false);
-    player.OpenNpcMenu(ActionMode::Vendor, false);
-    player.Update(0.1f);
-    EXPECT_EQ(player.actionMode, ActionMode::Vendor) << "the window is open";
-    ui.FindMenu("Buy-sell")->Hide();
-    player.Update(0.1f);
-    EXPECT_EQ(player.actionMode, ActionMode::None);
-}
-
 TEST_F(PlayerClientMenusTest, ModesCloseWhatTheyOpenedAndRepeatOnlyWhenForced)
 {
     player.OpenNpcMenu(ActionMode::Stash, false);
