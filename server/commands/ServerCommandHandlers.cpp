@@ -63,9 +63,6 @@ bool IsOwnItem(Player* player, int group, int slot)
 }
 } // namespace
 
-// A request whose operation comes with a later system: its arguments were checked, nothing happens yet.
-void Later(const CommandArguments&, ServerClient*, Player*) {}
-
 void UseSkill(const CommandArguments& a, ServerClient*, Player* player)
 {
     if (player)

@@ -7,7 +7,7 @@ namespace requests
 {
 #define LIFESTONE_REQUEST_HANDLER(name) void name(const CommandArguments& arguments, ServerClient* sender, Player* player);
 #define LIFESTONE_REQUEST_HANDLERS(H)                                                                        \
-    H(Later) H(UseSkill) H(MoveItem) H(UseItem) H(DropItem) H(SplitItem) H(IdentifyAll) H(RepairAll) H(RepairStructure) H(OrderNewItem) H(OrderNewGoodsItem)          \
+    H(UseSkill) H(MoveItem) H(UseItem) H(DropItem) H(SplitItem) H(IdentifyAll) H(RepairAll) H(RepairStructure) H(OrderNewItem) H(OrderNewGoodsItem)          \
     H(UseEntity) H(PickupEntity) H(SwitchPlaces) H(Resurrect) H(DeclineQuest) H(SkipQuest) H(CompleteQuest)  \
     H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(GetNpcChat) H(RequestTrade) H(RejectTrade)   \
     H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
