@@ -70,7 +70,7 @@ bool ClientUIGameView::GetEntityTooltip(std::string& text, float zone[4]) const
     const EntityClient* entity = g_client ? g_client->GetHoverEntity() : nullptr;
     if (!entity || entity == Interaction())
         return false;
-    // The player's inspections of locks and traps are not mirrored yet: both read as unknown.
+    // No record carries the player's inspection of a lock or a trap: both read as unknown, by choice.
     entity->GetTooltipText(text, false, true, true, false, true);
     if (text.empty())
         return false;

@@ -299,7 +299,7 @@ public:
     // A free preferred slot is taken as it is (a loaded entity keeps the id its file gives it).
     int AddEntity(Entity* entity, int argument, bool force, int preferredSlot = -1);
     // The highest slot FindFreeSlot could hand out (old enough), else FindFreeSlot's own; for entities
-    // that come with another and should leave the ids of the entities made after it as they were. The
+    // made beside another that should leave the ids of the entities made after it as they were. The
     // covenants' home objects keep the slots above kEntitySlots - kHomeObjectSlots.
     int FindTopFreeSlot() const;
     void RemoveEntity(Entity* entity);
