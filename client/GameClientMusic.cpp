@@ -7,6 +7,7 @@
 #include "client/LocalPlayerAccess.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "sound/LevelSoundBankResource.h"
 #include "sound/MoviePlayer.h"
@@ -153,8 +154,11 @@ void GameClient::UpdateLevelSoundBank(float step)
     if (!EqualsNoCase(bank->baseSoundName, m_playingLevelSoundBank))
     {
         FadeOutLevelBaseSound();
-        if (bank->StartBaseSound() || !bank->baseSound.IsValid())
+        const bool started = bank->StartBaseSound();
+        if (started || !bank->baseSound.IsValid())
             m_playingLevelSoundBank = bank->baseSoundName;
+        if (started)
+            LogDeveloper(FormatString("Level loop started - %s\n", bank->baseSoundName.c_str()));
     }
 }
 
