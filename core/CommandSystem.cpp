@@ -374,7 +374,13 @@ std::string CommandSystem::CompleteCommand(const std::string& prefix, const std:
 
 void CommandSystem::AddListProvider(const std::string& name, ListProvider provider)
 {
-    m_listProviders.emplace(name, std::move(provider));
+    m_entryListProviders.erase(name);
+    m_listProviders.insert_or_assign(name, std::move(provider));
+}
+
+bool CommandSystem::HasListProvider(const std::string& name) const
+{
+    return m_listProviders.count(name) || m_entryListProviders.count(name);
 }
 
 const ListProvider* CommandSystem::FindListProvider(const std::string& name) const
@@ -386,14 +392,25 @@ const ListProvider* CommandSystem::FindListProvider(const std::string& name) con
 void CommandSystem::GetList(std::vector<std::string>& list, const std::string& name) const
 {
     list.clear();
-    const ListProvider* provider = FindListProvider(name);
-    if (provider && *provider)
-        (*provider)(list);
+    if (const ListProvider* provider = FindListProvider(name))
+    {
+        if (*provider)
+            (*provider)(list);
+        return;
+    }
+    auto it = m_entryListProviders.find(name);
+    if (it == m_entryListProviders.end() || !it->second)
+        return;
+    std::vector<ListProviderEntry> entries;
+    it->second(entries);
+    for (ListProviderEntry& entry : entries)
+        list.push_back(std::move(entry.text));
 }
 
 void CommandSystem::AddEntryListProvider(const std::string& name, EntryListProvider provider)
 {
-    m_entryListProviders.emplace(name, std::move(provider));
+    m_listProviders.erase(name);
+    m_entryListProviders.insert_or_assign(name, std::move(provider));
 }
 
 void CommandSystem::GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const
@@ -419,7 +436,12 @@ void CommandSystem::GetList(std::vector<ListProviderEntry>& entries, const std::
 
 void CommandSystem::AddCheck(const std::string& name, CheckFunction check)
 {
-    m_checks.emplace(name, std::move(check));
+    m_checks.insert_or_assign(name, std::move(check));
+}
+
+bool CommandSystem::HasCheck(const std::string& name) const
+{
+    return m_checks.count(name) != 0;
 }
 
 const CheckFunction* CommandSystem::FindCheck(const std::string& name) const

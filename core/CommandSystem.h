@@ -128,17 +128,22 @@ public:
     // previous result, the next one after it; "" when there is none.
     std::string CompleteCommand(const std::string& prefix, const std::string& previous) const;
 
+    // A name has one provider, of either kind: a later one replaces it, so the order of registration
+    // never decides which stays (a stand-in is added only where HasListProvider says none is).
     void AddListProvider(const std::string& name, ListProvider provider);
     const ListProvider* FindListProvider(const std::string& name) const;
-    // Empties the list, then lets the named provider fill it.
+    bool HasListProvider(const std::string& name) const;
+    // Empties the list, then lets the named provider fill it (an entry provider: its texts).
     void GetList(std::vector<std::string>& list, const std::string& name) const;
-    // A provider of whole entries; a name given to both kinds reads the entries.
+    // A provider of whole entries.
     void AddEntryListProvider(const std::string& name, EntryListProvider provider);
     // Empties the entries, then lets the named provider fill them: an entry provider, or a text
     // provider whose every text becomes an entry's text and value.
     void GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const;
+    // A later check of the same name replaces the earlier one.
     void AddCheck(const std::string& name, CheckFunction check);
     const CheckFunction* FindCheck(const std::string& name) const;
+    bool HasCheck(const std::string& name) const;
 
     // Registers "printcommands".
     void RegisterCommands();

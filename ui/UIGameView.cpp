@@ -35,8 +35,9 @@ bool UIGameView::MapOpenStashGroup(UIInventoryOwner& owner, int& group) const
         group = loot ? kSharedStashGroup : group + 13;
         return true;
     case UIStashKind::Covenant:
-        owner = UIInventoryOwner::PlayerCovenant;
-        group = loot ? int(InventoryGroupIndex::Stash) : group - 9;
+        // The client holds no copy of the covenant's inventory: while its stash is open the server
+        // fills the player's own loot groups with the covenant's storage.
+        owner = UIInventoryOwner::Player;
         return true;
     case UIStashKind::None:
         break;

@@ -201,8 +201,9 @@ public:
     }
     virtual UIStashKind GetOpenStash() const { return UIStashKind::None; }
     // An open stash shows its storage in the loot groups: the loot group stands for its eight places
-    // (the player's Stash group, the shared stash's group 28, or the covenant's Stash group) and
-    // LootBag1-8 for its bags. False, and nothing changed, for other groups or without a stash.
+    // (the player's Stash group, the shared stash's group 28; for the covenant's, the player's own
+    // loot groups, which the server fills with the covenant's storage) and LootBag1-8 for its bags.
+    // False, and nothing changed, for other groups or without a stash.
     bool MapOpenStashGroup(UIInventoryOwner& owner, int& group) const;
     // The entity the player trades or talks with: whether there is one and its flags.
     virtual bool HasInteractionEntity() const { return false; }

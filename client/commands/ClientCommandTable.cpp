@@ -5,6 +5,7 @@
 #include "client/MessageImportance.h"
 #include "client/frontend/FrontEnd.h"
 #include "client/player/PlayerCovenantClient.h"
+#include "core/LogSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameEnums.h"
 
@@ -23,14 +24,6 @@ constexpr unsigned kLocalOnly = kCommandLocalOnly;
 
 // Per-covenant message filters: covenants 0 to 31.
 constexpr int kRaceFilterCount = 32;
-
-void AddLeadershipInvolvementList()
-{
-    g_commandSystem->AddListProvider("getAvailableLeadershipInvolvement", [](std::vector<std::string>& list) {
-        for (int value = 0; value < kLeadershipInvolvementCount; ++value)
-            list.push_back(std::string("$$LeadershipInvolvement") + kLeadershipInvolvementNames[value] + "$$");
-    });
-}
 
 void RegisterClientVars()
 {
@@ -314,10 +307,20 @@ std::string FormatCommandFloat(float value, int decimals)
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0");
 }
 
-void RegisterClientGameCommands()
+void RegisterEmptyListsAndRefusingChecks()
 {
     if (!g_commandSystem)
         return;
+    for (const char* name : ClientListProviderNames())
+        if (!g_commandSystem->HasListProvider(name))
+            g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
+    for (const char* name : ClientCheckNames())
+        if (!g_commandSystem->HasCheck(name))
+            g_commandSystem->AddCheck(name, [] { return false; });
+}
+
+ClientCommandHandlers CollectClientCommandHandlers()
+{
     ClientCommandHandlers handlers;
     AddGameMessageHandlers(handlers);
     AddNotificationHandlers(handlers);
@@ -332,30 +335,34 @@ void RegisterClientGameCommands()
         g_addContentCheckHandlers(handlers);
     AddQuestHandlers(handlers);
     front_end::AddFrontEndHandlers(handlers);
+    return handlers;
+}
+
+void RegisterClientGameCommands()
+{
+    if (!g_commandSystem)
+        return;
+    const ClientCommandHandlers handlers = CollectClientCommandHandlers();
     for (const ClientCommandSpec& spec : ClientCommandTable())
     {
         auto it = handlers.find(spec.name);
-        // Without its handler yet the command is known and does nothing: it never goes on to the server.
-        CommandHandler handler = it != handlers.end() ? it->second : CommandHandler([](const CommandArguments&) {});
+        // Only the content checks go without, in a build without the tools: run, they say so.
+        CommandHandler handler = it != handlers.end()
+                                     ? it->second
+                                     : CommandHandler([name = std::string(spec.name)](const CommandArguments&) {
+                                           LogAtLevel(kLogWarning,
+                                                      FormatString("%s is not part of this build\n", name.c_str()));
+                                       });
         const unsigned flags = spec.notes & ~kConsole;
         g_commandSystem->AddCommand(std::move(handler), spec.argumentTypes, spec.name, spec.argumentNames, spec.help,
                                     !(spec.notes & kConsole), flags);
     }
     AddPartyListsAndChecks();
     front_end::RegisterFrontEndListsAndChecks();
-    // The lists and checks whose data the client does not mirror yet stay empty and refuse.
-    for (const char* name : ClientListProviderNames())
-    {
-        if (std::string(name) == "getAvailableLeadershipInvolvement")
-            AddLeadershipInvolvementList();
-        else
-            g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
-    }
     AddQuestListProviders();
     RegisterTradeListProviders();
     RegisterIntrigueListProviders();
     RegisterCovenantNpcLists();
-    for (const char* name : ClientCheckNames())
-        g_commandSystem->AddCheck(name, [] { return false; });
+    RegisterEmptyListsAndRefusingChecks();
     RegisterClientVars();
 }

@@ -1,7 +1,7 @@
 // The client's game vocabulary: every console command the menus, the key bindings and the server's
 // notification lines run, the list providers of the list widgets, the checks of the forms and the
 // client's user vars. One table names each command with its argument letters, argument names, help
-// text and flags; the topic files give the handlers, and a command without one does nothing yet.
+// text and flags; the topic files give the handlers.
 #pragma once
 
 #include "core/CommandSystem.h"
@@ -70,8 +70,12 @@ void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out);
 // The level "calculateSkillLevel" logs: each level costs one point more than the last.
 int CalculateSkillLevel(int baseCost, int skillPoints);
 
-// Registers the commands, list providers, checks and user vars; a name already registered keeps
-// its first record, so a second call changes nothing.
+// Every command handler of the topic files, by name (the tools' content checks once installed).
+ClientCommandHandlers CollectClientCommandHandlers();
+// The lists and checks whose data the client does not mirror yet: an empty list and a refusing check
+// for each name of ClientListProviderNames/ClientCheckNames that has no real one registered.
+void RegisterEmptyListsAndRefusingChecks();
+// Registers the commands, list providers, checks and user vars; a second call changes nothing.
 void RegisterClientGameCommands();
 
 // The argument as an int or a float; 0 when missing (the command system has checked the letters).

@@ -2,6 +2,7 @@
 // item slot repairs, salvages, crafts ... that item. Also the screen shake and the won-game text.
 #include "client/ClientAccess.h"
 #include "client/GameClient.h"
+#include "client/ItemClient.h"
 
 #include "client/Client.h"
 #include "client/commands/ClientCommandTable.h"
@@ -272,6 +273,17 @@ void AddItemModeHandlers(ClientCommandHandlers& handlers)
     handlers["ClientOrderNewCrew"] = withPlayer(
         [] { Order(&GameData::GetOrderNewCrewCost, "OrderNewCrew", "$$CantAffordOrderNewCrew$$"); });
     handlers["ClientOrderBomb"] = withPlayer(OrderBomb);
+    // The current power-up is the first of the Main group's power-up slots (the server's shifts
+    // rotate the others into it).
+    handlers["useCurrentPowerup"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        if (!player || !g_gameData || g_gameData->InventoryNumPowerups <= 0)
+            return;
+        const int group = InventoryGroupIndex::Main, slot = g_gameData->InventoryPowerupsStart;
+        auto* item = dynamic_cast<ItemClient*>(player->GetItem(group, slot));
+        if (item && item->IsUseFromInventory())
+            item->RequestUse(group, slot, false);
+    };
     handlers["wonGameText"] = [](const CommandArguments& a) {
         if (g_gameClient && g_client && g_client->m_localPlayer)
             g_gameClient->SetWonGameText(a.empty() ? std::string() : a[0]);

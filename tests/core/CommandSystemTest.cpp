@@ -343,6 +343,32 @@ TEST(CommandSystem, CompletionListsAndChecks)
     EXPECT_EQ(env.commands.FindCheck("nosuch"), nullptr);
 }
 
+// One provider per name, of either kind, and one check: the later registration replaces the earlier,
+// so a stand-in registered first can never hide the real one.
+TEST(CommandSystem, ALaterListOrCheckReplacesTheEarlierWhateverItsKind)
+{
+    ConsoleEnvironment env;
+    CommandSystem& c = env.commands;
+    EXPECT_FALSE(c.HasListProvider("sizes"));
+    c.AddListProvider("sizes", [](std::vector<std::string>&) {});
+    c.AddEntryListProvider("Sizes", [](std::vector<ListProviderEntry>& out) { out.push_back({"Big", "", "", "2", true}); });
+    EXPECT_TRUE(c.HasListProvider("SIZES"));
+    std::vector<std::string> texts;
+    c.GetList(texts, "sizes");
+    EXPECT_EQ(texts, std::vector<std::string>{"Big"}) << "a text reader of an entry provider reads its texts";
+    c.AddListProvider("sizes", [](std::vector<std::string>& list) { list = {"Small"}; });
+    std::vector<ListProviderEntry> entries;
+    c.GetList(entries, "sizes");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value, "Small");
+
+    EXPECT_FALSE(c.HasCheck("ready"));
+    c.AddCheck("ready", [] { return false; });
+    c.AddCheck("Ready", [] { return true; });
+    EXPECT_TRUE(c.HasCheck("READY"));
+    EXPECT_TRUE((*c.FindCheck("ready"))());
+}
+
 TEST(CommandSystem, PrintCommandsCountsHiddenButListsVisible)
 {
     ConsoleEnvironment env;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -89,7 +90,7 @@ TEST(ClientCommandTableTest, TheRegistryHoldsEveryCommandAsTheTableNamesIt)
         EXPECT_EQ(command->flags, flags) << row.name;
         EXPECT_TRUE(command->handler) << row.name << ": a local line never goes on to the server";
     }
-    EXPECT_EQ(r.commands.FindListProvider("getNpcList") != nullptr, true);
+    EXPECT_TRUE(r.commands.HasListProvider("getNpcList"));
     EXPECT_EQ(ClientListProviderNames().size(), 60u);
     EXPECT_EQ(ClientCheckNames().size(), 7u);
     std::vector<std::string> list;
@@ -136,6 +137,86 @@ TEST(ClientCommandTableTest, ArgumentsReadAsNumbersWhateverTheirForm)
     EXPECT_FLOAT_EQ(CommandFloat(a, 1), 2.5f);
     EXPECT_FLOAT_EQ(CommandFloat(a, 2), 0.0f);
     EXPECT_FLOAT_EQ(CommandFloat(a, 3), -0.75f);
+}
+
+// Commands of the table that no topic file of the client handles, with the reason.
+bool IsContentCheck(const std::string& name)
+{
+    // The content checks: the tools add their handlers (g_addContentCheckHandlers), ContentChecksTest
+    // runs them; without the tools they say they are not part of the build.
+    return name.rfind("test_check", 0) == 0;
+}
+
+TEST(ClientCommandTableTest, EveryCommandOfTheTableHasItsHandler)
+{
+    Registry r;
+    const ClientCommandHandlers handlers = CollectClientCommandHandlers();
+    int contentChecks = 0;
+    for (const ClientCommandSpec& spec : ClientCommandTable())
+    {
+        const auto it = handlers.find(spec.name);
+        if (IsContentCheck(spec.name))
+        {
+            ++contentChecks;
+            EXPECT_EQ(it, handlers.end()) << spec.name << " has a client handler now: take it off the exceptions";
+            continue;
+        }
+        ASSERT_NE(it, handlers.end()) << spec.name << " has no handler";
+        EXPECT_TRUE(it->second) << spec.name;
+    }
+    EXPECT_EQ(contentChecks, 12);
+    for (const auto& entry : handlers)
+        EXPECT_TRUE(std::any_of(ClientCommandTable().begin(), ClientCommandTable().end(),
+                                [&](const ClientCommandSpec& spec) { return CompareNoCase(spec.name, entry.first) == 0; }))
+            << entry.first << " is handled but not in the table";
+
+    // Run, a content check without the tools is no silent nothing: it is registered and says so.
+    RegisterClientGameCommands();
+    EXPECT_TRUE(r.commands.Execute("test_checkAll", CommandSource::Interface));
+}
+
+// The stand-ins (an empty list, a refusing check) never hide a real provider or check, whichever
+// registration runs first.
+TEST(ClientCommandTableTest, TheListsAndChecksAreTheSameWhicheverRegistrationRunsFirst)
+{
+    struct Read
+    {
+        std::map<std::string, std::vector<std::string>> lists;
+        std::map<std::string, bool> checks;
+    };
+    auto read = [](CommandSystem& commands) {
+        Read out;
+        for (const char* name : ClientListProviderNames())
+        {
+            std::vector<ListProviderEntry> entries;
+            commands.GetList(entries, name);
+            for (const ListProviderEntry& entry : entries)
+                out.lists[name].push_back(entry.text + "=" + entry.value);
+        }
+        for (const char* name : ClientCheckNames())
+        {
+            const CheckFunction* check = commands.FindCheck(name);
+            EXPECT_TRUE(check && *check) << name;
+            out.checks[name] = check && *check && (*check)();
+        }
+        return out;
+    };
+    Read standInsLast, standInsFirst;
+    {
+        Registry r;
+        RegisterClientGameCommands();
+        standInsLast = read(r.commands);
+    }
+    {
+        Registry r;
+        RegisterEmptyListsAndRefusingChecks();
+        RegisterClientGameCommands();
+        standInsFirst = read(r.commands);
+    }
+    EXPECT_EQ(standInsFirst.lists, standInsLast.lists);
+    EXPECT_EQ(standInsFirst.checks, standInsLast.checks);
+    EXPECT_EQ(standInsLast.lists["getAvailableLeadershipInvolvement"].size(), 5u) << "a real list is read";
+    EXPECT_EQ(standInsLast.lists["getAvailableWorldSizes"].size(), 6u);
 }
 
 // --- every window the client opens, and every command of the windows, has its file and its button ---

@@ -4,6 +4,8 @@
 #include "client/CovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
 
@@ -121,4 +123,37 @@ TEST_F(VendorServices, TheTradeWindowRemembersWhatWasAccepted)
     Run("cancelTradeRequestClient");
     EXPECT_EQ(c.Sent(), (std::vector<std::string>{"finalizeTrade 7", "finalizeTrade -1", "requestTrade",
                                                    "cancelTradeRequest"}));
+}
+
+// The power-up key uses the current power-up: the item in the first of the Main group's power-up
+// places, when it is one used from the inventory; the other power-up places wait their turn.
+TEST(ClientItemModesTest, ThePowerupKeyUsesTheFirstPowerupPlace)
+{
+    playertest::ConnectedPlayer c;
+    constexpr int kMain = InventoryGroupIndex::Main, kFirst = 30;
+    g_gameData->InventoryPowerupsStart = kFirst;
+    g_gameData->InventoryNumPowerups = 3;
+    c.player.inventory->SetGroupSize(kMain, 40);
+    auto place = [&](int slot, bool usable, bool onPickup) {
+        ItemBase* item = c.player.inventory->NewItem();
+        item->CanBeUsed = usable;
+        item->UseOnPickup = onPickup;
+        c.player.inventory->SetItem(kMain, slot, item, false, true);
+    };
+    auto run = [&] { c.env.commands.Execute("useCurrentPowerup", CommandSource::Interface); };
+    run(); // none there
+    place(kFirst + 1, true, false);
+    run(); // only a later place holds one
+    place(kFirst, false, false);
+    run(); // not usable
+    c.player.inventory->GetGroup(kMain)->DeleteItem(kFirst);
+    place(kFirst, true, true);
+    run(); // used on pick-up, never from the inventory
+    c.player.inventory->GetGroup(kMain)->DeleteItem(kFirst);
+    place(kFirst, true, false);
+    run();
+    EXPECT_EQ(c.Sent(), std::vector<std::string>{"useItem 0 30 -1 -1 0.000000 0.000000"});
+    g_gameData->InventoryNumPowerups = 0;
+    run(); // a game without power-up places
+    EXPECT_EQ(c.Sent().size(), 1u);
 }

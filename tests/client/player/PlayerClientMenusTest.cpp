@@ -2,17 +2,23 @@
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
+#include "client/ClientUIGameView.h"
 #include "client/player/PlayerTestSupport.h"
 #include "client/QuestClient.h"
 #include "gamedata/QuestDefinition.h"
 #include "content/KeyBindings.h"
 #include "core/ColorTable.h"
+#include "core/EnumNames.h"
+#include "gamedata/InventoryBase.h"
 #include "core/Tokenizer.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
 #include "ui/UITestSupport.h"
+#include "ui/UIEnums.h"
+#include "ui/UIGameView.h"
 #include "ui/UIWidget.h"
+#include "ui/widgets/UIItemSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +367,8 @@ TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands
         const char* menu;
         const char* button;
         std::vector<std::string> ran;
+        // Shown only under a condition that needs a whole quest here: taken as met.
+        bool conditional = false;
     };
     const Case cases[] = {
         {"GateList", "Travel", {"serverCommand gate 2"}},
@@ -372,6 +380,7 @@ TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands
         {"ColonizePlanetMenu", "Colonize", {"colonizePlanet"}},
         {"GetQuest", "Skip", {"ClientSkipQuest"}},
         {"QuestNpcMenu", "TurnIn", {"ClientSolveQuest"}},
+        {"QuestQuestion", "Answer2", {"serverCommand questAnswer 2"}, true},
         {"Crafting", "Salvage", {"SalvageItemMode 1"}},
         {"OrderBomb", "Order", {"ClientOrderBomb"}},
         {"NpcEquipmentFull", "Next", {"NextItemComparision"}},
@@ -408,6 +417,8 @@ TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands
         env.console.vars.FindOrCreate("GateSelected", "")->SetString("2"); // the gate list's chosen row
         UIWidget* button = menu->FindWidget(c.button);
         ASSERT_NE(button, nullptr) << c.menu << "::" << c.button;
+        if (c.conditional)
+            button->SetShowCondition(UICondition::None, "");
         ran.clear();
         button->ClickAtCentre(0, true);
         button->ClickAtCentre(0, false);
@@ -416,3 +427,42 @@ TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands
     g_colorTable = nullptr;
 }
 } // namespace
+
+// The gear windows show the one looked at through the loot group, which the server fills with its
+// equipment while the window is open: one place per equipment place, read from the player's mirror.
+TEST(PlayerClientStarterMenusTest, TheGearWindowsShowEveryEquipmentPlaceThroughTheLootGroup)
+{
+    PlayerEnvironment env;
+    TestPlayer player;
+    player.Embody(env, 1, 0.0f, 0.0f);
+    player.inventory->SetGroupSize(InventoryGroupIndex::Loot, 20);
+    ItemBase* bow = player.inventory->NewItem();
+    player.inventory->SetItem(InventoryGroupIndex::Loot, EquipedLocation::Ranged, bow, false, true);
+    ClientUIGameView view;
+    SetUIGameView(&view);
+    ColorTable colors;
+    g_colorTable = &colors;
+    const char* const kPlaces[] = {"Head", "Neck", "Shoulders", "Back", "Chest", "Wrists",
+                                   "Hands", "Waist", "Legs", "Feet", "Ring1", "Ring2",
+                                   "Jewelry1", "Jewelry2", "HandPrimary", "HandSecondary", "Ranged"};
+    for (const char* name : {"NpcEquipment", "NpcEquipmentFull", "NpcEquipmentOnly"})
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/" + name + ".mnu", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        uitest::UIEnvironment ui;
+        UIMenu* menu = ui.Load(name, text.str());
+        ASSERT_NE(menu, nullptr) << name;
+        for (const char* place : kPlaces)
+        {
+            auto* slot = dynamic_cast<UIItemSlot*>(menu->FindWidget(place));
+            ASSERT_NE(slot, nullptr) << name << "::" << place;
+            EXPECT_EQ(slot->group, InventoryGroupIndex::Loot) << name << "::" << place;
+            EXPECT_EQ(slot->index, EquipedLocationFromName(place)) << name << "::" << place;
+            EXPECT_EQ(slot->GetItem(), std::string(place) == "Ranged" ? bow : nullptr) << name << "::" << place;
+        }
+    }
+    g_colorTable = nullptr;
+    SetUIGameView(nullptr);
+    g_gameClient->SetLocalPlayer(nullptr);
+}

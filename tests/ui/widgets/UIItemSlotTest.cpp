@@ -322,12 +322,16 @@ TEST(UIItemSlotTest, AnOpenStashShowsItsOwnStorageInTheLootPlaces)
     auto own = MakeItem(entries.sword, ""), ownBag = MakeItem(entries.sword, "");
     auto shared = MakeItem(entries.shield, ""), sharedBag = MakeItem(entries.shield, "");
     auto stored = MakeItem(entries.sword, ""), loot = MakeItem(entries.shield, "");
+    auto storedBag = MakeItem(entries.shield, "");
     view.items[{player, int(InventoryGroupIndex::Stash), 2}] = own.get();
     view.items[{player, int(InventoryGroupIndex::StashBag3), 1}] = ownBag.get();
     view.items[{player, kShared, 2}] = shared.get();
     view.items[{player, kShared + 3, 1}] = sharedBag.get();
+    // The client holds no copy of the covenant's inventory: what the covenant view would give is
+    // never shown; the server fills the player's own loot groups with the covenant's storage.
     view.items[{covenant, int(InventoryGroupIndex::Stash), 2}] = stored.get();
     view.items[{player, int(InventoryGroupIndex::Loot), 2}] = loot.get();
+    view.items[{player, int(InventoryGroupIndex::LootBag3), 1}] = storedBag.get();
     struct Case
     {
         UIStashKind stash;
@@ -340,7 +344,8 @@ TEST(UIItemSlotTest, AnOpenStashShowsItsOwnStorageInTheLootPlaces)
         {UIStashKind::Player, InventoryGroupIndex::LootBag3, 1, ownBag.get()},
         {UIStashKind::Shared, InventoryGroupIndex::Loot, 2, shared.get()},
         {UIStashKind::Shared, InventoryGroupIndex::LootBag3, 1, sharedBag.get()},
-        {UIStashKind::Covenant, InventoryGroupIndex::Loot, 2, stored.get()},
+        {UIStashKind::Covenant, InventoryGroupIndex::Loot, 2, loot.get()},
+        {UIStashKind::Covenant, InventoryGroupIndex::LootBag3, 1, storedBag.get()},
         {UIStashKind::None, InventoryGroupIndex::Loot, 2, loot.get()}, // a vendor's or a corpse's loot
         {UIStashKind::None, InventoryGroupIndex::LootBag3, 1, nullptr},
         {UIStashKind::Shared, InventoryGroupIndex::Stash, 2, own.get()}, // the player's own groups stay
