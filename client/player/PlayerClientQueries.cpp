@@ -16,11 +16,14 @@
 #include "content/Localization.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/Hull.h"
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/SkillDefinition.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -282,6 +285,39 @@ EntityClient* PlayerClient::FindNearestMissile() const
     return FindNearest(*this, 0.0f, [](const EntityClient* e) {
         return EntryType(e) == "Projectile" && e->GetInteractionCursor(true, false) == ActionMode::Attack;
     });
+}
+
+namespace
+{
+// The quest records carry no target entity: the target is an entity whose record names the quest (the
+// quests that involve it), or, for a delivery with "PickRandomCovenantBulletinBoard", a bulletin board.
+bool IsQuestTarget(const std::array<std::unique_ptr<QuestClient>, PlayerClient::kQuestSlots>& quests,
+                   const EntityClient* entity, int questType, bool boards)
+{
+    if (!entity)
+        return false;
+    for (const std::unique_ptr<QuestClient>& q : quests)
+    {
+        if (!q || q->questId == -1 || !q->definition || q->questType != questType || q->ended ||
+            q->IsComplete(false) || q->GetTargetLevel() != entity->position.cell)
+            continue;
+        const std::vector<int>& named = entity->record.quests;
+        if (std::find(named.begin(), named.end(), q->questId) != named.end() ||
+            (boards && q->definition->PickRandomCovenantBulletinBoard && entity->IsBulletinBoard()))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool PlayerClient::IsDeliveryTarget(const EntityClient* entity) const
+{
+    return IsQuestTarget(quests, entity, QuestType::Delivery, true);
+}
+
+bool PlayerClient::IsColonizeTarget(const EntityClient* entity) const
+{
+    return IsQuestTarget(quests, entity, QuestType::Colonize, false);
 }
 
 EntityClient* PlayerClient::FindNearestQuestGiver(float maxDistance) const

@@ -332,14 +332,6 @@ const UserProfile* Profile()
     return g_gameClient ? g_gameClient->m_userProfile : nullptr;
 }
 
-// The covenant of the quest the game names as its nemesis (or arch nemesis); -1 without one.
-int NemesisCovenant(bool arch)
-{
-    const QuestClient* quest =
-        g_gameClient ? (arch ? g_gameClient->GetArchNemesisQuest() : g_gameClient->GetNemesisQuest()) : nullptr;
-    return quest ? quest->giverCovenant : -1;
-}
-
 // The widget's covenant and the player's covenant are friends (a mutual protection pact or an alliance).
 bool FriendOfPlayer(const CovenantBase* c)
 {
@@ -496,8 +488,7 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         const EntityClient* e = InteractionEntity();
         if (!e || !g_gameClient)
             return false;
-        const int id = condition == Nemesis ? g_gameClient->m_state.nemesisEntity : g_gameClient->m_state.archNemesisEntity;
-        return id >= 0 && e->entityId == id;
+        return condition == Nemesis ? g_gameClient->IsNemesis(e) : g_gameClient->IsArchNemesis(e);
     }
     case NormalVendor:
     {
@@ -966,9 +957,12 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case DiplomacyStatementNemesis:
     case DiplomacyStatementArchNemesis:
     {
-        const DiplomacyStatement* first = OwnCovenant() ? OwnCovenant()->GetFirstDiplomacyStatement() : nullptr;
-        const int nemesis = NemesisCovenant(condition == DiplomacyStatementArchNemesis);
-        return first && nemesis != -1 && first->covenant == nemesis;
+        // The first statement's speaker is the (arch) nemesis itself.
+        const int speaker = OwnCovenant() ? OwnCovenant()->GetFirstStatementSpeaker() : -1;
+        const int nemesis = !g_gameClient                               ? -1
+                            : condition == DiplomacyStatementArchNemesis ? g_gameClient->m_state.archNemesisEntity
+                                                                         : g_gameClient->m_state.nemesisEntity;
+        return speaker != -1 && speaker == nemesis;
     }
     case AreIgnoringCovenant:
     {
