@@ -536,6 +536,8 @@ public:
     // a selection is kept at and walks up to it.
     EntityClient* WalkToQuestGiver();
     bool IsAtWarWithPlayer(int covenantIndex) const;
+    // A covenant in a mutual protection pact or an alliance with the player's is present in the level.
+    bool HasAllyInLevel(int level) const;
     // Translated, colour codes removed, "hh:mm:ss - " of the game clock in front; nothing when empty.
     void AddLogLine(const std::string& text) override;
     // The plain character sheet, into the character's log (client/frontend/CharacterExport.cpp).

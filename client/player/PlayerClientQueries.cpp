@@ -27,7 +27,8 @@
 
 namespace
 {
-constexpr int kRelationWar = 3, kRelationRaid = 4; // CovenantTreaty
+constexpr int kRelationWar = 3, kRelationRaid = 4;      // CovenantTreaty
+constexpr int kRelationPact = 7, kRelationAlliance = 8; // the treaties of good friends
 
 std::string EntryType(const EntityClient* e)
 {
@@ -350,6 +351,23 @@ bool PlayerClient::IsAtWarWithPlayer(int covenantIndex_) const
         return false;
     const int state = covenant->GetRelationState(own);
     return state == kRelationWar || state == kRelationRaid;
+}
+
+bool PlayerClient::HasAllyInLevel(int level) const
+{
+    if (!g_gameClient)
+        return false;
+    const int own = covenantIndex;
+    for (int i = 0; i < g_gameClient->GetCovenantCount(); ++i)
+    {
+        const CovenantBase* covenant = g_gameClient->GetCovenant(i);
+        if (!covenant || covenant->eliminated || i == own || !covenant->EnsureRelation(own))
+            continue;
+        const int state = covenant->GetRelationState(own);
+        if ((state == kRelationPact || state == kRelationAlliance) && g_gameClient->IsCovenantInLevel(level, i))
+            return true;
+    }
+    return false;
 }
 
 void PlayerClient::AddLogLine(const std::string& text)

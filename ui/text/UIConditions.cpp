@@ -387,14 +387,9 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         if (!player)
             return false;
         bool anyValid = false;
-        for (int slot = 0; slot < PlayerClient::kQuestSlots; ++slot)
-            if (const QuestClient* quest = PlayerQuestSlot(slot))
-            {
-                anyValid = true;
-                if (QuestCompleteNotFailed(*quest))
-                    return true;
-            }
-        return !anyValid;
+        for (int slot = 0; slot < PlayerClient::kQuestSlots && !anyValid; ++slot)
+            anyValid = player->IsQuestSlotActive(slot);
+        return !anyValid || player->HasQuestReadyToTurnIn();
     }
 
     // Relations.
@@ -679,10 +674,10 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     }
     case ValidQuest0: case ValidQuest1: case ValidQuest2: case ValidQuest3: case ValidQuest4:
     case ValidQuest5: case ValidQuest6: case ValidQuest7: case ValidQuest8: case ValidQuest9:
-        return PlayerQuestSlot(condition - ValidQuest0) != nullptr;
+        return player && player->IsQuestSlotActive(condition - ValidQuest0);
     case InvalidQuest0: case InvalidQuest1: case InvalidQuest2: case InvalidQuest3: case InvalidQuest4:
     case InvalidQuest5: case InvalidQuest6: case InvalidQuest7: case InvalidQuest8: case InvalidQuest9:
-        return PlayerQuestSlot(condition - InvalidQuest0) == nullptr;
+        return !(player && player->IsQuestSlotActive(condition - InvalidQuest0));
     case HasSolvedQuest:
     {
         if (const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false)))
