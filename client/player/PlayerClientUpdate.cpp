@@ -4,8 +4,10 @@
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
 #include "client/ItemClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "core/EnumNames.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
@@ -279,7 +281,10 @@ void PlayerClient::Update(float dt)
         ShowHelpTopic("Death");
     if (HasWornEquipment(inventory.get()))
         ShowHelpTopic("Durability");
-    if (g_gameClient && g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, false))
+    // The ways back home are told away from home: at home the player already stands where it is needed.
+    const PlayerCovenantClient* covenant = client_access::PlayerCovenant();
+    if (g_gameClient && !(covenant && covenant->home.cell == position.cell) &&
+        g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, false))
         ShowHelpTopic("WaysBackToTown");
 
     if (tradeWaitTimer > 0.0f)

@@ -1111,8 +1111,9 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     }
 
     default:
-        // CovenantPoints has no test; the covenant activities, vendor services, hunts, adventure
-        // records, pets and the server browser are not mirrored on the client yet.
+        // False by choice: CovenantPoints (no test of its own); CanGetMoreInternetServers,
+        // CanSearchForServer and NoServersFound wait for the server browser's list; EditorSaved reads the
+        // level editor, which the interface does not reach.
         return false;
     }
 }

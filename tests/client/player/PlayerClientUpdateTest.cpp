@@ -3,6 +3,7 @@
 
 #include "client/Client.h"
 #include "client/QuestClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
@@ -221,6 +222,36 @@ TEST(PlayerClientUpdateTest, TheQuestChosenInTheQuestLogIsTheCurrentQuest)
     EXPECT_EQ(g_gameClient->GetCurrentQuestId(), -1) << "an empty slot chosen: no current quest";
     EXPECT_EQ(player.quests[1]->GetPriority(), 3);
     g_gameClient->SetLocalPlayer(nullptr);
+}
+
+// An attack on the player's covenant tells the ways back home only to a player away from home.
+TEST(PlayerClientUpdateTest, TheWaysBackToTownAreToldAwayFromHome)
+{
+    PlayerEnvironment env;
+    Client client;
+    g_client = &client;
+    client.m_localPlayer = nullptr;
+    auto* own = new PlayerCovenantClient(); // the client owns it
+    own->index = 2;
+    own->home = WorldPos2(0, 0.0f, 0.0f);
+    client.m_playerCovenant = own;
+    QuestDefinition attack;
+    auto quest = std::make_unique<QuestClient>();
+    quest->definition = &attack;
+    quest->level = 1;
+    quest->questId = 0;
+    quest->questType = QuestType::TownAttack;
+    quest->giverCovenant = 2;
+    g_gameClient->SetQuest(0, std::move(quest));
+    TestPlayer player;
+    player.Embody(env, 1, 0.0f, 0.0f);
+    player.Update(0.1f);
+    EXPECT_FALSE(Shown(player, "WaysBackToTown")) << "at home";
+    player.SetPosition(WorldPos2(1, 0.0f, 0.0f));
+    player.Update(0.1f);
+    EXPECT_TRUE(Shown(player, "WaysBackToTown")) << "away";
+    g_gameClient->SetLocalPlayer(nullptr);
+    g_client = nullptr;
 }
 } // namespace
 
