@@ -218,7 +218,8 @@ public:
     int m_playerActionMode = 0; // the player's ActionMode
     SafePointer m_hoverEntity;
     bool m_levelEditorActive = false;
-    // The player mirror's answer: a learned skill works on dead bodies (dead monsters can be picked).
+    // A learned skill works on dead bodies (dead monsters can be picked): the local player's answer
+    // unless this one is set.
     std::function<bool()> hasDeadBodySkill;
     // The renderer's questions about the player, the screen and the scene; removed with the client.
     void InstallSceneHooks(GraphicsSystem& graphics);

@@ -362,7 +362,8 @@ EntityClient* Client::PickEntityAt(float x, float y, const EntityClient* exclude
         return nullptr;
     const EntityClient* player = GetPlayerEntity();
     if (player)
-        includeDead = includeDead && hasDeadBodySkill && hasDeadBodySkill();
+        includeDead = includeDead && (hasDeadBodySkill ? hasDeadBodySkill()
+                                                       : m_localPlayer && m_localPlayer->HasCorpseSkill());
     const bool pets = ClientSettingOn("ui_canClickOnPets");
     const bool itemsByText = ClientSettingOn("ui_pickupItemsOnlyByText");
     EntityClient* best = nullptr;

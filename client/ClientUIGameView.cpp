@@ -177,6 +177,18 @@ bool ClientUIGameView::IsBetterThanEquipped(const ItemBase* item) const
     return g_client && g_client->m_localPlayer && ItemIsUpgrade(item, g_client->m_localPlayer, comparePrice);
 }
 
+bool ClientUIGameView::IsItemNeededByQuest(const ItemBase* item) const
+{
+    return g_gameClient && g_gameClient->IsItemNeededForQuest(item);
+}
+
+void ClientUIGameView::AppendItemQuestLines(const ItemBase* item, std::string& text) const
+{
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    if (g_gameClient)
+        g_gameClient->AppendNeededItemQuests(item, "ItemWantedForQuest", player ? player->position.cell : -1, text);
+}
+
 void ClientUIGameView::AddUseHint(UIWidget* slot)
 {
     if (g_client && g_client->m_localPlayer)

@@ -25,6 +25,8 @@ public:
     void ShowNotice(const std::string& text) override;
     bool IsBagOpen(int group, int index) const override;
     bool IsBetterThanEquipped(const ItemBase* item) const override;
+    bool IsItemNeededByQuest(const ItemBase* item) const override;
+    void AppendItemQuestLines(const ItemBase* item, std::string& text) const override;
     void AddUseHint(UIWidget* slot) override;
     void ForgetUseHint(const UIWidget* slot) override;
     void ClearUseHints() override;

@@ -145,12 +145,18 @@ bool EntityClient::CanBeRescuedNow() const
 
 bool EntityClient::CanReceiveDeliveryNow() const
 {
-    return GetOpacity() >= 1.0f && canReceiveDelivery;
+    if (GetOpacity() < 1.0f)
+        return false;
+    if (canReceiveDelivery)
+        return true;
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    return player && (IsPlanet() || IsBulletinBoard()) && player->IsDeliveryTarget(this);
 }
 
 bool EntityClient::CanBeColonizedNow() const
 {
-    return false; // planets are colonised through the player mirror's answers
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    return GetOpacity() >= 1.0f && IsPlanet() && player && player->IsColonizeTarget(this);
 }
 
 bool EntityClient::CanGiveDeliveryNow() const
@@ -327,7 +333,12 @@ int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
             return Walk;
         if (covenantIndex != -1)
             return CovenantGate;
-        // Quest states per level come with the player mirror: every gate is known.
+        // A gate of a level the player has not found yet is activated first; the ways between
+        // levels and the first level's gates are always known, as their tooltip says.
+        const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+        const int level = position.cell;
+        if (player && !player->IsGateKnown(level) && !gateDestinationValid && level != 0)
+            return GateWithoutQuestState;
         return gateType == GateType::JumpGate ? JumpGate : Use;
     }
     // 8. Traps.

@@ -466,9 +466,7 @@ void EntityClient::AppendGateText(std::string& out, bool shortForm) const
 
     if (!(flags & kFlagUsable))
         return;
-    // Quest states per level come with the player mirror: until then a player knows every level.
-    const bool hasQuestState = player != nullptr;
-    const bool known = hasQuestState || D != -1 || L == 0;
+    const bool known = !player || player->IsGateKnown(L) || D != -1 || L == 0;
     AppendHints(out, shortForm, known ? "\n$$LeftClickToUse$$" : "\n$$LeftClickToActivate$$");
 }
 

@@ -269,7 +269,7 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
     const bool hovered = hover && (hover == this || hover == GetParent() || hover->GetParent() == this) && !isSecret &&
                          canHighlight && ClientSettingOn("drawUI", true);
     const bool throughWalls = g_gameData && g_gameData->ShowImportantObjectsThroughWalls && IsShownThroughWalls();
-    const bool colourCode = ClientSettingOn("ui_colorCodeEquipment", false);
+    const bool colourCode = g_gameClient && g_gameClient->ShouldColorCodeEquipment();
 
     GraphicsSystem::ModelInstanceRequest request;
     request.entity = this;

@@ -289,8 +289,8 @@ public:
 
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
-    // A message to the player: kind 5 is a notice with its sound, 6 one without; the rest go to the
-    // message log (the floating texts and the importance filters come with the message log).
+    // A message to the player: kind 5 is a notice with its sound, 6 one without; 2, 3 and 7 float over
+    // the screen; the rest go to the message log, coloured by how much they matter to the player.
     void AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind, int covenant1,
                     int covenant2);
     // A jump from the world map can reach the level: one of the world's, not the player's own.
@@ -412,7 +412,8 @@ public:
     // Visible: given by no covenant, or by one the player's covenant knows.
     bool IsQuestVisibleToPlayer(const QuestClient* quest) const;
 
-    int m_currentQuestId = -1; // the game state carries none yet
+    // The quest chosen in the quest log (the player's update sets it); no record carries it.
+    int m_currentQuestId = -1;
 
     // --- trade and diplomacy (client/commands/ClientTradeCommands.cpp) ---
     // The mirror of the covenant the diplomacy, trade and intrigue screens address; none when unset.

@@ -189,6 +189,8 @@ std::string GameClient::GetQuestDescriptionText(int questId) const
             text += FormatString("Leading enemy covenant: %s with %d kill%s\n", name.c_str(), leader->kills,
                                  PluralSuffix(leader->kills).c_str());
         }
+    // A quest that leads on lists the follow-up quests still open.
+    AppendChildQuests(q, text);
     return text;
 }
 

@@ -62,12 +62,6 @@ EntityClient* InteractionEntity()
     return g_client && g_client->interactionEntity ? g_client->interactionEntity() : nullptr;
 }
 
-bool IsProjectile(const EntityClient* entity)
-{
-    const DatabaseEntry* entry = entity->GetEntry();
-    return entry && g_database && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "Projectile";
-}
-
 bool IsAttackable(const EntityClient* entity)
 {
     return entity && entity->GetInteractionCursor(true, false) == ItemClient::kAttackCursor;
@@ -82,7 +76,7 @@ ItemClient::~ItemClient()
     {
         Installing = false;
         if (LocalPlayerAccess* player = Player())
-            player->SetInstalling(AnyEquipmentInstalling());
+            player->OnInstallingItemRemoved();
     }
     m_useSkill.reset();
     m_passiveSkill.reset();
@@ -150,8 +144,9 @@ void ItemClient::TickOwned(float dt, EntityBase* owner)
         return;
     }
     LocalPlayerAccess* player = Player();
-    if (player && owner && Group == InventoryGroupIndex::Equipment && Installing && InstallTimeLeft > 0.0f)
-        player->KeepInstallLoop();
+    if (player && owner && Group == InventoryGroupIndex::Equipment && Installing && InstallTimeLeft > 0.0f &&
+        !player->IsInstalling())
+        player->StartInstallingSound();
 }
 
 bool ItemClient::AnyEquipmentInstalling() const
@@ -222,21 +217,7 @@ EntityClient* ItemClient::ChooseTarget(bool repeat) const
     LocalPlayerAccess* player = Player();
     const EntityClient* self = player->GetPlayerEntity();
     if (AutoTargetMissiles)
-    {
-        EntityClient* best = nullptr;
-        float bestDistance = 0.0f;
-        for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
-        {
-            EntityClient* e = g_gameClient->GetEntity(id);
-            if (!e || e == self || e->GetMaxHealth() <= 0 || e->GetHealth() <= 0 ||
-                e->HasFlag(kNoAutoTargetFlagBit) || !IsProjectile(e) || !IsAttackable(e))
-                continue;
-            const float d = EntityBase::DistanceTo(self, e, false);
-            if (!best || d < bestDistance) // ascending ids: on equal distance the lower id stays
-                best = e, bestDistance = d;
-        }
-        return best;
-    }
+        return player->FindNearestMissile();
     // Auto-target: the caller's null answer for "no candidate" is told apart by the flag below.
     UserVar* longRange = g_userVarSystem ? g_userVarSystem->Find("ui_longRangeTargetLock") : nullptr;
     const bool anyRange = longRange && longRange->GetBool();

@@ -19,7 +19,6 @@ class ItemClient : public ItemBase
 public:
     static constexpr int kNoCraftingType = 9; // CraftingType: none chosen
     static constexpr int kAttackCursor = 2;   // the interaction cursor of an entity one may attack
-    static constexpr int kNoAutoTargetFlagBit = 10; // entity flag: missiles that auto-targeting skips
 
     ItemClient();
     ~ItemClient() override;

@@ -25,11 +25,16 @@ public:
     // The player's target under its two choice flags (the picked one, the selected one).
     virtual EntityClient* GetTarget(bool picked, bool selected) const = 0;
     virtual void SetSelectedTarget(EntityClient* target) = 0;
-    // The install state of the equipment: the player's installing flag; its looping install sound kept
-    // on (started when it is not); an item's install done, with the loop stopped when none is left.
+    // The install state of the equipment: the player's installing flag; its looping install sound, started
+    // by an installing item while the flag is clear; an item's install done, or an installing item gone,
+    // with the loop stopped when none is left.
     virtual void SetInstalling(bool installing) = 0;
-    virtual void KeepInstallLoop() = 0;
+    virtual bool IsInstalling() const = 0;
+    virtual void StartInstallingSound() = 0;
     virtual void OnInstallFinished(bool anyLeft) = 0;
+    virtual void OnInstallingItemRemoved() = 0;
+    // The nearest live, shown, attackable projectile, whatever its distance; none without one.
+    virtual EntityClient* FindNearestMissile() const = 0;
     // The player's covenant is under attack (every kind of attack counted).
     virtual bool IsCovenantUnderAttack() const = 0;
     // A line for the character's log, stamped with the game clock; a player without a log ignores it.

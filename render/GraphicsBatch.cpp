@@ -3,6 +3,7 @@
 // frame's surfaces and the debug overlays.
 #include "render/GraphicsSystem.h"
 
+#include "client/EntityClient.h"
 #include "client/WeatherClient.h"
 #include "core/math/Angles.h"
 #include "core/ColorTable.h"
@@ -751,8 +752,12 @@ void GraphicsSystem::GenerateStageColors(RenderSurface* surface, int mode, int c
     case ColorGen::SameAsPreviousStage:
         break;
     case ColorGen::EntityLight:
-        single(one, one); // no entity mirrors carry a light yet
+    {
+        const Vec3 c = !white && b.entity ? Vec3(b.entity->lightColor[0], b.entity->lightColor[1], b.entity->lightColor[2])
+                                          : one;
+        single(c, c);
         break;
+    }
     case ColorGen::Saved:
     case ColorGen::SavedAndConstant:
     {

@@ -437,6 +437,18 @@ const EventSound kEventSounds[] = {
              c.Bell(0.03 + 0.07 * n, 1900.0 - 230.0 * n, 0.18, 22.0);
          return c.Done();
      }},
+    // An item being fitted, looped while it installs: a soft ratchet of clicks over a low hum.
+    {"Items/componentInstalling.wav",
+     [] {
+         Clip c(1.0);
+         c.Glide(0.0, 1.0, 110.0, 110.0, 0.08, 0.1);
+         for (int n = 0; n < 4; ++n)
+             c.Click(0.1 + 0.25 * n, 1600.0 + 120.0 * (n % 2), 0.18);
+         return c.Done();
+     }},
+    // The item fitted: a firm click and a bright ping.
+    {"Items/componentInstalled.wav",
+     [] { return Clip(0.5).Click(0.0, 2200.0, 0.35).Bell(0.08, 1318.5, 0.3, 9.0).Done(); }},
     // A unique item come into the world: a high shimmer of bells.
     {"Items/uniqueSpawn.ogg",
      [] {

@@ -240,6 +240,11 @@ public:
         (void)item;
         return false;
     }
+    // The lines of the quests that want the item, appended to its tooltip.
+    virtual void AppendItemQuestLines(const ItemBase* item, std::string& text) const
+    {
+        (void)item, (void)text;
+    }
     // The item beside what the player wears in its place, as the second highlight box shows it;
     // nothing when no worn item compares.
     virtual void BuildItemComparison(const ItemBase* item, bool repurchase, std::string& text)

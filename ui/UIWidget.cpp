@@ -26,6 +26,7 @@
 #include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,8 +311,17 @@ void UIWidget::UpdateAutoPosition()
 {
     if (parentLinked && parentWidget)
         position = parentWidget->position + parentLinkOffset;
-    // Following the level centre needs the local player's world position and the camera projection,
-    // which the client does not offer yet; the widget keeps its place until it does.
+    else if (autoPositionTowardsLevelCenter && g_client && g_client->m_localPlayer && g_gameData)
+    {
+        // A pointer at the player's side, towards the middle of the level.
+        const WorldPos2& at = g_client->m_localPlayer->position;
+        Vec2 toCentre(g_gameData->HalfLevelWidth - at.x, g_gameData->HalfLevelHeight - at.y);
+        const float length = toCentre.Length();
+        if (length > 0.0f)
+            toCentre = toCentre * (autoPositionDistance / length);
+        const Vec2 screen = g_client->ProjectToScreen(WorldPos2::Offset(at, toCentre), true, false);
+        position = screen - GetSize() * 0.5f;
+    }
 }
 
 void UIWidget::UpdateColorFromSource()
@@ -489,8 +499,11 @@ std::string UIWidget::GetMenuName() const
 
 std::string UIWidget::GetDisplayName() const
 {
-    // The area name needs the local player's place, which the client does not mirror yet.
-    return std::string();
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    if (!player || !g_world || textSource.empty() || textSource.front().source != UITextSource::AreaName ||
+        player->position.cell < 0)
+        return std::string();
+    return g_world->GetLevelName(player->position.cell, g_gameClient);
 }
 
 void UIWidget::UpdateSourceText()

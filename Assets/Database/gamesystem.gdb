@@ -570,6 +570,9 @@ GameSystem
 	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.
 	SoundNameItemPickup Sounds/uiSelect.snd
 	SoundNameInvalidAction Sounds/invalidAction.wav
+	// Worn items that take time to fit: a loop while any installs, a click as each is done.
+	SoundNameComponentInstalling Sounds/Items/componentInstalling.wav
+	SoundNameComponentInstalled Sounds/Items/componentInstalled.wav
 	// The player's footsteps, by the ground type of the tile shader under the player.
 	SoundNameFootstepGrass Sounds/Player/footstepGrass.wav
 	SoundNameFootstepDirt Sounds/Player/footstepDirt.wav

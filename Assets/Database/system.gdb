@@ -156,6 +156,14 @@ HelpTopics
 	HelpTopic Influence
 	HelpTopic WonGame
 	HelpTopic Multiplayer
+	HelpTopic LowHealth
+	HelpTopic LowMana
+	HelpTopic Overloaded
+	HelpTopic LowSpeed
+	HelpTopic PartyMemberLowHealth
+	HelpTopic Death
+	HelpTopic Durability
+	HelpTopic WaysBackToTown
 	NextHelpTopicWelcome Menus
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"

@@ -38,6 +38,9 @@ const char* const PlayerClient::kSoundKeys[kSoundCount] = {
 namespace
 {
 constexpr int kSoundShieldsDown = 20;
+constexpr int kSoundComponentInstalled = 22;
+constexpr int kSoundComponentInstalling = 23;
+constexpr int kInstallSoundChannel = 24; // the looping sound of installing equipment
 constexpr int kSoundArmorPlatingDestroyed = 21;
 constexpr int kShieldsAlarm = PlayerClient::kItemTimers;
 constexpr int kArmorAlarm = PlayerClient::kItemTimers + 1;
@@ -332,6 +335,37 @@ void PlayerClient::DrawOverlay()
 void PlayerClient::SetPartyMembers(const std::vector<int>& members)
 {
     partyMembers = members;
+}
+
+void PlayerClient::StartInstallingSound()
+{
+    const ResourceHandle& loop = sounds[kSoundComponentInstalling];
+    if (g_soundSystem && g_soundSystem->IsRunning() && loop.IsValid())
+    {
+        g_soundSystem->StopSoundOf(entityId, kInstallSoundChannel);
+        g_soundSystem->PlaySound(loop, entityId, kInstallSoundChannel, true, WorldPos3::FromWorldPos2(position));
+    }
+    installing = true;
+}
+
+void PlayerClient::OnInstallFinished(bool anyLeft)
+{
+    installing = anyLeft;
+    const bool sound = g_soundSystem && g_soundSystem->IsRunning();
+    if (sound && sounds[kSoundComponentInstalled].IsValid())
+        g_soundSystem->PlaySound(sounds[kSoundComponentInstalled], entityId, 0, false, WorldPos3());
+    // The loop never outlives the last installing item.
+    if (sound && !anyLeft)
+        g_soundSystem->StopSoundOf(entityId, kInstallSoundChannel);
+}
+
+void PlayerClient::OnInstallingItemRemoved()
+{
+    bool anyLeft = false;
+    for (int slot = 0; inventory && slot < InventoryBase::kEquipmentSlots && !anyLeft; ++slot)
+        if (const ItemBase* item = inventory->GetItem(InventoryGroupIndex::Equipment, slot))
+            anyLeft = item->Installing && item->InstallTimeLeft > 0.0f;
+    OnInstallFinished(anyLeft);
 }
 
 void PlayerClient::ShowHelpTopic(const std::string& name, bool openNow)

@@ -187,9 +187,10 @@ public:
     // Selecting from outside the player closes the previous target's menus.
     void SetSelectedTarget(EntityClient* target) override { SetSelectedTarget(target, true); }
     void SetInstalling(bool value) override { installing = value; }
-    // The install loop sound comes with the player's per-frame update.
-    void KeepInstallLoop() override {}
-    void OnInstallFinished(bool anyLeft) override { installing = anyLeft; }
+    bool IsInstalling() const override { return installing; }
+    void StartInstallingSound() override;
+    void OnInstallFinished(bool anyLeft) override;
+    void OnInstallingItemRemoved() override;
     // Every kind of attack counts, a raid included.
     bool IsCovenantUnderAttack() const override;
     InventoryBase* GetInventory() const override { return inventory.get(); }
@@ -525,13 +526,18 @@ public:
     bool IsValidSkillTarget(const EntityClient* target, const SkillBase* skill) const;
     // maxDistance 0 or less: anywhere.
     EntityClient* FindNearestEnemy(float maxDistance) const;
-    EntityClient* FindNearestMissile() const;
+    EntityClient* FindNearestMissile() const override;
+    // A held, open delivery (colonize) quest of the entity's level names the entity as its target.
+    bool IsDeliveryTarget(const EntityClient* entity) const;
+    bool IsColonizeTarget(const EntityClient* entity) const;
     // The nearest one who offers a quest the player could take from it now; nullptr when none does.
     EntityClient* FindNearestQuestGiver(float maxDistance) const;
     // A developer's shortcut ("walkToQuestGiver"): selects the nearest quest giver within the distance
     // a selection is kept at and walks up to it.
     EntityClient* WalkToQuestGiver();
     bool IsAtWarWithPlayer(int covenantIndex) const;
+    // A covenant in a mutual protection pact or an alliance with the player's is present in the level.
+    bool HasAllyInLevel(int level) const;
     // Translated, colour codes removed, "hh:mm:ss - " of the game clock in front; nothing when empty.
     void AddLogLine(const std::string& text) override;
     // The plain character sheet, into the character's log (client/frontend/CharacterExport.cpp).

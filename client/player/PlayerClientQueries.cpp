@@ -16,15 +16,19 @@
 #include "content/Localization.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/Hull.h"
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/SkillDefinition.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
 
+#include <algorithm>
+
 namespace
 {
-constexpr int kRelationWar = 3, kRelationRaid = 4; // CovenantTreaty
+constexpr int kRelationWar = 3, kRelationRaid = 4;      // CovenantTreaty
+constexpr int kRelationPact = 7, kRelationAlliance = 8; // the treaties of good friends
 
 std::string EntryType(const EntityClient* e)
 {
@@ -284,6 +288,39 @@ EntityClient* PlayerClient::FindNearestMissile() const
     });
 }
 
+namespace
+{
+// The quest records carry no target entity: the target is an entity whose record names the quest (the
+// quests that involve it), or, for a delivery with "PickRandomCovenantBulletinBoard", a bulletin board.
+bool IsQuestTarget(const std::array<std::unique_ptr<QuestClient>, PlayerClient::kQuestSlots>& quests,
+                   const EntityClient* entity, int questType, bool boards)
+{
+    if (!entity)
+        return false;
+    for (const std::unique_ptr<QuestClient>& q : quests)
+    {
+        if (!q || q->questId == -1 || !q->definition || q->questType != questType || q->ended ||
+            q->IsComplete(false) || q->GetTargetLevel() != entity->position.cell)
+            continue;
+        const std::vector<int>& named = entity->record.quests;
+        if (std::find(named.begin(), named.end(), q->questId) != named.end() ||
+            (boards && q->definition->PickRandomCovenantBulletinBoard && entity->IsBulletinBoard()))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool PlayerClient::IsDeliveryTarget(const EntityClient* entity) const
+{
+    return IsQuestTarget(quests, entity, QuestType::Delivery, true);
+}
+
+bool PlayerClient::IsColonizeTarget(const EntityClient* entity) const
+{
+    return IsQuestTarget(quests, entity, QuestType::Colonize, false);
+}
+
 EntityClient* PlayerClient::FindNearestQuestGiver(float maxDistance) const
 {
     return FindNearest(*this, maxDistance, [this](const EntityClient* e) {
@@ -314,6 +351,23 @@ bool PlayerClient::IsAtWarWithPlayer(int covenantIndex_) const
         return false;
     const int state = covenant->GetRelationState(own);
     return state == kRelationWar || state == kRelationRaid;
+}
+
+bool PlayerClient::HasAllyInLevel(int level) const
+{
+    if (!g_gameClient)
+        return false;
+    const int own = covenantIndex;
+    for (int i = 0; i < g_gameClient->GetCovenantCount(); ++i)
+    {
+        const CovenantBase* covenant = g_gameClient->GetCovenant(i);
+        if (!covenant || covenant->eliminated || i == own || !covenant->EnsureRelation(own))
+            continue;
+        const int state = covenant->GetRelationState(own);
+        if ((state == kRelationPact || state == kRelationAlliance) && g_gameClient->IsCovenantInLevel(level, i))
+            return true;
+    }
+    return false;
 }
 
 void PlayerClient::AddLogLine(const std::string& text)

@@ -4,8 +4,10 @@
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
 #include "client/ItemClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "core/EnumNames.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
@@ -41,6 +43,31 @@ int ActionSoundIndex(int kind)
 bool Dead(const EntityClient* e)
 {
     return e && e->IsDead();
+}
+
+constexpr float kLowTopSpeed = 140.0f; // below this top speed from thrust the player is told it is slow
+
+// Only a player that flies on thrust (no path finding) is slowed by too little of it.
+bool IsSlow(const StatArray& stats)
+{
+    if (!g_gameData || g_gameData->UsePathfinding)
+        return false;
+    const int thrust = stats.Get(CharacterStat::Thrust);
+    if (thrust < 1)
+        return true;
+    return g_gameData->GetMaxSpeedFromThrust(thrust, stats.Get(CharacterStat::Weight), 100.0f, 100.0f, true) <
+           kLowTopSpeed;
+}
+
+bool HasWornEquipment(const InventoryBase* inventory)
+{
+    if (!inventory)
+        return false;
+    for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
+        if (const ItemBase* item = inventory->GetItem(InventoryGroupIndex::Equipment, slot);
+            item && item->IsDurabilityLow())
+            return true;
+    return false;
 }
 
 // The modes of a conversation or a use, during which a standing player faces its partner; and an
@@ -244,11 +271,28 @@ void PlayerClient::Update(float dt)
         ShowHelpTopic("LowMana");
     if (stats.Get(CharacterStat::MaxPowerLoad) < stats.Get(CharacterStat::PowerLoad))
         ShowHelpTopic("Overloaded");
+    if (IsSlow(stats))
+        ShowHelpTopic("LowSpeed");
+    if (!partyMembers.empty())
+        if (const EntityClient* first = g_gameClient ? g_gameClient->GetEntity(partyMembers.front()) : nullptr;
+            first && float(first->GetHealth()) < 0.5f * float(first->GetMaxHealth()))
+            ShowHelpTopic("PartyMemberLowHealth");
     if (Dead(own))
         ShowHelpTopic("Death");
+    if (HasWornEquipment(inventory.get()))
+        ShowHelpTopic("Durability");
+    // The ways back home are told away from home: at home the player already stands where it is needed.
+    const PlayerCovenantClient* covenant = client_access::PlayerCovenant();
+    if (g_gameClient && !(covenant && covenant->home.cell == position.cell) &&
+        g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, false))
+        ShowHelpTopic("WaysBackToTown");
 
     if (tradeWaitTimer > 0.0f)
         tradeWaitTimer -= dt;
+    // The current quest, whose priority is raised by one, is the one chosen in the quest log.
+    if (g_gameClient)
+        g_gameClient->m_currentQuestId =
+            g_userVarSystem ? GetQuestSlotId(g_userVarSystem->GetInt("SelectedActiveQuest")) : -1;
     if (g_client)
     {
         g_client->m_playerActionMode = actionMode;

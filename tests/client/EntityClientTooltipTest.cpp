@@ -3,6 +3,8 @@
 
 #include "client/player/PlayerTestSupport.h"
 #include "core/TextKeys.h"
+#include "world/KnownGateList.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +164,34 @@ TEST_F(EntityClientTooltipTest, WithoutNameOnlyActorsAnswer)
     EXPECT_EQ(text, "");
     wolf->GetTooltipText(text, true, false, false, false, false);
     EXPECT_NE(text, "");
+}
+
+// A gate of a level the player has not found yet is activated first; once found it is used.
+TEST_F(EntityClientTooltipTest, AGateOfALevelNotFoundYetIsActivatedFirst)
+{
+    World world;
+    for (int level = 0; level < 4; ++level)
+        world.AppendLevel(world.NewLevel());
+    g_world = &world;
+    EntityClient* gate = Add(10, "TestGate");
+    gate->position.cell = 3;
+    gate->flags |= 0x800; // usable
+    p.player.knownGates->Set(3, world.difficulty, false);
+    EXPECT_EQ(gate->GetInteractionCursor(true, false), ActionMode::GateWithoutQuestState);
+    EXPECT_NE(Tooltip(*gate, false).find("$$LeftClickToActivate$$"), std::string::npos) << Tooltip(*gate, false);
+    p.player.knownGates->Set(3, world.difficulty, true);
+    EXPECT_EQ(gate->GetInteractionCursor(true, false), ActionMode::Use);
+    EXPECT_NE(Tooltip(*gate, false).find("$$LeftClickToUse$$"), std::string::npos) << Tooltip(*gate, false);
+    g_world = nullptr;
+}
+
+// A monster's rank colours its name: a champion's label starts with the champion colour.
+TEST_F(EntityClientTooltipTest, AChampionsLabelStartsWithTheChampionColour)
+{
+    g_gameData->MonsterColor[1] = "^c012";
+    EntityClient* wolf = Add(10, "Wolf");
+    wolf->record.level = 3;
+    EXPECT_EQ(Tooltip(*wolf, true).rfind("^c012", 0), std::string::npos) << "a plain wolf";
+    wolf->record.rarity = 1;
+    EXPECT_EQ(Tooltip(*wolf, true).rfind("^c012", 0), 0u) << Tooltip(*wolf, true);
 }

@@ -30,6 +30,7 @@ TEST(GameClientMaps, OnlyAKnownLiveCovenantInProtectionOrAllianceMakesALevelFrie
         g_gameClient->GetCovenantClient(i)->SetRelationState(kOwn, states[i]);
     }
     g_gameClient->GetCovenantClient(0)->eliminated = true;
+    c.player.covenantIndex = kOwn;
 
     struct Case
     {
@@ -41,6 +42,7 @@ TEST(GameClientMaps, OnlyAKnownLiveCovenantInProtectionOrAllianceMakesALevelFrie
     {
         g_gameClient->m_state.covenantColors = {k.mask};
         EXPECT_EQ(g_gameClient->IsLevelOfFriendlyCovenant(0), k.friendly) << k.mask;
+        EXPECT_EQ(c.player.HasAllyInLevel(0), k.friendly) << "the player's own answer, " << k.mask;
     }
     EXPECT_FALSE(g_gameClient->IsLevelOfFriendlyCovenant(1)) << "a level past the list";
     EXPECT_FALSE(g_gameClient->IsLevelOfFriendlyCovenant(-1));

@@ -103,6 +103,8 @@ TEST_F(WorldQuests, SolvedQuestsMarkTheirGiversAndChildrenAreListed)
     g_gameClient->AppendChildQuests(&parent, text);
     EXPECT_NE(text.find("QuestChildQuests"), std::string::npos);
     EXPECT_NE(text.find("$$NoChildQuestsOutstanding$$"), std::string::npos) << text;
+    EXPECT_NE(g_gameClient->GetQuestDescriptionText(2).find("$$NoChildQuestsOutstanding$$"), std::string::npos)
+        << "the quest's description lists its follow-ups";
     EXPECT_EQ(g_gameClient->CountOpenRequiredWorldQuests(), 1);
     EXPECT_EQ(g_gameClient->CountQuests(), 3);
     EXPECT_EQ(g_gameClient->GetQuest(3), nullptr);

@@ -169,17 +169,14 @@ TEST_F(ItemRequests, AutoTargetKeepsOnlyEnemiesInsideTheSkillRange)
     EXPECT_EQ(player.selectedTargets.back(), &atRange);
 }
 
-TEST_F(ItemRequests, AutoTargetMissilesPicksTheNearestAttackableProjectile)
+// The choice among the missiles is the player's (PlayerClientQueriesTest); the use aims at it, without
+// selecting it, and goes out without one too.
+TEST_F(ItemRequests, AutoTargetMissilesAimsAtThePlayersNearestMissile)
 {
     item.AutoTargetMissiles = true;
-    EntityClient& far = Enemy(30, 4.0f);
-    EntityClient& nearHidden = Enemy(31, 1.0f);
-    EntityClient& tieHigh = Enemy(33, 2.0f);
-    EntityClient& tieLow = Enemy(32, -2.0f);
-    for (EntityClient* e : {&far, &nearHidden, &tieHigh, &tieLow})
-        e->SetEntryByName("Missile");
-    nearHidden.flags |= EntityBase::kFlagHidden;
-    Enemy(34, 0.5f); // no projectile
+    EntityClient& missile = Enemy(32, -2.0f);
+    missile.SetEntryByName("Missile");
+    player.missile = &missile;
     EXPECT_TRUE(item.RequestUse(1, 2, false));
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].rfind("useItem 1 2 32 ", 0), 0u) << Sent()[0];
@@ -263,8 +260,9 @@ TEST_F(ItemRequests, AnEquippedItemStopsInstallingWhenItsTimeRunsOut)
     mirror->Group = 1;
     mirror->Installing = true;
     mirror->InstallTimeLeft = 1.0f;
-    mirror->TickOwned(0.6f, &self);
-    EXPECT_EQ(player.loopKept, 1);
+    mirror->TickOwned(0.3f, &self);
+    mirror->TickOwned(0.3f, &self);
+    EXPECT_EQ(player.installSoundsStarted, 1) << "the loop starts once";
     EXPECT_TRUE(player.finished.empty());
     mirror->TickOwned(0.6f, &self);
     EXPECT_FALSE(mirror->Installing);

@@ -1,5 +1,7 @@
 #include "render/GraphicsSystem.h"
 
+#include "client/EntityClient.h"
+
 #include "render/Shader.h"
 #include "support/RenderTestEnvironment.h"
 
@@ -123,6 +125,29 @@ TEST_F(GraphicsBatchTest, ColourAndAlphaGenerators)
     EXPECT_EQ(b.colors[2] >> 24, 127u);
     graphics.GenerateStageAlpha(AlphaGen::Identity, &faded, 0, stage, 0); // no alpha in mode 0
     EXPECT_EQ(b.colors[2] >> 24, 127u);
+}
+
+// The entity-light stage takes the batch entity's own light colour; without an entity, white.
+TEST_F(GraphicsBatchTest, AnEntityLightStageTakesTheBatchEntitysLight)
+{
+    auto shader = OneStage([](Shader&, ShaderStageInstance& stage) { stage.colorGen = ColorGen::EntityLight; });
+    graphics.BeginBatch(shader.get());
+    DrawBatch& b = graphics.Batch();
+    b.Grow(2, 0, false);
+    b.colors.resize(2);
+    const ShaderStageInstance& stage = *shader->stages[0];
+    graphics.GenerateStageColors(nullptr, 2, ColorGen::EntityLight, stage, false);
+    EXPECT_FLOAT_EQ(b.color[0], 1.0f);
+    EntityClient torch;
+    torch.lightColor[0] = 0.75f;
+    torch.lightColor[1] = 0.5f;
+    torch.lightColor[2] = 0.25f;
+    b.entity = &torch;
+    graphics.GenerateStageColors(nullptr, 2, ColorGen::EntityLight, stage, false);
+    EXPECT_FLOAT_EQ(b.color[0], 0.75f);
+    EXPECT_FLOAT_EQ(b.color[1], 0.5f);
+    EXPECT_FLOAT_EQ(b.color[2], 0.25f);
+    b.entity = nullptr;
 }
 
 TEST_F(GraphicsBatchTest, WithoutAContextAFlushStillFinishesItsSurface)

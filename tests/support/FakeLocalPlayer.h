@@ -23,20 +23,30 @@ public:
     }
     void SetSelectedTarget(EntityClient* t) override { selectedTargets.push_back(t); }
     void SetInstalling(bool installing) override { installingStates.push_back(installing); }
-    void KeepInstallLoop() override { ++loopKept; }
+    bool IsInstalling() const override { return installing; }
+    void StartInstallingSound() override
+    {
+        installing = true;
+        ++installSoundsStarted;
+    }
     void OnInstallFinished(bool anyLeft) override { finished.push_back(anyLeft); }
+    void OnInstallingItemRemoved() override { ++installingRemoved; }
     bool IsCovenantUnderAttack() const override { return underAttack; }
+    EntityClient* FindNearestMissile() const override { return missile; }
 
     EntityClient* entity = nullptr;
     InventoryBase* inventory = nullptr;
     EntityClient* target = nullptr;
+    EntityClient* missile = nullptr;
     bool underAttack = false;
     int power = 100;
     int money = 1000;
     int timerKind = -1;
     float timerLeft = 0.0f;
     int notEnoughPower = 0;
-    int loopKept = 0;
+    bool installing = false;
+    int installSoundsStarted = 0;
+    int installingRemoved = 0;
     std::vector<EntityClient*> selectedTargets;
     std::vector<bool> installingStates;
     std::vector<bool> finished;

@@ -84,7 +84,7 @@ bool WorldMap::IsLevelOnGalaxy(int level) const
     if (!player)
         return false;
     return player->HasQuestInLevel(level, true) || player->IsJumpGateActivated(level) ||
-           (g_gameClient && g_gameClient->IsLevelOfFriendlyCovenant(level));
+           (g_gameClient && g_gameClient->IsLevelOfFriendlyCovenant(level)) || player->HasAllyInLevel(level);
 }
 
 std::string WorldMap::AppendLevelTags(int level) const

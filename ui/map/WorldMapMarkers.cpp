@@ -288,10 +288,10 @@ void WorldMap::AddGateMarkers()
     if (player->knownGates)
     {
         const auto& records = player->knownGates->Records();
-        for (int i = 0; i < int(records.size()); ++i)
+        for (int i = 0; i < player->GetKnownGateCount(); ++i)
         {
             const KnownGateRecord* r = records[std::size_t(i)].get();
-            if (!r || !r->known || (g_world && r->difficulty != g_world->difficulty))
+            if (!r || !player->IsGateKnown(r->level) || (g_world && r->difficulty != g_world->difficulty))
                 continue;
             std::string text;
             MakeTextKey(text, "JumpGate", "%s", LevelName(r->level).c_str());

@@ -252,8 +252,7 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
         if (!e || !player)
             return true;
         const MonsterArchetype* archetype = e->archetype;
-        // The monster rank is not replicated yet: every entity counts as rank 0.
-        const float level = EffectiveLevel(widget.GetEntityLevel(), 0, archetype && archetype->NpcRenegade,
+        const float level = EffectiveLevel(widget.GetEntityLevel(), e->record.rarity, archetype && archetype->NpcRenegade,
                                            archetype && archetype->XpMult != 0.0f ? archetype->XpMult : 1.0f,
                                            e->GetCovenantIndex() != -1);
         out = EffectiveLevelText(level, player->GetStat(CharacterStat::Level));

@@ -332,14 +332,6 @@ const UserProfile* Profile()
     return g_gameClient ? g_gameClient->m_userProfile : nullptr;
 }
 
-// The covenant of the quest the game names as its nemesis (or arch nemesis); -1 without one.
-int NemesisCovenant(bool arch)
-{
-    const QuestClient* quest =
-        g_gameClient ? (arch ? g_gameClient->GetArchNemesisQuest() : g_gameClient->GetNemesisQuest()) : nullptr;
-    return quest ? quest->giverCovenant : -1;
-}
-
 // The widget's covenant and the player's covenant are friends (a mutual protection pact or an alliance).
 bool FriendOfPlayer(const CovenantBase* c)
 {
@@ -395,14 +387,9 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         if (!player)
             return false;
         bool anyValid = false;
-        for (int slot = 0; slot < PlayerClient::kQuestSlots; ++slot)
-            if (const QuestClient* quest = PlayerQuestSlot(slot))
-            {
-                anyValid = true;
-                if (QuestCompleteNotFailed(*quest))
-                    return true;
-            }
-        return !anyValid;
+        for (int slot = 0; slot < PlayerClient::kQuestSlots && !anyValid; ++slot)
+            anyValid = player->IsQuestSlotActive(slot);
+        return !anyValid || player->HasQuestReadyToTurnIn();
     }
 
     // Relations.
@@ -496,8 +483,7 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         const EntityClient* e = InteractionEntity();
         if (!e || !g_gameClient)
             return false;
-        const int id = condition == Nemesis ? g_gameClient->m_state.nemesisEntity : g_gameClient->m_state.archNemesisEntity;
-        return id >= 0 && e->entityId == id;
+        return condition == Nemesis ? g_gameClient->IsNemesis(e) : g_gameClient->IsArchNemesis(e);
     }
     case NormalVendor:
     {
@@ -688,10 +674,10 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     }
     case ValidQuest0: case ValidQuest1: case ValidQuest2: case ValidQuest3: case ValidQuest4:
     case ValidQuest5: case ValidQuest6: case ValidQuest7: case ValidQuest8: case ValidQuest9:
-        return PlayerQuestSlot(condition - ValidQuest0) != nullptr;
+        return player && player->IsQuestSlotActive(condition - ValidQuest0);
     case InvalidQuest0: case InvalidQuest1: case InvalidQuest2: case InvalidQuest3: case InvalidQuest4:
     case InvalidQuest5: case InvalidQuest6: case InvalidQuest7: case InvalidQuest8: case InvalidQuest9:
-        return PlayerQuestSlot(condition - InvalidQuest0) == nullptr;
+        return !(player && player->IsQuestSlotActive(condition - InvalidQuest0));
     case HasSolvedQuest:
     {
         if (const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false)))
@@ -966,9 +952,12 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case DiplomacyStatementNemesis:
     case DiplomacyStatementArchNemesis:
     {
-        const DiplomacyStatement* first = OwnCovenant() ? OwnCovenant()->GetFirstDiplomacyStatement() : nullptr;
-        const int nemesis = NemesisCovenant(condition == DiplomacyStatementArchNemesis);
-        return first && nemesis != -1 && first->covenant == nemesis;
+        // The first statement's speaker is the (arch) nemesis itself.
+        const int speaker = OwnCovenant() ? OwnCovenant()->GetFirstStatementSpeaker() : -1;
+        const int nemesis = !g_gameClient                               ? -1
+                            : condition == DiplomacyStatementArchNemesis ? g_gameClient->m_state.archNemesisEntity
+                                                                         : g_gameClient->m_state.nemesisEntity;
+        return speaker != -1 && speaker == nemesis;
     }
     case AreIgnoringCovenant:
     {
@@ -1122,8 +1111,9 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     }
 
     default:
-        // CovenantPoints has no test; the covenant activities, vendor services, hunts, adventure
-        // records, pets and the server browser are not mirrored on the client yet.
+        // False by choice: CovenantPoints (no test of its own); CanGetMoreInternetServers,
+        // CanSearchForServer and NoServersFound wait for the server browser's list; EditorSaved reads the
+        // level editor, which the interface does not reach.
         return false;
     }
 }

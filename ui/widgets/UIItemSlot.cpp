@@ -522,6 +522,13 @@ bool UIItemSlot::GetHighlightText(int x, int y, std::string& text, std::string& 
                          view.InteractionIsVendor(), false, false, covenantTechSlot, false,
                          g_uiSystem && g_uiSystem->ShowSimpleTips(), view.IsItemNeededByQuest(item), false, false,
                          false, false, false, 9, 0, text);
+    if (view.IsItemNeededByQuest(item))
+    {
+        std::string quests;
+        view.AppendItemQuestLines(item, quests);
+        if (!quests.empty())
+            text += "\n\n" + quests;
+    }
     if (item->ItemTimerTime > 0.0f)
     {
         text += "^c001";

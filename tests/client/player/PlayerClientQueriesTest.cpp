@@ -4,7 +4,9 @@
 #include "content/Localization.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillDefinition.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -292,4 +294,105 @@ TEST_F(PlayerClientQueriesTest, TheRecruitWalkGoesToTheNearestOneATalkWouldOffer
     farther->position.x = 2.0f;
     c.env.commands.Execute("walkToRecruit", CommandSource::Console);
     EXPECT_EQ(c.player.GetActionMode(), ActionMode::Talk) << "within reach its window opens as after a click";
+}
+
+// A delivery's target is an entity of its target level that the quest names, or any bulletin board
+// for a quest that picks one; a colonisation names its planet. Ended and met quests target nothing.
+TEST_F(PlayerClientQueriesTest, DeliveryAndColonizeTargetsAreNamedByAnOpenHeldQuestOfTheirLevel)
+{
+    QuestDefinition boards;
+    boards.PickRandomCovenantBulletinBoard = true;
+    QuestClient& delivery = Hold(0, 4, plain);
+    delivery.questType = QuestType::Delivery;
+    delivery.targetLevel = 2;
+    QuestClient& colonize = Hold(1, 5, plain);
+    colonize.questType = QuestType::Colonize;
+    colonize.targetLevel = 2;
+    QuestClient& boardDelivery = Hold(2, 6, boards);
+    boardDelivery.questType = QuestType::Delivery;
+    boardDelivery.targetLevel = 3;
+    MonsterArchetype board;
+    board.BulletinBoard = true;
+
+    const auto entity = [&](int id, int level, std::vector<int> quests) {
+        EntityClient* e = c.env.AddEntity(id, 1.0f, 0.0f, 0.0f);
+        e->position.cell = level;
+        e->record.quests = std::move(quests);
+        return e;
+    };
+    EntityClient* named = entity(10, 2, {4, 5});
+    EntityClient* elsewhere = entity(11, 1, {4, 5});
+    EntityClient* stranger = entity(12, 2, {});
+    EntityClient* boardHere = entity(13, 3, {});
+    boardHere->archetype = &board;
+    EntityClient* boardAway = entity(14, 2, {});
+    boardAway->archetype = &board;
+    struct Case
+    {
+        const char* what;
+        const EntityClient* entity;
+        bool delivery, colonize;
+    };
+    const Case cases[] = {
+        {"named in the target level", named, true, true},
+        {"named, another level", elsewhere, false, false},
+        {"not named", stranger, false, false},
+        {"a board in the board quest's level", boardHere, true, false},
+        {"a board elsewhere", boardAway, false, false},
+        {"none", nullptr, false, false},
+    };
+    for (const Case& k : cases)
+    {
+        EXPECT_EQ(c.player.IsDeliveryTarget(k.entity), k.delivery) << k.what;
+        EXPECT_EQ(c.player.IsColonizeTarget(k.entity), k.colonize) << k.what;
+    }
+    delivery.solved = true;
+    colonize.ended = true;
+    EXPECT_FALSE(c.player.IsDeliveryTarget(named)) << "goals met";
+    EXPECT_FALSE(c.player.IsColonizeTarget(named)) << "ended";
+}
+
+// Only a learned, active skill that works on dead bodies makes them pickable.
+TEST_F(PlayerClientQueriesTest, ACorpseSkillIsALearnedActiveSkillOnDeadBodies)
+{
+    SkillDefinition raise, passive, other;
+    raise.NeedsDeadBody = true;
+    passive.NeedsDeadBody = passive.Passive = true;
+    c.player.skills->locked = true;
+    const auto learn = [&](int slot, const SkillDefinition& definition, int level) {
+        auto* skill = static_cast<SkillClient*>(c.player.skills->CreateSkill());
+        skill->definition = &definition;
+        skill->treeIndex = 0;
+        skill->slotIndex = slot;
+        skill->owner = &c.player;
+        skill->fixedLevel = level;
+        c.player.skills->skills.emplace_back(skill);
+        return skill;
+    };
+    learn(0, other, 3);
+    learn(1, passive, 3);
+    SkillClient* corpse = learn(2, raise, 0);
+    EXPECT_FALSE(c.player.HasCorpseSkill()) << "not learned yet, or passive";
+    corpse->fixedLevel = 1;
+    EXPECT_TRUE(c.player.HasCorpseSkill());
+}
+
+// The nearest live, shown, attackable projectile at any distance; on equal distance the lower id.
+TEST_F(PlayerClientQueriesTest, TheNearestMissileIsTheClosestShownAttackableProjectile)
+{
+    const auto missile = [&](int id, float x) {
+        EntityClient* e = c.env.AddTyped(id, "Missile", x, 0.0f, 0.0f);
+        e->canAttack = true;
+        e->fading = false;
+        e->maxHealth = e->health = 10;
+        return e;
+    };
+    EXPECT_EQ(c.player.FindNearestMissile(), nullptr);
+    missile(30, 4000.0f);
+    missile(31, 1.0f)->flags |= EntityBase::kFlagHidden;
+    missile(33, 2.0f);
+    EntityClient* tieLow = missile(32, -2.0f);
+    missile(35, 0.5f)->health = 0;
+    c.env.AddMonster(34, 0.5f, 0.0f); // no projectile
+    EXPECT_EQ(c.player.FindNearestMissile(), tieLow);
 }

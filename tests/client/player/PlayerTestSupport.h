@@ -70,6 +70,11 @@ Goblin
 {
 	Type MonsterType
 }
+Missile
+{
+	Type Projectile
+	CanAttack 1
+}
 Statue
 {
 	Type StatusEffect

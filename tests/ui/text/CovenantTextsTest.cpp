@@ -247,6 +247,12 @@ TEST_F(CovenantTextsTest, TheCovenantsActivitiesShowInConditionsAndTimes)
     EXPECT_TRUE(widget.EvaluateCondition(UICondition::OutstandingDiplomacyStatement));
     EXPECT_EQ(Source(UITextSource::DiplomacyStatement), "Leave our moons");
     EXPECT_FALSE(widget.EvaluateCondition(UICondition::DiplomacyStatementNemesis));
+    // Spoken by the nemesis itself: the speaker is the nemesis entity, whatever its covenant.
+    own->statements.back()->speaker = 33;
+    g_gameClient->m_state.nemesisEntity = 33;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::DiplomacyStatementNemesis));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::DiplomacyStatementArchNemesis));
+    g_gameClient->m_state.nemesisEntity = -1;
 
     widget.entityType = UIEntity::EnemyCovenant;
     widget.entityIndex = 2;

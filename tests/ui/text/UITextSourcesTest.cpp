@@ -90,6 +90,15 @@ TEST_F(UITextSourcesTest, OutOfRangeConditionsAreFalse)
     EXPECT_TRUE(widget.EvaluateCondition(UICondition::AlwaysTrue));
 }
 
+// The conditions the game leaves false, each with its reason beside the switch's default.
+TEST_F(UITextSourcesTest, TheConditionsLeftFalseAreOnlyTheNamedOnes)
+{
+    for (int condition : {int(UICondition::CovenantPoints), int(UICondition::CanGetMoreInternetServers),
+                          int(UICondition::CanSearchForServer), int(UICondition::NoServersFound),
+                          int(UICondition::EditorSaved)})
+        EXPECT_FALSE(widget.EvaluateCondition(condition)) << kUIConditionNames[condition];
+}
+
 TEST_F(UITextSourcesTest, NearLevelUpAfterNinetyPercentOfTheNeededXp)
 {
     game.player.stats.Set(CharacterStat::XpNeeded, 1000);
