@@ -246,7 +246,7 @@ const std::map<std::string, std::string> kUnnamedYet = {
     // The relations screens, intrigue, treaties and a new world's choices.
     {"chooseGoldAmount", "issue 157"}, {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},
     {"addAdventureToOffer", "issue 157"}, {"addItemToOffer", "issue 157"}, {"addTradeRouteToOffer", "issue 157"},
-    {"removeFromOffer", "issue 157"}, {"selectLifestone", "issue 157"},
+    {"removeFromOffer", "issue 157"}, {"selectLifestone", "the covenant cards' lifestone bar, built in code"},
     {"getTradePlayerMoneyInfluence", "issue 157"}, {"getTradeOtherMoneyInfluence", "issue 157"},
     {"getTradePlayerInfluence", "issue 157"}, {"getTradeOtherInfluence", "issue 157"},
     {"getTradePlayerCrystals", "issue 157"}, {"getTradeOtherCrystals", "issue 157"},
