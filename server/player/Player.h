@@ -146,6 +146,12 @@ public:
     bool IsCursedMode() const override { return HasPlayerFlag(kFlagCursed); }
     bool IsUnluckyMode() const override { return HasPlayerFlag(kFlagUnlucky); }
     bool IsPovertyMode() const override { return HasPlayerFlag(kFlagPoverty); }
+    // The harder modes pay for themselves: 5 % more experience with Unlucky, 5 % more with Poverty.
+    float GetRewardMult() const { return (IsUnluckyMode() ? 1.05f : 1.0f) + (IsPovertyMode() ? 0.05f : 0.0f); }
+    float GetPlayerRewardMult() const override { return GetRewardMult(); }
+    // The chance that the monster that killed this player is promoted.
+    float GetMonsterUpgradeChance() const;
+    float GetKillUpgradeChance() const override { return GetMonsterUpgradeChance(); }
     bool IsBareBonesMode() const override { return HasPlayerFlag(kFlagBareBones); }
     bool IsNoLifeMode() const override { return HasPlayerFlag(kFlagNoLife); }
     bool IsFragileMode() const override { return HasPlayerFlag(kFlagFragile); }
