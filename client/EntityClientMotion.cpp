@@ -218,9 +218,15 @@ void EntityClient::Update(float dt)
 {
     // An entry's "DontAnimate" and a freezing effect both hold the pose.
     const bool held = animationPaused;
-    animationPaused = held || !CanAnimate();
+    const bool frozen = !CanAnimate();
+    animationPaused = held || frozen;
     EntityBase::Update(dt);
     animationPaused = held;
+    // The blend into a replayed animation holds its first pose for the update it started in. Only an
+    // advance clears the start mark, and the hold skips the advance: left set, every animation the
+    // server replays after another would stand still on its first frame.
+    if (frozen && !held)
+        animationJustStarted = false;
     // Its light for the frame; the local player's own light is the player client's.
     const bool dead = GetMaxHealth() > 0 && GetHealth() <= 0;
     if (g_lightingSystem && !IsHidden() && !IsLocalPlayer() && !dead && lightFalloff > 0.0f &&

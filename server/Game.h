@@ -107,6 +107,7 @@ struct PendingPlayerCovenantSettings
     std::vector<std::string> firstList;
     std::vector<std::string> secondList;
     int lastValue = 0;
+    int kills = 0; // what the clan's members killed in this world
     bool pending = false;
 };
 
@@ -773,6 +774,8 @@ public:
         std::string worldName;
     };
     static constexpr int kWorldFileVersion = kSavedFileVersion;
+    // The first world file that keeps the player's clan's kills; an older one starts them at 0.
+    static constexpr int kFirstVersionWithClanKills = 205;
     // Planet positions and name re-rolls are redrawn at most this often; the last draw stands after.
     static constexpr int kMaxPlanetRedraws = 100;
     // More covenants than the covenant model holds are refused from a file.

@@ -11,6 +11,7 @@
 #include "core/UserVarSystem.h"
 #include "content/ResourceManager.h"
 #include "gamedata/GameData.h"
+#include "gamedata/NewWorldChoices.h"
 #include "net/JoinChallenge.h"
 #include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
@@ -58,9 +59,10 @@ void ServerHost::RegisterCommands()
     // player's attempt is logged.
     g_commandSystem->AddCommandEx([this](const CommandArguments& a, ServerClient* sender,
                                          Player* player) { CmdNewWorld(a, sender, player); },
-                                  "issiis", "newWorld",
+                                  "issiisSSSSSS", "newWorld",
                                   "startingLevel difficultyLevel worldDifficultyLevel numAiCovenants "
-                                  "monsterStartLevel worldName",
+                                  "monsterStartLevel worldName worldSize worldTime pace npcPace "
+                                  "leadershipInvolvement persistentWorldName",
                                   "Starts a new world", false, true);
     g_commandSystem->AddCommandEx(
         [](const CommandArguments& a, ServerClient* sender, Player*) {
@@ -81,6 +83,9 @@ void ServerHost::RegisterCommands()
 
 namespace
 {
+// The first of the form's other choices on a "newWorld" line, after the world's name.
+constexpr size_t kNewWorldChoiceArgument = 6;
+
 // What the game's world creation takes of the host's start request.
 Game::NewWorldSettings NewWorldSettingsOf(const ServerGameSettings& settings)
 {
@@ -139,6 +144,10 @@ void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* se
     settings.covenantCount = StringToInt(argument(3));
     settings.monsterStartingLevel = StringToInt(argument(4));
     settings.worldName = argument(5);
+    // The form's other choices, when the line has them, are the vars the world's creation reads.
+    for (size_t i = 0; i < kNewWorldChoiceVars.size(); ++i)
+        if (kNewWorldChoiceArgument + i < arguments.size() && g_userVarSystem)
+            g_userVarSystem->SetString(kNewWorldChoiceVars[i], arguments[kNewWorldChoiceArgument + i]);
     if (onNewWorld)
         onNewWorld(settings);
     else if (g_game && g_game->worldStarted)

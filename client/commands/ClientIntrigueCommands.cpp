@@ -81,14 +81,20 @@ std::string ColoredName(int index)
     return CovenantBase::GetColoredName(g_gameClient->GetCovenant(index));
 }
 
+// A covenant a page's list chose; an empty choice (a list with no covenant to name clears it) is
+// none, not covenant 0.
+int ChosenCovenant(const char* name)
+{
+    const bool chosen = g_userVarSystem && !g_userVarSystem->GetString(name).empty();
+    return chosen ? VarInt(name) : -1;
+}
+
 // The rumour commands: a covenant named by "rumorCovenant", the selected one as the target.
 void StartRumor(const CommandArguments& a)
 {
     if (!g_gameClient)
         return;
-    // An empty choice (a list with no covenant to name clears it) is none, not covenant 0.
-    const bool chosen = g_userVarSystem && !g_userVarSystem->GetString("rumorCovenant").empty();
-    const int about = chosen ? VarInt("rumorCovenant") : -1;
+    const int about = ChosenCovenant("rumorCovenant");
     if (about < 0 || about >= g_gameClient->GetCovenantCount())
     {
         g_gameClient->ShowNotice("$$MustSelectCovenant$$", false);
@@ -126,8 +132,8 @@ void HireSpy(SpyCost costOf, const char* request, bool rumor)
     const CovenantBase* vendorCovenant = g_gameClient->GetCovenant(vendorCovenantIndex);
     if (!vendorCovenant)
         return;
-    const int first = VarInt(rumor ? "spyCovenant2" : "spyCovenant1");
-    const int second = rumor ? VarInt("spyCovenant3") : first;
+    const int first = ChosenCovenant(rumor ? "spyCovenant2" : "spyCovenant1");
+    const int second = rumor ? ChosenCovenant("spyCovenant3") : first;
     const CovenantBase* target = g_gameClient->GetCovenant(second);
     if (!g_gameClient->GetCovenant(first) || !target)
     {

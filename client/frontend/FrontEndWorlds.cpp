@@ -12,6 +12,7 @@
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/NewWorldChoices.h"
 #include "render/GraphicsSystem.h"
 #include "sound/SoundSystem.h"
 
@@ -116,10 +117,19 @@ std::string BuildNewWorldLine()
     if (worldName.empty())
         worldName = "World";
     auto number = [](const char* name) { return FormatString("%d", g_userVarSystem ? g_userVarSystem->GetInt(name) : 0); };
+    CommandArguments arguments{number("CovenantStartingLevel"), Var("CovenantDifficultyLevel"),
+                               Var("WorldDifficultyLevel"),     number("NumCovenants"),
+                               number("MonsterStartingLevel"), worldName};
+    // The form's other choices follow only once one is made: a host in another process then makes
+    // the world they ask for, as the in-process host reads them from the same vars.
+    bool anyChoice = false;
+    for (const char* name : kNewWorldChoiceVars)
+        anyChoice = anyChoice || !Var(name).empty();
+    if (anyChoice)
+        for (const char* name : kNewWorldChoiceVars)
+            arguments.push_back(Var(name));
     // The command system quotes a text with a blank, so a world name of two words stays one argument.
-    return CommandSystem::BuildCommandLine(
-        "NewWorld", {number("CovenantStartingLevel"), Var("CovenantDifficultyLevel"), Var("WorldDifficultyLevel"),
-                     number("NumCovenants"), number("MonsterStartingLevel"), worldName});
+    return CommandSystem::BuildCommandLine("NewWorld", arguments);
 }
 
 bool VerifyWorldName()

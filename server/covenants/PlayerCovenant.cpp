@@ -179,6 +179,7 @@ void PlayerCovenant::TakePendingSettings(const PendingPlayerCovenantSettings& se
     firstList.insert(firstList.end(), settings.firstList.begin(), settings.firstList.end());
     secondList.insert(secondList.end(), settings.secondList.begin(), settings.secondList.end());
     lastValue = settings.lastValue;
+    kills = settings.kills;
     // The saved relations' states and trade routes are the clan's again, told to no one: they are what
     // the world had when it was saved.
     for (std::size_t k = 0; k < settings.firstList.size(); ++k)

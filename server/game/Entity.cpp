@@ -3,6 +3,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ModelResource.h"
+#include "content/ResourceManager.h"
 #include "core/ClassRegistry.h"
 #include "core/ColorTable.h"
 #include "core/DebugSystem.h"
@@ -349,6 +350,12 @@ int Entity::GetStat(int stat) const
 GameBase* Entity::GetGame() const
 {
     return g_game;
+}
+
+void Entity::RequestModel(const std::string& path, ResourceHandle& handle)
+{
+    if (g_resourceManager)
+        g_resourceManager->Request(path, handle);
 }
 
 void Entity::Update(float elapsed)

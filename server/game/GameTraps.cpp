@@ -2,7 +2,10 @@
 #include "server/Game.h"
 
 #include "core/Event.h"
+#include "core/Random.h"
+#include "gamedata/GameData.h"
 #include "server/game/Entity.h"
+#include "world/World.h"
 
 namespace
 {
@@ -20,7 +23,11 @@ void Game::RaiseAlarm(Entity* source, Entity* victim, float range)
     if (!victim)
         return;
     victim->AddStatusEffectByName(kSurprisePenalty, source, 1, 0);
-    // Ambushes in answer to an alarm come with the ambush quests.
+    // As a noise does, an alarm may bring an ambush down on the one who raised it, never in town.
+    const float chance = g_gameData ? g_gameData->NoiseAmbushChance : 0.0f;
+    if (chance > 0.0f && g_random && g_random->Float(0) < chance &&
+        !(g_world && g_world->IsTownLevel(victim->position.cell)) && createWorldQuest)
+        createWorldQuest("BaseQuestAmbush", victim);
     if (Event* heard = NewEvent("HeardSound"))
     {
         heard->WriteObjectRef(victim);

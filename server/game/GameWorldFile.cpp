@@ -109,6 +109,8 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
         for (int k = 0; k < m; ++k)
             buffer.WriteInt(own->relations[std::size_t(k)].tradeRoute);
         buffer.WriteInt(own->lastValue);
+        if (version >= kFirstVersionWithClanKills)
+            buffer.WriteInt(own->kills);
     }
     if (g_factionSystem)
         g_factionSystem->Save(buffer);
@@ -307,6 +309,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         for (int k = 0; k < m2; ++k)
             pending.secondList.push_back(std::to_string(in.Int()));
         pending.lastValue = in.Int();
+        // An older world kept no clan kills: the count starts again from 0.
+        pending.kills = version >= kFirstVersionWithClanKills ? std::max(0, in.Int()) : 0;
         pending.pending = true;
         pendingPlayerCovenant = pending;
     }

@@ -115,7 +115,6 @@ public:
     bool HasCovenantDuty() const override { return true; }
     // The player's walk, idle and attack animations run on the server too (their priority and markers
     // time what the client is told), so it loads its model where a resource manager exists.
-    void RequestModel(const std::string& path, ResourceHandle& handle) override;
     // The player's entry is its class, so the clients' mirrors know its class and model.
     bool UsesClassEntry() const override { return true; }
 
@@ -146,6 +145,12 @@ public:
     bool IsCursedMode() const override { return HasPlayerFlag(kFlagCursed); }
     bool IsUnluckyMode() const override { return HasPlayerFlag(kFlagUnlucky); }
     bool IsPovertyMode() const override { return HasPlayerFlag(kFlagPoverty); }
+    // The harder modes pay for themselves: 5 % more experience with Unlucky, 5 % more with Poverty.
+    float GetRewardMult() const { return (IsUnluckyMode() ? 1.05f : 1.0f) + (IsPovertyMode() ? 0.05f : 0.0f); }
+    float GetPlayerRewardMult() const override { return GetRewardMult(); }
+    // The chance that the monster that killed this player is promoted.
+    float GetMonsterUpgradeChance() const;
+    float GetKillUpgradeChance() const override { return GetMonsterUpgradeChance(); }
     bool IsBareBonesMode() const override { return HasPlayerFlag(kFlagBareBones); }
     bool IsNoLifeMode() const override { return HasPlayerFlag(kFlagNoLife); }
     bool IsFragileMode() const override { return HasPlayerFlag(kFlagFragile); }

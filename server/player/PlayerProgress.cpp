@@ -93,6 +93,11 @@ void Player::BindProgressEventHandlers()
         record->AddEventHandler(type, HandleCreateGate);
 }
 
+float Player::GetMonsterUpgradeChance() const
+{
+    return g_gameData ? g_gameData->MonsterKillPlayerUpgradeChance : 0.0f;
+}
+
 bool Player::LevelUp(bool noRecalc)
 {
     AnnounceBonusSkill(CharacterStat::Level);

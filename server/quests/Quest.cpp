@@ -288,6 +288,11 @@ void Quest::Cleanup()
     case QuestType::Trigger:
         RemoveTriggerObjects();
         break;
+    case QuestType::Kidnapping:
+        // A captive nobody freed walks home once its quest is gone.
+        if (auto* captive = giver.GetAs<Actor>(); captive && captive->IsCaptive())
+            captive->SetCaptive(false);
+        break;
     case QuestType::Evidence:
         if (auto* object = questObject.GetAs<Entity>())
             object->ScheduleDelete(1.0f);

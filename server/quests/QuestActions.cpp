@@ -77,7 +77,7 @@ void Quest::OnRescue(Actor* npc, Player* player, bool force, bool testOnly)
         if (const Covenant* home = npc->GetCovenant())
             npc->Relocate(home->GetHomePosition(npc), true);
         npc->SetGuardPosition(npc->position);
-        npc->flags &= ~0x200u;
+        npc->SetCaptive(false);
         npc->Reveal(false);
         if (d.StatusEffect)
             npc->RemoveStatusEffectsByEntry(d.StatusEffect, true);

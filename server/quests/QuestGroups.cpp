@@ -409,6 +409,8 @@ WorldPos2 Quest::PlaceVictim(Actor* npc, bool nearTarget)
     npc->questSpecial = true;
     npc->Reveal(true);
     npc->guardPosition = place;
+    // Held where it was taken until a player frees it or its quest goes.
+    npc->SetCaptive(true);
     npc->ClearHateList();
     const float share = definition->MinHealth +
                         (g_random ? g_random->Float(0) : 0.0f) * (definition->MaxHealth - definition->MinHealth);

@@ -51,6 +51,13 @@ void HoldInPlace(Actor* actor)
     if (actor)
         actor->heldByQuest = true;
 }
+
+// The entity's replicated easy-to-find flag: the maps show it even out of the player's sight.
+void MarkEasyToFind(Entity* entity)
+{
+    if (entity)
+        entity->stateFlag = true;
+}
 } // namespace
 
 std::string Quest::NpcEntryName(const std::string& base, int column) const
@@ -238,6 +245,8 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             npc->Reveal(true);
             if (d.Prisoner)
                 npc->flags |= kFlagPrisoner;
+            if (d.EasyToFind)
+                MarkEasyToFind(npc);
         }
         return true;
     }
@@ -627,6 +636,8 @@ bool Quest::CreateNeededItemNpcs(bool restoring, Quest* parent)
     if (auto* third = thirdNpc.GetAs<Actor>())
     {
         third->Reveal(true);
+        if (d.EasyToFind)
+            MarkEasyToFind(third);
         // The giver stays out of the third party's dealings.
         if (from)
             from->AddStatusEffectByName("EnhancementNeutral", from, level, 0);

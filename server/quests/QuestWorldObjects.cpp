@@ -64,6 +64,13 @@ void Reveal(Actor* actor)
         actor->Reveal(true);
 }
 
+// The entity's replicated easy-to-find flag: the maps show it even out of the player's sight.
+void MarkEasyToFind(Entity* entity)
+{
+    if (entity)
+        entity->stateFlag = true;
+}
+
 // A spotted unique looks as its kind is first described, not as one of its kind's random looks.
 void ResetModelFromType(Actor* actor)
 {
@@ -356,6 +363,8 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             Reveal(object);
             if (giverEntity)
                 object->FaceTowards(giverEntity->position, false);
+            if (d.EasyToFind)
+                MarkEasyToFind(object);
         }
         break;
     }
@@ -551,6 +560,17 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         if (!CreateNpcWorldObjects(restoring, parent))
             return reject();
         break;
+    }
+    // The marks are not saved with the entities: every setup puts them on again. A treasure or
+    // evidence chest is always shown on the maps.
+    MarkEasyToFind(questObject.GetAs<Entity>());
+    if (questType == QuestType::Trigger && d.EasyToFind)
+    {
+        if (Entity* focus = triggerObject.GetAs<Entity>())
+            MarkEasyToFind(focus);
+        else
+            for (const SafePointer& pointer : spawned)
+                MarkEasyToFind(pointer.GetAs<Entity>());
     }
     // Spawn records and effects are not saved with the world: every setup lays them again.
     AddSpawnChanceRecord();

@@ -204,19 +204,32 @@ TEST_F(EntityClientVisualsTest, AMonstersAttackFiresItsEffectEvents)
     effects.RegisterResourceTypes();
     g_effectsSystem = &effects;
     mirrors.SetPlayer(hero);
-    EntityClient* monster = Add(2, "Models/Humanoid/humanoid.mdl");
-    const int attack = monster->PickAnimationIndex("attack");
-    ASSERT_GE(attack, 0);
-    monster->PlayAnimationByIndex(attack, EntityBase::kPriorityReplayed, EntityBase::kLoopStop, false, false);
-    for (int step = 0; step < 40; ++step)
+    // From no animation, and as records replay it: after the idle the server played first.
+    for (const bool afterIdle : {false, true})
     {
-        monster->Update(0.05f);
-        effects.Update(0.05f);
+        SCOPED_TRACE(afterIdle ? "after its idle" : "from no animation");
+        EntityClient* monster = Add(afterIdle ? 3 : 2, "Models/Humanoid/humanoid.mdl");
+        const int attack = monster->PickAnimationIndex("attack");
+        ASSERT_GE(attack, 0);
+        if (afterIdle)
+        {
+            monster->PlayAnimationByIndex(monster->PickAnimationIndex("idle"), EntityBase::kPriorityReplayed,
+                                          EntityBase::kLoopRepeat, false, false);
+            for (int step = 0; step < 5; ++step)
+                monster->Update(0.05f);
+        }
+        monster->PlayAnimationByIndex(attack, EntityBase::kPriorityReplayed, EntityBase::kLoopStop, false, false);
+        int sparks = 0;
+        for (int step = 0; step < 40 && sparks == 0; ++step)
+        {
+            monster->Update(0.05f);
+            effects.Update(0.05f);
+            for (const ParticleSystem* system : effects.ParticleSystems())
+                sparks += system && system->entity.Get() == monster &&
+                          system->effectName.find("hit.eff") != std::string::npos;
+        }
+        EXPECT_GE(sparks, 1);
     }
-    int sparks = 0;
-    for (const ParticleSystem* system : effects.ParticleSystems())
-        sparks += system && system->effectName.find("hit.eff") != std::string::npos;
-    EXPECT_GE(sparks, 1);
     g_effectsSystem = nullptr;
     g_eventSystem = nullptr;
     g_classRegistry = nullptr;

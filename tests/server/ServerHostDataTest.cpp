@@ -425,6 +425,47 @@ TEST(ServerHostDataTest, KickAndNewWorldRunOnlyFromTheHostsOwnRecord)
     EXPECT_TRUE(env.net.sent.back().to.SameHost(NetworkSystem::AddressFromText("10.0.0.7", kClientPort)));
 }
 
+// The host's own "newWorld" line sets the world-creation vars from the form's other choices before
+// the world is made (a host in another process has only the line); a line without them leaves the
+// host's own, and a remote player's refused line sets none.
+TEST(ServerHostDataTest, TheHostsNewWorldLineSetsTheFormsOtherChoicesBeforeTheWorldIsMade)
+{
+    NetEnvironment env;
+    env.net.m_localOnly = false;
+    env.net.Start();
+    ServerHost host;
+    host.Init();
+    env.net.OpenSocket(host.m_socket, NetworkSystem::AddressFromText("127.0.0.1", kServerPort));
+    host.OpenSocket(true);
+    ServerClient own;
+    own.name = "Host";
+    own.address = NetworkSystem::AddressFromText("127.0.0.1", kClientPort);
+    own.address.family = kNetFamilyLoopback;
+    ServerClient remote;
+    remote.name = "Bob";
+    remote.address = NetworkSystem::AddressFromText("10.0.0.7", kClientPort);
+    host.clients.push_back(std::move(own));
+    host.clients.push_back(std::move(remote));
+    UnsentPlayer player;
+    std::vector<std::string> seen;
+    host.onNewWorld = [&](const ServerGameSettings& settings) {
+        seen = {settings.worldName, env.vars.GetString("WorldSize"), env.vars.GetString("WorldTime"),
+                env.vars.GetString("WorldPace"), env.vars.GetString("WorldNpcPace"),
+                env.vars.GetString("QuelInvolvement"), env.vars.GetString("PersistentWorldName")};
+    };
+    env.vars.SetString("WorldSize", "1");
+    env.commands.Execute("newWorld 1 Easy Easy 2 1 Other 5 3 4 0 Heavy Keep", &host.clients[1], &player, true,
+                         true, true);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(env.vars.GetString("WorldSize"), "1");
+    env.commands.Execute("newWorld 1 Easy Easy 2 1 Other", &host.clients[0], &player, true, true, true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Other", "1", "", "", "", "", ""}));
+    env.commands.Execute("newWorld 1 Easy Easy 2 1 World 5 \"\" 4 0 Heavy \"Old Realm\"", &host.clients[0], &player,
+                         true, true, true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"World", "5", "", "4", "0", "Heavy", "Old Realm"}));
+    host.clients.clear();
+}
+
 // A ServerData past one piece leaves in pieces spaced by the client's own rate: 1300 bytes at 4,000 B/s
 // is a piece every 325 ms; a client without a rate gets them 10 ms apart.
 TEST(ServerHostDataTest, ThePiecesOfALargeServerDataAreSpacedByTheClientsRate)

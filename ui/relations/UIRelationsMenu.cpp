@@ -7,6 +7,7 @@
 #include "client/player/PlayerCovenantClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/CommandSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
@@ -297,6 +298,7 @@ void UIRelationsMenu::BuildCovenantCards()
             bar->SetStat("Other", "CovenantHealth", "CovenantMaxHealth");
             bar->SetHighlightText("$$CovenantLifestoneHealth$$\n");
             AddTo(menu, bar, i);
+            card->lifestone = bar;
         }
         UIWidget* solved = NewCardWidget(new UIWidget, Vec2(40, 40), Vec2(24, 24));
         IconOnly(*solved, "Textures/Icons/questCompleted.tga", UICondition::HasSolvedQuest, 0, 1.5f);
@@ -538,6 +540,19 @@ bool UIRelationsMenu::HandleMouseButton(int button, bool down, int x, int y)
     if (!down || !currentScreen || currentScreen != mainScreen)
         return false;
     CovenantCard* card = CardUnderPoint(float(x), float(y));
+    // The lifestone bar under the crest is the card's Lifestone button.
+    if (!card && button == 0)
+        for (int i = 0; i < std::min(covenantCount, kCardCount); ++i)
+        {
+            const CovenantCard* stone = cards[std::size_t(i)];
+            if (stone->lifestone && world->Covenant(i) && IsShownCard(i) && IsCovenantActive(i) &&
+                stone->lifestone->ContainsPoint(float(x), float(y)))
+            {
+                if (g_commandSystem)
+                    g_commandSystem->Execute(FormatString("selectLifestone %d", i), CommandSource::Interface);
+                return true;
+            }
+        }
     if (!card || !IsCovenantActive(card->covenant))
         return false;
     if (button == 1)

@@ -57,6 +57,7 @@ struct CovenantCard
     UIWidget* crest = nullptr;
     UIWidget* eliminatedText = nullptr;
     UIWidget* powerRank = nullptr; // null unless "ShowRankWidget"
+    UIWidget* lifestone = nullptr; // the lifestone bar, null unless made; a click selects the lifestone
     int covenant = -1;
     bool selected = false;
 };

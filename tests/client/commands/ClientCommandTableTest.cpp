@@ -280,8 +280,6 @@ struct InterfaceMenus
 
 // The windows other work brings, with the issue that brings each; a name leaves the list when its file lands.
 const std::map<std::string, std::string> kMenusStillMissing = {
-    {"HireSpy", "issue 157"},
-    {"Rumor", "issue 157"},
     {"NpcList", "issue 157 (the home's member list leads to ClanInfo)"},
     {"PickSkillTree", "issue 156 (the skill tree choice)"},
 };
@@ -329,18 +327,13 @@ const std::map<std::string, std::string> kUnnamedYet = {
     // The relations screens, intrigue, treaties and a new world's choices.
     {"chooseGoldAmount", "issue 157"}, {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},
     {"addAdventureToOffer", "issue 157"}, {"addItemToOffer", "issue 157"}, {"addTradeRouteToOffer", "issue 157"},
-    {"removeFromOffer", "issue 157"}, {"hireSpyPropagandaClient", "issue 157"},
-    {"hireSpyEspionageClient", "issue 157"}, {"hireSpySabotageClient", "issue 157"},
-    {"hireSpyPositiveRumorClient", "issue 157"}, {"hireSpyNegativeRumorClient", "issue 157"},
-    {"selectLifestone", "issue 157"}, {"ChoosePersistentWorldDefault", "issue 157"},
+    {"removeFromOffer", "issue 157"}, {"selectLifestone", "the covenant cards' lifestone bar, built in code"},
     {"getTradePlayerMoneyInfluence", "issue 157"}, {"getTradeOtherMoneyInfluence", "issue 157"},
     {"getTradePlayerInfluence", "issue 157"}, {"getTradeOtherInfluence", "issue 157"},
     {"getTradePlayerCrystals", "issue 157"}, {"getTradeOtherCrystals", "issue 157"},
-    {"getTradeOtherGold", "issue 157"}, {"getOtherKnownCovenantsFromPlanet", "issue 157"},
-    {"getAvailablePaceWorldModifiers", "issue 157"}, {"getAvailableNpcPaceWorldModifiers", "issue 157"},
-    {"getAvailableWorldSizes", "issue 157"}, {"getAvailableWorldTimes", "issue 157"},
-    {"getAvailableWorldShapes", "issue 157"}, {"getAvailableLeadershipInvolvement", "issue 157"},
-    {"getPersistentWorldNames", "issue 157"},
+    {"getTradeOtherGold", "issue 157"},
+    // A world's shape comes with its world entry; the content has no world per shape to choose.
+    {"getAvailableWorldShapes", "issue 157"},
 };
 
 TEST(ClientCommandTableTest, EveryInternalCommandListAndCheckHasAButtonOrAKey)

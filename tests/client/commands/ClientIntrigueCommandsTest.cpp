@@ -101,6 +101,18 @@ TEST_F(Intrigue, ASpyIsHiredWithMoneyEqualToItsCostFromAVendorOnly)
     g_userVarSystem->SetInt("spyCovenant1", 9);
     Run("hireSpyPropagandaClient");
     EXPECT_EQ(g_gameClient->m_lastNotice, "$$MustSelectCovenant$$");
+    // An empty choice, what the page's list leaves with no covenant to offer, is none and not covenant 0.
+    c.player.stats.Set(118, cost);
+    g_gameClient->m_lastNotice.clear();
+    g_userVarSystem->SetString("spyCovenant1", "");
+    Covenant(0).level = 3;
+    Run("hireSpyPropagandaClient");
+    EXPECT_EQ(g_gameClient->m_lastNotice, "$$MustSelectCovenant$$");
+    g_gameClient->m_lastNotice.clear();
+    g_userVarSystem->SetInt("spyCovenant2", 2);
+    g_userVarSystem->SetString("spyCovenant3", "");
+    Run("hireSpyNegativeRumorClient");
+    EXPECT_EQ(g_gameClient->m_lastNotice, "$$MustSelectCovenant$$");
     g_userVarSystem->SetInt("spyCovenant1", 2);
     Run("hireSpyEspionageClient"); // it costs nothing here: refused without a word
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"HireSpyPropaganda 0 2"});

@@ -143,6 +143,27 @@ TEST(FrontEndWorldsTest, TheNewWorldLineTakesTheFormAndQuotesAWorldNameOfTwoWord
     }
 }
 
+// Once the form's other choices are made they follow the world's name, in the order the host reads
+// them; an unmade one goes as an empty text, so a host in another process draws it as the form does.
+TEST(FrontEndWorldsTest, TheNewWorldLineCarriesTheFormsOtherChoicesOnceOneIsMade)
+{
+    WorldsEnvironment env;
+    env.Set("CovenantStartingLevel", "3");
+    env.Set("CovenantDifficultyLevel", "Hard");
+    env.Set("WorldDifficultyLevel", "Elite");
+    env.Set("NumCovenants", "6");
+    env.Set("MonsterStartingLevel", "10");
+    env.Set("WorldName", "World");
+    env.Set("WorldTime", "2");
+    EXPECT_EQ(front_end::BuildNewWorldLine(), "NewWorld 3 Hard Elite 6 10 World \"\" 2 \"\" \"\" \"\" \"\"");
+    env.Set("WorldSize", "4");
+    env.Set("WorldPace", "0");
+    env.Set("WorldNpcPace", "2");
+    env.Set("QuelInvolvement", "Heavy");
+    env.Set("PersistentWorldName", "$$NewPersistentWorld$$");
+    EXPECT_EQ(front_end::BuildNewWorldLine(), "NewWorld 3 Hard Elite 6 10 World 4 2 0 2 Heavy $$NewPersistentWorld$$");
+}
+
 // The new world's Start goes on only for a world a game can be made from; the refusal names the world.
 TEST(FrontEndWorldsTest, TheWorldCheckTakesOnlyAListedWorldAndNamesTheOneItRefuses)
 {

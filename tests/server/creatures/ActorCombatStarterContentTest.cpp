@@ -70,7 +70,7 @@ struct Skirmish : StarterArena
         outlaw->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 3);
         outlaw->position = WorldPos2(0, 110.0f, 100.0f);
         EXPECT_GE(game.AddEntity(outlaw, 0, false), 0);
-        outlaw->SetModelHandle(humanoid);
+        // No handle is given: the server loads the model its type names, as it does in a game.
         outlaw->activationTimer.remaining = 0.0f;
     }
     void Tick() { game.Update(kTick); }
@@ -117,18 +117,22 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawBesideAPlayerStrikesAtItsAttackSpa
         EXPECT_GT(a->DeathFadeTime, 0.0f);
         EXPECT_GT(a->RemoveFadeTime, 0.0f);
         EXPECT_FALSE(a->IdleSound.empty());
+        ASSERT_TRUE(s.outlaw->model.IsValid()) << "the server left the outlaw without its model";
         for (const char* animation : {"idle", "walk", "dying", "dead", "attack"})
             EXPECT_NE(s.outlaw->GetAnimationByName(animation), nullptr) << animation;
 
         s.hero->SetStat(CharacterStat::Defense, 0);
         std::vector<int> blows;
+        bool swung = false; // the animation its record hands the clients to replay
         for (int tick = 0; tick < 240; ++tick)
         {
             s.Refill();
             s.Tick();
             if (s.hero->health < 1000000)
                 blows.push_back(tick);
+            swung = swung || s.outlaw->currentAnimationName.rfind("attack", 0) == 0;
         }
+        EXPECT_TRUE(swung);
         const float spacing = float(s.outlaw->GetStat(CharacterStat::AttackSpeed)) / 1000.0f + 0.05f;
         ASSERT_GE(blows.size(), 3u) << "the outlaw never hit";
         // A miss skips a blow: the gaps are whole multiples of the spacing, to a tick.
@@ -271,7 +275,7 @@ struct SliceFight : StarterArena
                                              level, 0, false, false, 0, nullptr);
         outlaw->position = WorldPos2(0, x, 100.0f);
         EXPECT_GE(game.AddEntity(outlaw, 0, false), 0);
-        outlaw->SetModelHandle(humanoid);
+        // No handle is given: the server loads the model its type names, as it does in a game.
         outlaw->activationTimer.remaining = 0.0f;
         outlaws.emplace_back(outlaw);
         return outlaw;

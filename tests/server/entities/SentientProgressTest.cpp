@@ -76,6 +76,25 @@ TEST(SentientProgressTest, AGrantShowsItsFloatingTextToThePlayer)
     EXPECT_EQ(player->AddXp(1, XpSource::LockPicked, 1.0f), 25);
 }
 
+TEST(SentientProgressTest, APlayersHarderModesRaiseEveryGrantItEarns)
+{
+    SentientServer w;
+    auto* player = w.Make<Player>();
+    player->SetStat(CharacterStat::XpNeeded, 1000000);
+    const struct
+    {
+        bool unlucky;
+        bool poverty;
+        int granted;
+    } cases[] = {{false, false, 1000}, {true, false, 1050}, {false, true, 1050}, {true, true, 1100}};
+    for (const auto& c : cases)
+    {
+        player->SetPlayerFlag(Player::kFlagUnlucky, c.unlucky);
+        player->SetPlayerFlag(Player::kFlagPoverty, c.poverty);
+        EXPECT_EQ(player->AddXp(1, XpSource::Plain, 10.0f), c.granted) << c.unlucky << c.poverty;
+    }
+}
+
 TEST(SentientProgressTest, ALevelUpWhileDeadRaisesTheLevelButNotTheHealth)
 {
     SentientServer w;

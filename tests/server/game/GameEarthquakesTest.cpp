@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using servertest::ScopedLevelTable;
@@ -218,6 +219,35 @@ TEST(GameEarthquakesTest, ANoiseSurprisesItsMakerAndStartsAnAmbushOnlyOutsideTow
         actor.RemoveAllStatusEffects();
     }
     EXPECT_EQ(created, std::vector<std::string>{"BaseQuestAmbush"});
+}
+
+TEST(GameEarthquakesTest, AnAlarmBringsAnAmbushOnItsVictimByTheNoisesChanceOnlyOutsideTown)
+{
+    QuakeWorld world;
+    Game& game = *world.server.game;
+    world.levels.world.GetLevel(1)->area->TownLevel = true;
+    std::vector<std::pair<std::string, Entity*>> created;
+    game.createWorldQuest = [&created](const std::string& entry, Entity* about) { created.emplace_back(entry, about); };
+    const struct
+    {
+        int level;
+        float chance;
+        bool ambushed;
+    } cases[] = {{0, 1.0f, true}, {1, 1.0f, false}, {0, 0.0f, false}};
+    for (const auto& c : cases)
+    {
+        g_gameData->NoiseAmbushChance = c.chance;
+        created.clear();
+        Actor victim;
+        victim.position = WorldPos2(c.level, 50.0f, 50.0f);
+        game.RaiseAlarm(nullptr, &victim, 100.0f);
+        EXPECT_TRUE(victim.HasStatusEffect("StatusEffectSurprisePenalty")) << c.level;
+        if (c.ambushed)
+            EXPECT_EQ(created, (std::vector<std::pair<std::string, Entity*>>{{"BaseQuestAmbush", &victim}}));
+        else
+            EXPECT_TRUE(created.empty()) << c.level << " " << c.chance;
+        victim.RemoveAllStatusEffects();
+    }
 }
 
 TEST(GameEarthquakesTest, ReputationLinesCarryTheirSignAndSharedMoneyIsSplitRoundingUp)

@@ -4,6 +4,7 @@
 #include "core/MessageBuffer.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Gate.h"
 #include "server/entities/ItemGround.h"
@@ -150,6 +151,42 @@ TEST_F(WorldFileTest, OlderVersionsLoadWithoutTheFieldsTheyLacked)
         EXPECT_EQ(loaded.game->zombieThreat, c.zombie) << c.version;
         EXPECT_EQ(loaded.game->firstLevelBits.front(), c.bits) << c.version;
         EXPECT_EQ(SavedShrines(*loaded.game), 1) << c.version;
+    }
+}
+
+// The clan's kills are kept in the world file with its other settings and reach the clan that comes
+// back; a world saved before they were kept starts them at 0 and reads to its end as before.
+TEST_F(WorldFileTest, TheClansKillsSurviveTheWorldFileAndAnOlderWorldStartsThemAtZero)
+{
+    StarterWorldGame server;
+    CreateWorld(server);
+    Game& game = *server.game;
+    auto* clan = new PlayerCovenant;
+    game.AddCovenant(clan);
+    clan->kills = 14;
+    clan->lastValue = 3;
+    auto* hero = new Player;
+    hero->position = WorldPos2(0, 90.0f, 90.0f);
+    ASSERT_GE(game.AddEntity(hero, 0, false), 0);
+    hero->SetCovenant(clan);
+    server.host.localPlayerId = hero->entityId;
+    ASSERT_EQ(game.GetLocalPlayer(), hero);
+    // Both files first: a loaded game's end clears the globals the writer finds the local player by.
+    std::map<int, std::vector<unsigned char>> files;
+    for (const int version : {Game::kWorldFileVersion, Game::kFirstVersionWithClanKills - 1})
+        files[version] = Bytes(game, version);
+    server.host.localPlayerId = -1;
+    for (const auto& [version, bytes] : files)
+    {
+        StarterWorldGame loaded;
+        ASSERT_TRUE(Read(*loaded.game, bytes)) << version;
+        const bool kept = version >= Game::kFirstVersionWithClanKills;
+        EXPECT_EQ(loaded.game->pendingPlayerCovenant.kills, kept ? 14 : 0) << version;
+        EXPECT_EQ(loaded.game->pendingPlayerCovenant.lastValue, 3) << version;
+        EXPECT_EQ(SavedShrines(*loaded.game), 1) << version; // the rest of the file read as before
+        auto* back = new PlayerCovenant;
+        loaded.game->AddCovenant(back);
+        EXPECT_EQ(back->kills, kept ? 14 : 0) << version;
     }
 }
 

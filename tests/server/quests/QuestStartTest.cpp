@@ -8,6 +8,7 @@
 #include "gamedata/QuestDefinition.h"
 #include "server/FactionSystem.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
 #include "server/player/Player.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -178,6 +180,24 @@ QuestEscortUnhurtTest
 	Type Quest
 	QuestType Escort
 }
+ClassRecruitTest
+{
+	Type Class
+	Name Knight
+}
+ArchetypeNpcPotentialRecruitKnight
+{
+	Type MonsterArchetype
+	Npc 1
+	CanBeHurt 1
+}
+MonsterRecruitTest
+{
+	Type MonsterType
+	Archetype ArchetypeNpcPotentialRecruitKnight
+	MinLevel 1
+	MaxLevel 100
+}
 QuestDeliveryTest
 {
 	Type Quest
@@ -296,6 +316,13 @@ QuestEvidenceTest
 	Type Quest
 	QuestType Evidence
 	DefaultItem ChestQuestTest
+	HasWorldLevel 0
+}
+QuestIncomingTest
+{
+	Type Quest
+	QuestType IncomingObject
+	EasyToFind 1
 	HasWorldLevel 0
 }
 QuestHunter
@@ -849,6 +876,94 @@ TEST(QuestNpcTest, TheNpcQuestsPlaceTheirPeopleOrAreRejected)
     }
 }
 
+TEST(QuestNpcTest, AKidnappedNpcIsHeldCaptiveUntilFreedOrItsQuestGoes)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    MonsterType* wolf = g_gameData->FindMonsterType("WolfQuest");
+    ASSERT_NE(wolf, nullptr);
+    const auto kidnap = [&]() {
+        auto* victim = new Actor;
+        victim->SetArchetype(g_gameData->FindMonsterType("MonsterEscortTest"), 1);
+        victim->position = WorldPos2(0, 20.0f, 20.0f);
+        w.server.game->AddEntity(victim, 0, true);
+        Quest* quest = w.Add("QuestKidnappingTest");
+        quest->giver = victim;
+        quest->targetType = wolf;
+        quest->targetLevel = 1;
+        quest->CreateWorldObjects(false, nullptr);
+        EXPECT_FALSE(quest->setupFailed);
+        return std::make_pair(quest, victim);
+    };
+    // Freed by a player: the quest is solved and the captive goes free.
+    auto [rescued, first] = kidnap();
+    EXPECT_TRUE(first->IsCaptive());
+    EXPECT_TRUE(first->passive);
+    EXPECT_FALSE(first->IsFreeOfQuestControl());
+    rescued->OnRescue(first, w.player, true, false);
+    EXPECT_FALSE(first->IsCaptive());
+    EXPECT_FALSE(first->passive);
+    // Never freed: the quest's removal lets it go, so it is not held for ever.
+    auto [dropped, second] = kidnap();
+    ASSERT_TRUE(second->IsCaptive());
+    w.server.game->RemoveQuest(dropped->index);
+    EXPECT_FALSE(second->IsCaptive());
+    EXPECT_FALSE(second->passive);
+}
+
+TEST(QuestNpcTest, AnEscortBroughtToItsDestinationJoinsThePlayersCovenantByItsChance)
+{
+    std::list<QuestDefinition> definitions; // outlive the world's quests
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    // Clones are made of the recruit kinds, one per class.
+    g_gameData->LoadCharacterClasses();
+    g_gameData->MaxRecruits = 2;
+    auto* covenant = new PlayerCovenant;
+    w.server.game->AddCovenant(covenant);
+    w.player->covenantIndex = covenant->index;
+    covenant->leader = w.player;
+    const MonsterType* recruitKind = g_gameData->FindMonsterType("MonsterRecruitTest");
+    ASSERT_NE(recruitKind, nullptr);
+    for (const float chance : {1.0f, 0.0f})
+    {
+        SCOPED_TRACE(chance);
+        auto* traveller = new Actor;
+        traveller->SetArchetype(g_gameData->FindMonsterType("MonsterEscortTest"), 1);
+        traveller->position = WorldPos2(1, 30.0f, 30.0f); // on its destination
+        traveller->SetNameSeed(4242);
+        w.server.game->AddEntity(traveller, 0, true);
+        Quest* quest = w.Add("QuestEscortUnhurtTest");
+        QuestDefinition& d = definitions.emplace_back(*quest->definition);
+        d.AddNpcToCovenantChance = chance;
+        quest->definition = &d;
+        quest->target = traveller;
+        quest->targetLevel = 0;
+        quest->secondTargetLevel = 1;
+        const std::size_t before = covenant->members.size();
+
+        quest->TickType(0.05f, w.player);
+
+        EXPECT_TRUE(quest->solved);
+        std::vector<const Actor*> joined;
+        for (std::size_t i = before; i < covenant->members.size(); ++i)
+            if (const auto* member = covenant->members[i].GetAs<Actor>())
+                joined.push_back(member);
+        ASSERT_EQ(joined.size(), chance > 0.0f ? 1u : 0u);
+        if (!joined.empty())
+        {
+            // The clone is a recruit kind that carries the traveller's name.
+            EXPECT_EQ(joined[0]->monsterType, recruitKind);
+            EXPECT_EQ(joined[0]->nameSeed, traveller->nameSeed);
+            EXPECT_EQ(joined[0]->GetCovenant(), covenant);
+        }
+    }
+}
+
 TEST(QuestObjectsTest, AnAmbushFallsAroundItsSourceOnlyWhereAPlayerIsNear)
 {
     QuestStartWorld w;
@@ -885,6 +1000,43 @@ TEST(QuestObjectsTest, AnAmbushFallsAroundItsSourceOnlyWhereAPlayerIsNear)
                 EXPECT_LT(WorldPos2::Distance(monster->position, surprised->position), 100.0f);
             }
         EXPECT_EQ(CountLinesWith(w.Lines(), "QuestAnnounceAmbushTest"), 1);
+    }
+}
+
+TEST(QuestObjectsTest, WhatAQuestSendsPlayersToFindIsShownOnTheMapsAgainAfterALoad)
+{
+    std::list<QuestDefinition> definitions; // outlive the world's quests
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    MonsterType* wolf = g_gameData->FindMonsterType("WolfQuest");
+    const struct
+    {
+        const char* entry;
+        bool easyToFind; // the definition's own say, where it has one
+        bool shown;
+    } cases[] = {{"QuestTreasureTest", false, true}, {"QuestIncomingTest", true, true}, {"QuestIncomingTest", false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.entry) + (c.easyToFind ? " easy to find" : ""));
+        Quest* quest = w.Add(c.entry);
+        QuestDefinition& d = definitions.emplace_back(*quest->definition);
+        d.EasyToFind = c.easyToFind;
+        quest->definition = &d;
+        quest->targetType = wolf;
+        quest->targetLevel = 1;
+        quest->CreateWorldObjects(false, nullptr);
+        ASSERT_FALSE(quest->setupFailed);
+        Entity* found = quest->questObject.GetAs<Entity>();
+        if (!found)
+            found = quest->GetTarget();
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->stateFlag, c.shown);
+        // The flag is not saved with the entity: setting the quest up again after a load restores it.
+        found->stateFlag = false;
+        quest->CreateWorldObjects(true, nullptr);
+        EXPECT_EQ(found->stateFlag, c.shown);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/GameDataTestSupport.h"
 #include "gamedata/GameEnums.h"
 #include "ui/UITestSupport.h"
 #include "ui/widgets/UIList.h"
@@ -278,6 +279,36 @@ TEST_F(Relations, EliminatedCardsTakeNoClicksAndDrawNoLines)
     menu->HandleMouseButton(0, true, int(live.x), int(live.y));
     EXPECT_EQ(menu->currentScreen, menu->diplomacyScreen);
     EXPECT_EQ(menu->target, 1);
+}
+
+// With a lifestone object in the game, each card's lifestone bar is its Lifestone button: a left click
+// on a live covenant's bar selects that covenant's lifestone and opens no screen; an eliminated
+// covenant's bar takes no click.
+TEST_F(Relations, ALeftClickOnACardsLifestoneBarSelectsThatCovenantsLifestone)
+{
+    gamedatatest::ScopedDatabase db{gamedatatest::Text("ObjectCovenantLifestone\n{\n}\n")};
+    env.ui.ShowLifestoneWidget = true;
+    std::vector<std::string> selected;
+    env.console.commands.AddCommand([&](const CommandArguments& a) { selected.push_back(a.empty() ? "" : a[0]); },
+                                    "d", "selectLifestone", "covenantIndex", "");
+    menu = std::make_unique<UIRelationsMenu>();
+    menu->world = &world;
+    menu->sink = &sink;
+    menu->shown = true;
+    world.Add(true);
+    world.Add(true);
+    world.Add(true).eliminated = true;
+    menu->ShowSubMenu(menu->mainScreen);
+    Refresh();
+    ASSERT_NE(menu->cards[1]->lifestone, nullptr);
+    const Vec2 bar = At(1) + Vec2(0, 36); // the bar's middle, just below the crest
+    EXPECT_TRUE(menu->HandleMouseButton(0, true, int(bar.x), int(bar.y)));
+    EXPECT_EQ(selected, std::vector<std::string>{"1"});
+    EXPECT_EQ(menu->currentScreen, menu->mainScreen);
+    const Vec2 gone = At(2) + Vec2(0, 36);
+    EXPECT_FALSE(menu->HandleMouseButton(0, true, int(gone.x), int(gone.y)));
+    EXPECT_EQ(selected.size(), 1u);
+    env.ui.ShowLifestoneWidget = false;
 }
 
 TEST_F(Relations, ScreenCommandsSwitchScreensAndRefuseChartLinesOutOfRange)
