@@ -6,7 +6,7 @@
 
 #include <string>
 
-constexpr int kUIConditionCount = 275;
+constexpr int kUIConditionCount = 276; // the 275 of menu files, then HasGalaxy (the map's galaxy button)
 constexpr int kUIEntityCount = 12;
 constexpr int kUITextSourceCount = 238;
 constexpr int kUIColorSourceCount = 3;
@@ -77,7 +77,8 @@ extern const char* const kUIModeNames[kUIModeCount];
     X(HasCompletedLeadershipQuest) X(WinGamePreventedDiplomatic) X(WinGamePreventedMilitary) \
     X(WinGamePreventedEconomic) X(WinGamePreventedFear) X(WinGamePreventedLegend) X(EditorSaved) \
     X(CovenantRationingFood) X(CovenantOutOfFood) X(LowHealthPotions) X(InCovenantLevel) X(NonZeroStat) \
-    X(PlayerSelected) X(NoPlayerSelected) X(DifferentCovenant) X(QuestSelected) X(NoQuestSelected)
+    X(PlayerSelected) X(NoPlayerSelected) X(DifferentCovenant) X(QuestSelected) X(NoQuestSelected) \
+    X(HasGalaxy)
 
 #define LIFESTONE_UI_TEXT_SOURCES(X, GAP) \
     X(None) X(PlayerName) X(PlayerNameAndTitle) X(PlayerTitle) X(PlayerOptions) X(PlayerOptionsFull) \

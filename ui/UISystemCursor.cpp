@@ -201,22 +201,32 @@ bool UISystem::GetHighlightText(std::string& text, std::string& extra, Vec2& zon
         backgroundAlpha = 1.0f;
         return true;
     }
+    // The minimap's hovered marker, before a hover target silences the world.
+    const auto minimapTip = [&] {
+        if (!g_miniMap || g_miniMap->hovered < 0 || g_miniMap->tooltip.empty())
+            return false;
+        text = g_miniMap->tooltip;
+        extra.clear();
+        zonePosition = Vec2(g_miniMap->tooltipX, g_miniMap->tooltipY);
+        zoneSize = Vec2(g_miniMap->tooltipW, g_miniMap->tooltipH);
+        backgroundAlpha = 1.0f;
+        return true;
+    };
     Vec2 mouse = MousePosition();
     RefreshVisibleMenus(false, scratchVisible);
     ScratchVector<UIMenu*> asking(scratchVisible);
     for (UIMenu* menu : asking)
         if (HasMenu(menu) && menu->GetHighlightInfo(int(mouse.x), int(mouse.y), text, extra, zonePosition,
                                                      zoneSize, backgroundAlpha, maxWidth))
+        {
+            // A widget with nothing to say (one that only takes the mouse) lies over the map: the
+            // hovered marker keeps its tip.
+            if (text.empty() && extra.empty())
+                minimapTip();
             return true;
-    // The minimap's hovered marker, before a hover target silences the world.
-    if (g_miniMap && g_miniMap->hovered >= 0 && !g_miniMap->tooltip.empty())
-    {
-        text = g_miniMap->tooltip;
-        zonePosition = Vec2(g_miniMap->tooltipX, g_miniMap->tooltipY);
-        zoneSize = Vec2(g_miniMap->tooltipW, g_miniMap->tooltipH);
-        backgroundAlpha = 1.0f;
+        }
+    if (minimapTip())
         return true;
-    }
     if (GetWidgetUnderMouse(true))
     {
         text.clear();

@@ -310,3 +310,5 @@ extern WorldMap* g_worldMap;
 
 // The world map shows the galaxy, or the local player is in the gate map mode.
 bool IsGalaxyMapCondition();
+// The world places its levels in a galaxy, so the map has a galaxy view to offer.
+bool HasGalaxyCondition();

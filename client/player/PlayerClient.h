@@ -295,6 +295,8 @@ public:
 
     // --- NPC and object menus (PlayerClientMenus.cpp): the one place the action mode changes ---
     void OpenNpcMenu(int mode, bool force);
+    // The trade or quest talk whose own window was closed ends, as when the player walks off.
+    void EndTalkWithClosedWindow();
 
     // --- mouse actions in the world (PlayerClientMouse.cpp) ---
     bool OnMouseButton(int button, bool down, int x, int y);
@@ -583,6 +585,10 @@ public:
     bool talkingToCovenant = false; // a relations screen that addresses a covenant is open
     SafePointer hoverEntity;
     int actionMode = 0;
+    // The window a trade or quest talk opened, and its partner: that window's closing (Escape, or its own
+    // button) ends that talk. A later talk, or another partner, is not ended by an older window.
+    std::string talkWindow;
+    SafePointer talkPartner;
     int serverTargetIndex = -1;
     int tradeRequester = -1;
     int tradePartner = -1;

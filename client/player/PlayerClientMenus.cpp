@@ -19,16 +19,18 @@ namespace
 constexpr int kNpcTypeRecruit = 4, kNpcTypeVendorGuard = 9, kNpcTypeGambler = 10;
 constexpr float kNoticeX = 320.0f, kNoticeY = 100.0f, kNoticeSeconds = 5.0f;
 
-void Push(const char* name)
+// False when there is no such menu.
+bool Push(const char* name)
 {
     if (!g_uiSystem)
-        return;
+        return false;
     if (!g_uiSystem->FindMenu(name))
     {
         LogAtLevel(kLogWarning, FormatString("Menu %s not found\n", name));
-        return;
+        return false;
     }
     g_uiSystem->PushMenu(name);
+    return true;
 }
 
 void Pop(const char* name)
@@ -158,6 +160,16 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
     actionMode = mode;
     if (g_client)
         g_client->m_playerActionMode = actionMode;
+    talkWindow.clear();
+    talkPartner = nullptr;
+    // A trade or quest talk remembers the window it opened (see EndTalkWithClosedWindow).
+    auto talk = [&](const char* name) {
+        if (Push(name))
+        {
+            talkWindow = name;
+            talkPartner = e;
+        }
+    };
 
     switch (mode)
     {
@@ -245,12 +257,12 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
     case Vendor:
     {
         if (e && e->isNpc && e->givesQuests)
-            Push(e->HasNewQuestForPlayer() ? "VendorMenuWithQuests" : "VendorMenu");
+            talk(e->HasNewQuestForPlayer() ? "VendorMenuWithQuests" : "VendorMenu");
         else
         {
             if (g_uiSystem)
                 g_uiSystem->ShowMenu("BagControl", true);
-            Push("Buy-sell");
+            talk("Buy-sell");
         }
         ShowHelpTopic("Vendors");
         const int npcType = e ? e->GetNpcType() : -1;
@@ -283,18 +295,18 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
         if (!e)
             break;
         if (e->HasQuestMarker())
-            Push("QuestNpcMenu");
+            talk("QuestNpcMenu");
         else if (e->GetNpcType() == kNpcTypeRecruit)
-            Push("NpcPotentialRecruitMenu");
+            talk("NpcPotentialRecruitMenu");
         else if (e->GetQuestionQuest())
-            Push("QuestQuestion");
+            talk("QuestQuestion");
         else
-            Push("GetQuest");
+            talk("GetQuest");
         ShowHelpTopic("QuestGivers");
         break;
     case SolveQuest:
         if (e)
-            Push("SolveQuest");
+            talk("SolveQuest");
         break;
     case Rescue:
         Push("NpcRescueMenu");
@@ -314,4 +326,20 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
     default:
         break;
     }
+}
+
+void PlayerClient::EndTalkWithClosedWindow()
+{
+    if (talkWindow.empty())
+        return;
+    // The talk's partner changed without a new talk (a selection that keeps the mode): the window is
+    // no longer this talk's.
+    if (talkPartner.Get() != GetInteractionEntity())
+    {
+        talkWindow.clear();
+        talkPartner = nullptr;
+        return;
+    }
+    if (g_uiSystem && !g_uiSystem->IsMenuVisible(talkWindow))
+        OpenNpcMenu(ActionMode::None, false);
 }

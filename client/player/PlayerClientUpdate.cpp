@@ -137,6 +137,7 @@ void PlayerClient::Update(float dt)
     if ((actionMode == Vendor || actionMode == GetQuest || actionMode == SolveQuest) && target &&
         (target->GetMaxHealth() < 1 || target->GetHealth() < 1))
         OpenNpcMenu(None, false);
+    EndTalkWithClosedWindow();
     if (relations)
         OpenNpcMenu(Paused, false);
     if (IsStayStillHeld())

@@ -208,3 +208,25 @@ TEST(UISystemCursorTest, AHoveredMinimapMarkerGivesItsTextAndZone)
     EXPECT_FALSE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width));
     g_miniMap = nullptr;
 }
+
+// The HUD's widgets that only take the mouse lie over the minimap: they answer with nothing to say,
+// and the hovered marker keeps its tip; a widget with a tip of its own still comes first.
+TEST(UISystemCursorTest, AWidgetWithNothingToSayLeavesTheMinimapMarkerItsTip)
+{
+    CursorEnvironment env;
+    UIMenu* menu = env.Load("m", "name M\nvisible 1\nWidget { internalName Over size 20 20 blocksMouse 1 }\n");
+    ASSERT_NE(menu, nullptr);
+    MiniMap map;
+    g_miniMap = &map;
+    map.tooltip = "Waypoint";
+    map.hovered = 0;
+    std::string text, extra;
+    Vec2 zonePosition, zoneSize;
+    float alpha = 0.0f, width = 0.0f;
+    EXPECT_TRUE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width));
+    EXPECT_EQ(text, "Waypoint");
+    menu->FindWidget("Over")->highlightText = "a tip";
+    EXPECT_TRUE(env.ui.GetHighlightText(text, extra, zonePosition, zoneSize, alpha, width));
+    EXPECT_EQ(text, "a tip");
+    g_miniMap = nullptr;
+}

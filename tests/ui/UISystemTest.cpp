@@ -39,7 +39,8 @@ TEST(UISystemTest, BlinkPhaseAlternatesWithWholePeriods)
 TEST(UISystemTest, TheEnumTablesAreFilledAndLookedUpWithoutCase)
 {
     UISystem ui;
-    EXPECT_EQ(ui.conditionNames.Count(), 275);
+    EXPECT_EQ(ui.conditionNames.Count(), 276); // the menu files' 275, then the game's own HasGalaxy
+    EXPECT_EQ(ui.conditionNames.NameOf(275), "HasGalaxy");
     EXPECT_EQ(ui.textSourceNames.Count(), 238);
     EXPECT_EQ(ui.textSourceNames.NameOf(237), "ZombieThreatRate");
     EXPECT_EQ(ui.entityNames.NameOf(11), "SelectedCovenant");

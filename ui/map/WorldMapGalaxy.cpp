@@ -257,6 +257,11 @@ void WorldMap::DrawGalaxy()
     DrawKey();
 }
 
+bool HasGalaxyCondition()
+{
+    return g_worldMap && g_worldMap->GalaxyWidth() > 0.0f;
+}
+
 bool IsGalaxyMapCondition()
 {
     if (g_worldMap && g_worldMap->IsGalaxyMapShown())

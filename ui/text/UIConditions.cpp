@@ -796,6 +796,8 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         return UserVarBool("wm_npcLocations");
     case IsGalaxyMap:
         return IsGalaxyMapCondition();
+    case HasGalaxy:
+        return HasGalaxyCondition();
     case ExtraTextEvents:
         return g_graphicsSystem && !g_graphicsSystem->TextEvents().empty();
     case ShowingItems:

@@ -97,6 +97,59 @@ TEST_F(PlayerClientMenusTest, AnEnemyNearerThan200KeepsTheVendorShut)
     EXPECT_EQ(graphics.notices.size(), 1u) << "no second notice";
 }
 
+// Escape (or the window's own button) closed the talk's window but left the player trading or
+// talking with no window to do it in; another window's closing leaves the talk alone.
+TEST_F(PlayerClientMenusTest, ClosingTheTalksOwnWindowEndsTheTalk)
+{
+    for (const char* name : {"GetQuest", "SolveQuest"})
+    {
+        auto* menu = new UIMenu();
+        menu->name = name;
+        ui.AddMenu(menu);
+    }
+    EntityClient* partner = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    partner->maxHealth = partner->health = 10;
+    player.SetSelectedTarget(partner, false);
+    const struct
+    {
+        int mode;
+        const char* window;
+    } kTalks[] = {{ActionMode::Vendor, "Buy-sell"}, {ActionMode::GetQuest, "GetQuest"},
+                  {ActionMode::SolveQuest, "SolveQuest"}};
+    for (const auto& talk : kTalks)
+    {
+        player.OpenNpcMenu(talk.mode, false);
+        ui.PushMenu("NpcMenu");
+        ui.FindMenu("NpcMenu")->Hide();
+        player.Update(0.1f);
+        EXPECT_EQ(player.actionMode, talk.mode) << talk.window << ": another window closed";
+        ui.FindMenu(talk.window)->Hide();
+        player.Update(0.1f);
+        EXPECT_EQ(player.actionMode, ActionMode::None) << talk.window;
+    }
+}
+
+// With one merchant's window open, a click on another: the first window closes as the new talk
+// opens the same window again, and that talk goes on.
+TEST_F(PlayerClientMenusTest, ANewTalkOutlivesTheWindowOfTheOldOne)
+{
+    EntityClient* merchant = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    EntityClient* smith = env.AddEntity(3, 0.0f, 5.0f, 1.0f);
+    for (EntityClient* vendor : {merchant, smith})
+        vendor->maxHealth = vendor->health = 10;
+    player.SetSelectedTarget(merchant, false);
+    player.OpenNpcMenu(ActionMode::Vendor, false);
+    player.Update(0.1f);
+    player.SetSelectedTarget(smith, true);
+    EXPECT_FALSE(OnStack("Buy-sell")) << "the merchant's window closes with its talk";
+    player.OpenNpcMenu(ActionMode::Vendor, false);
+    for (int frame = 0; frame < 3; ++frame)
+        player.Update(0.1f);
+    EXPECT_EQ(player.actionMode, ActionMode::Vendor);
+    EXPECT_EQ(player.GetInteractionEntity(), smith);
+    EXPECT_TRUE(OnStack("Buy-sell"));
+}
+
 TEST_F(PlayerClientMenusTest, ModesCloseWhatTheyOpenedAndRepeatOnlyWhenForced)
 {
     player.OpenNpcMenu(ActionMode::Stash, false);

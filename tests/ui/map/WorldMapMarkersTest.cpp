@@ -187,6 +187,20 @@ TEST(WorldMapGalaxy, AnUnaffordableJumpShowsItsCostInTheWarningColour)
     EXPECT_EQ(WorldMap::JumpCostText(0, 0), "0");
 }
 
+// The map's galaxy button shows only in a world that has a galaxy to show.
+TEST(WorldMapConditions, AGalaxyExistsOnlyWhereTheWorldIsWide)
+{
+    EXPECT_FALSE(HasGalaxyCondition()) << "no map";
+    MarkerMap map;
+    g_worldMap = &map;
+    for (const auto& [width, expected] : {std::pair{100.0f, true}, {0.0f, false}, {-5.0f, false}})
+    {
+        map.galaxyWidth = width;
+        EXPECT_EQ(HasGalaxyCondition(), expected) << width;
+    }
+    g_worldMap = nullptr;
+}
+
 TEST(WorldMapConditions, TheOtherSidesFinalizeCountsOnlyForTheCurrentOffer)
 {
     PlayerClient player;
