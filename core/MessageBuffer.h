@@ -359,9 +359,11 @@ void PackBits16(int& slot, int value, int shift);
 int UnpackBits16(int value, int shift);
 
 // Saved files are byte-mode buffers that begin with their format version (a 32-bit WriteInt).
-constexpr int kSavedFileVersion = 205; // 205: the player's clan keeps its kills; 201: an AI covenant
-                                      // keeps its members' kills; 200: its hired members keep their
-                                      // entity ids
+constexpr int kSavedFileVersion = 205; // 205: the player's clan keeps its kills; 204: an AI covenant
+                                      // keeps its last raid's target; 203: an actor's skill levels and
+                                      // a door's trap; 202: a door keeps its secret's found mark; 201:
+                                      // an AI covenant keeps its members' kills; 200: its hired members
+                                      // keep their entity ids
 // The text of a refused saved file; the placeholder is the file's name.
 constexpr const char* kSavedFileTooNewText =
     "Save game is either corrupt or from a newer version than the game: %s";

@@ -629,6 +629,7 @@ void Door::Save(MessageBuffer& buffer)
     buffer.WriteString(requiredKey);
     buffer.WriteBool(stuck);
     buffer.WriteString(foundSecretEntry ? foundSecretEntry->Name() : std::string());
+    buffer.WriteBool(secretFound);
 }
 
 void Door::Load(int version, MessageBuffer& buffer)
@@ -647,4 +648,13 @@ void Door::Load(int version, MessageBuffer& buffer)
     stuck = buffer.ReadBool();
     const std::string entry = buffer.ReadString();
     foundSecretEntry = entry.empty() || !g_database ? nullptr : g_database->FindEntry(entry);
+    if (version < kFirstVersionWithFoundSecrets)
+        return;
+    if (buffer.RemainingBits() < 8 * 4)
+    {
+        PrintError("world file: saved door record is cut short before its found mark\n");
+        loadFailed = true;
+        return;
+    }
+    secretFound = buffer.ReadBool();
 }

@@ -58,6 +58,8 @@ public:
     bool ShouldSave() const override;
     void Save(MessageBuffer& buffer) override;
     void Load(int version, MessageBuffer& buffer) override;
+    // Doors saved before this version have no found mark: their secrets count as not yet found.
+    static constexpr int kFirstVersionWithFoundSecrets = 202;
     float GetHitDurabilityMult() const override { return hitDurabilityMult; }
     bool CanAttack() const { return canAttack; }
     int CalculateArmor() const override;

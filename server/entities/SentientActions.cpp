@@ -244,6 +244,7 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
         return;
     }
     const auto* weapon = ItemCast<const Item>(GetItem(kEquipmentGroup, kWeaponSlot));
+    const float againstTarget = skills->GetZombieDamageMult(this, target);
     for (int t = 0; t < kDamageTypeCount; ++t)
     {
         float s = t == DamageType::Physical ? GetStrengthDamageBonus() : 0.0f;
@@ -255,6 +256,7 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
         s += skills->GetDamageMult(this, skill, t);
         if (skill && skill->definition)
             s += skill->definition->GetDamageMult(skill->GetLevel(), t);
+        s += againstTarget;
         list.ScaleType(SignedMultToFactor(s), t);
     }
 }

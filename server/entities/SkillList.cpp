@@ -200,17 +200,12 @@ float SkillList::GetPassiveMaxDamagePercent(const EntityBase* owner, bool flag) 
 float SkillList::GetZombieDamageMult(const EntityBase* owner, const Entity* victim) const
 {
     const auto* actor = dynamic_cast<const Actor*>(victim);
-    float mult = 1.0f;
+    float sum = 0.0f;
     if (!actor || !actor->archetype || !actor->archetype->Zombie)
-        return mult;
+        return sum;
     ForUsable(owner, true,
-              [&](const Skill& skill, int level)
-              {
-                  // An unset factor (0) leaves the damage as it is.
-                  if (const float f = skill.definition->GetZombiesDamageMult(level); f != 0.0f)
-                      mult *= f;
-              });
-    return mult;
+              [&](const Skill& skill, int level) { sum += skill.definition->GetZombiesDamageMult(level); });
+    return sum;
 }
 
 float SkillList::GetStatPercent(const EntityBase* owner, int stat) const

@@ -45,8 +45,8 @@ public:
     void AddPassiveDamage(const EntityBase* owner, int pass, DamageList& list) const;
     // The passive skills' "StatMult" of MaxDamage (percent); 0 when flag is set.
     float GetPassiveMaxDamagePercent(const EntityBase* owner, bool flag) const;
-    // The passive skills' "ZombiesDamageMult" factors against a victim of a "Zombie" archetype, one
-    // after another; 1 for any other victim or without such a skill.
+    // The passive skills' "ZombiesDamageMult" against a victim of a "Zombie" archetype, summed as the
+    // other damage multipliers are (signed: 0.5 is half again as much); 0 for any other victim.
     float GetZombieDamageMult(const EntityBase* owner, const Entity* victim) const;
     // Every learned skill hears the owner's combat event.
     void OnOwnerEvent(const EntityBase* owner, const std::string& event, Entity* other, bool flag,

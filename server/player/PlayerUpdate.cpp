@@ -280,6 +280,13 @@ void Player::SetInteraction(int kind, int id)
         InterruptPendingActions();
         ResetToIdle();
     }
+    // Opening a container (a chest, a gate, a usable object) tries it: a chest starts its timed
+    // opening, which leaving the kind calls off. The reach is checked as for any request.
+    if (IsContainerKind(kind) && target && CanReach(target))
+    {
+        LogDeveloper(FormatString("Object opened - %s %d\n", target->GetEntryName().c_str(), target->entityId));
+        target->TryUse(this);
+    }
     // Operating an object (a door, a lever) uses it; operating it again, which the client reports as
     // the other of the two kinds, uses it once more. The client says it is in reach: the reach is
     // checked here as for any request.

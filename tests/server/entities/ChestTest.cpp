@@ -2,6 +2,7 @@
 
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "gamedata/InteractionKind.h"
 #include "net/EntityRecord.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
@@ -44,6 +45,12 @@ ChestPlain
 {
 	Type Chest
 	UsableObject 1
+}
+ChestSlow
+{
+	Type Chest
+	UsableObject 1
+	OpenTime 1
 }
 ChestTrapped
 {
@@ -327,6 +334,37 @@ TEST(ChestTest, OpeningTimeZeroOpensAtOnceAndGivesTheRewardLineWithItsSign)
         loss = loss || (line.rfind(FormatString("dmg %d -", c.player->entityId), 0) == 0 &&
                         line.find("$$rp$$") != std::string::npos);
     EXPECT_TRUE(loss);
+}
+
+// A click on a chest reaches the server as the opened-container kind of the player's input: entering
+// it tries the chest (a repeated report does nothing more), a chest out of reach is left alone, and
+// leaving the kind before a timed opening ends calls it off.
+TEST(ChestTest, OpeningAChestFromTheInputTriesItAndLeavingCallsOffItsTimedOpening)
+{
+    ChestWorld c;
+    auto tick = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            c.w.server.game->ProcessEvents(0.05f);
+    };
+    Chest* plain = c.Make("ChestPlain");
+    c.player->SetInteraction(InteractionKind::OpenedContainerAgain, plain->entityId);
+    EXPECT_FALSE(plain->closed);
+
+    Chest* far = c.Make("ChestPlain");
+    far->position = far->gridPosition = WorldPos2(0, 10.0f + 2.0f * Player::kRequestReach, 10.0f);
+    c.player->SetInteraction(InteractionKind::OpenedContainer, far->entityId);
+    EXPECT_TRUE(far->closed);
+
+    Chest* slow = c.Make("ChestSlow");
+    c.player->SetInteraction(InteractionKind::OpenedContainer, slow->entityId);
+    EXPECT_TRUE(slow->closed);
+    c.player->SetInteraction(InteractionKind::None, 0); // walked off before the opening ended
+    tick(1.5f);
+    EXPECT_TRUE(slow->closed);
+    c.player->SetInteraction(InteractionKind::OpenedContainer, slow->entityId);
+    c.player->SetInteraction(InteractionKind::OpenedContainer, slow->entityId); // the same report each frame
+    tick(1.5f);
+    EXPECT_FALSE(slow->closed);
 }
 
 TEST(ChestTest, LockedChestsNameTheirKeyAndOpenOnlyForACarriedKeyThatIsUsedUp)

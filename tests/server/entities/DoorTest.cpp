@@ -206,6 +206,61 @@ TEST(DoorTest, ASecretDoorPaysItsFinderOnce)
     EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), 1);
 }
 
+// A found secret door, closed and saved, keeps its found mark: loaded again and opened, it pays
+// nothing. A record of a version before the mark has none (the secret pays once more); a record of the
+// mark's version cut short before it refuses the file.
+TEST(DoorTest, ASavedFoundSecretStaysFoundAndAnOlderRecordHasNoMark)
+{
+    DoorWorld d;
+    Door* door = d.Make("DoorHidden");
+    door->Use(d.player);
+    door->Use(d.player);
+    door->Update(0.05f);
+    ASSERT_EQ(door->state, DoorState::Closed);
+    door->modelName = "Door/door.mdl"; // the fixture's door has none, and a door without one is not saved
+    ASSERT_TRUE(door->ShouldSave()); // a secret door is saved closed
+    MessageBuffer record;
+    door->Save(record);
+    const std::vector<unsigned char> full(record.data.begin(), record.data.end());
+    // The mark is the record's last field: an older record ends before it.
+    const std::vector<unsigned char> older(full.begin(), full.end() - 4);
+    struct Case
+    {
+        int version;
+        bool cut;
+        bool failed;
+        int secretsFound; // after opening the loaded door
+    };
+    const int current = Door::kFirstVersionWithFoundSecrets;
+    for (const Case& c : {Case{current, false, false, 1}, Case{current - 1, true, false, 2},
+                          Case{current, true, true, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.version << (c.cut ? " cut" : ""));
+        d.player->SetStat(CharacterStat::SecretsFound, 1);
+        MessageBuffer buffer;
+        buffer.data = c.cut ? older : full;
+        auto* loaded = new Door;
+        loaded->SetEntry(g_database->FindEntry("DoorHidden"));
+        testing::internal::CaptureStderr();
+        loaded->Load(c.version, buffer);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded->loadFailed, c.failed) << log;
+        EXPECT_EQ(log.find("cut short") != std::string::npos, c.failed) << log;
+        if (c.failed)
+        {
+            delete loaded;
+            continue;
+        }
+        loaded->position = loaded->gridPosition = WorldPos2(0, 10.0f, 10.0f);
+        d.w.server.game->AddEntity(loaded, 0, true);
+        ASSERT_EQ(loaded->state, DoorState::Closed);
+        loaded->Use(d.player);
+        EXPECT_EQ(loaded->state, DoorState::Open);
+        EXPECT_EQ(d.player->GetStat(CharacterStat::SecretsFound), c.secretsFound);
+        d.w.server.game->PostDelete(loaded, 0.0f);
+    }
+}
+
 // A click on a door reaches it as the operate kind of the player's input: the first report uses it,
 // the "again" kind uses it once more, a repeated report of the same kind does nothing, and a door out
 // of reach is left alone.

@@ -1,7 +1,9 @@
 #include "server/entities/SentientTestSupport.h"
 
 #include "gamedata/DamageList.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/SkillDefinition.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/ItemTestSupport.h"
 #include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
@@ -193,5 +195,41 @@ TEST(SentientHealthTest, SkillsAndItemsAddTheirPowerGainsAndDamageFactors)
         EXPECT_FLOAT_EQ(burn->min, 15.0f) << c.passive;
         EXPECT_FLOAT_EQ(burn->max, 30.0f) << c.passive;
         EXPECT_FLOAT_EQ(cold->max, 20.0f) << c.passive; // the other types keep theirs
+    }
+}
+
+// Pass 2's multiplier against the target: a passive "ZombiesDamageMult 0.5" makes every type 1.5x on
+// a victim of a "Zombie" archetype and leaves any other victim's damage as it is.
+TEST(SentientHealthTest, ThePassiveFactorAgainstZombiesScalesEveryTypeOnlyOnAZombie)
+{
+    SkillDefinition bane;
+    bane.BasicSkill = true;
+    bane.Passive = true;
+    bane.ZombiesDamageMult = 0.5f;
+    SentientServer w;
+    Sentient* caster = w.Make("ClassFixture");
+    caster->skills->AddSkill(&bane, caster, 0, 0, true, 1);
+    struct Case
+    {
+        bool zombie;
+        float max; // of 20
+    };
+    for (const Case c : {Case{true, 30.0f}, Case{false, 20.0f}})
+    {
+        MonsterArchetype archetype;
+        archetype.Zombie = c.zombie;
+        Actor victim;
+        victim.archetype = &archetype;
+        DamageList list;
+        list.AddRange(DamageType::Fire, 10, 20);
+        list.AddRange(DamageType::Cold, 10, 20);
+        caster->ApplyDamageContributions(2, nullptr, &victim, list);
+        for (const int type : {DamageType::Fire, DamageType::Cold})
+        {
+            const DamageRange* range = list.FindOrAdd(type, false);
+            ASSERT_NE(range, nullptr);
+            EXPECT_FLOAT_EQ(range->max, c.max) << c.zombie << " " << type;
+        }
+        victim.archetype = nullptr;
     }
 }

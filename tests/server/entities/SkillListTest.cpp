@@ -94,7 +94,7 @@ TEST(SkillListTest, PassiveSkillsAddTheirOwnDamageAndTheirShareAgainstZombies)
         bool zombie;
         float mult;
     };
-    for (const Case& k : {Case{true, 1.5f}, Case{false, 1.0f}})
+    for (const Case& k : {Case{true, 1.5f}, Case{false, 0.0f}})
     {
         MonsterArchetype archetype;
         archetype.Zombie = k.zombie;
@@ -103,5 +103,5 @@ TEST(SkillListTest, PassiveSkillsAddTheirOwnDamageAndTheirShareAgainstZombies)
         EXPECT_FLOAT_EQ(list.GetZombieDamageMult(nullptr, &victim), k.mult) << k.zombie;
         victim.archetype = nullptr;
     }
-    EXPECT_FLOAT_EQ(list.GetZombieDamageMult(nullptr, nullptr), 1.0f);
+    EXPECT_FLOAT_EQ(list.GetZombieDamageMult(nullptr, nullptr), 0.0f);
 }
