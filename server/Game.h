@@ -1497,6 +1497,9 @@ public:
     // A covenant definition of the world's difficulty, neither rebels nor in the game yet; none when
     // every one is taken.
     const CovenantDefinition* PickUnusedCovenantDefinition() const;
+    // A covenant definition of the world's difficulty that no living covenant holds (an eliminated
+    // one's may come back); none when every one is held.
+    const CovenantDefinition* PickFreeCovenantDefinition() const;
     // Every live AI covenant weighs the help the quest's giver covenant got from the solver.
     void NotifyQuestRewardJealousy(const Quest* quest, Entity* solver);
     // Every AI covenant's own quest record: a copy of the quest, or empty again.

@@ -214,7 +214,6 @@ constexpr int kFirstVersionWithOutings = 197;
 constexpr int kFirstVersionWithKnowledge = 197;
 constexpr int kFirstVersionWithMembers = 198;
 constexpr int kFirstVersionWithOffers = 199;
-constexpr int kFirstVersionWithKills = 201;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -284,6 +283,8 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
         SaveOffers(buffer);
     if (version >= kFirstVersionWithKills)
         buffer.WriteInt(kills);
+    if (version >= kFirstVersionWithLastRaidTarget)
+        buffer.WriteInt(lastRaidTargetIndex);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -389,5 +390,17 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         return false;
     }
     kills = std::max(0, buffer.ReadInt());
+    // An older world kept no last target: any covenant may be raided at once, as before.
+    lastRaidTargetIndex = -1;
+    if (version < kFirstVersionWithLastRaidTarget)
+        return true;
+    if (buffer.RemainingBits() < 32)
+    {
+        PrintError(FormatString("Covenant record: the last raid's target is cut short (byte %d)", buffer.position));
+        return false;
+    }
+    lastRaidTargetIndex = buffer.ReadInt();
+    if (lastRaidTargetIndex < -1 || lastRaidTargetIndex >= kMaxCovenants)
+        lastRaidTargetIndex = -1;
     return true;
 }

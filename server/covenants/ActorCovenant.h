@@ -282,6 +282,8 @@ public:
     int keptRelationIndex = -1;
 
     // The world-file record, in the layout of the version given.
+    static constexpr int kFirstVersionWithKills = 201;
+    static constexpr int kFirstVersionWithLastRaidTarget = 204;
     void Save(MessageBuffer& buffer, int version) const;
     void Save(MessageBuffer& buffer) const; // the current layout
     // False (with a logged error) when the record does not fit the data left.

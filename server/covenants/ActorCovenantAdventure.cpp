@@ -18,6 +18,7 @@
 #include "server/entities/Chest.h"
 #include "server/entities/Item.h"
 #include "world/World.h"
+#include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
 
 #include <algorithm>
@@ -345,12 +346,18 @@ void ActorCovenant::SimulateBattles()
             a->AddXp(level ? level->monsterLevel : GetLevel(), kXpKindQuest, Draw(d->QuestXpMultMin, d->QuestXpMultMax));
         }
         if (g_spawnSystem && Uniform() < d->ChestChancePerBattle)
-            if (Chest* chest = g_spawnSystem->CreateChest(record->activityLevel, nullptr, 0))
-            {
-                chest->position = a->position;
-                LootChest(*this, a, *chest);
-                delete chest;
-            }
+        {
+            // As many chests as a block of the level's area holds: the battle's roll stands for the block's.
+            const Level* level = g_world ? g_world->GetLevel(record->activityLevel) : nullptr;
+            const int chests = level && level->area ? level->area->RollChestCount(true, 1.0f) : 1;
+            for (int k = 0; k < chests; ++k)
+                if (Chest* chest = g_spawnSystem->CreateChest(record->activityLevel, nullptr, 0))
+                {
+                    chest->position = a->position;
+                    LootChest(*this, a, *chest);
+                    delete chest;
+                }
+        }
     }
     battleTimer.Start();
 }

@@ -13,6 +13,7 @@
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "world/World.h"
@@ -408,14 +409,9 @@ DatabaseEntry* SpawnSystem::PickRandomTechnology(int level)
 
 Item* SpawnSystem::CreateGuardItem(int level, int rarity)
 {
-    (void)rarity;
-    MonsterType* type = PickRandomGuardType(std::max(1, level - 2), level + 2);
-    DatabaseEntry* contract = type ? type->GuardItem : nullptr;
-    if (!contract)
-        return nullptr;
-    Item* item = NewItemOf(contract);
-    item->SetBoundEntry(type->Entry);
-    return item;
+    // The vendors' guard item: its level and rarity set its price and upkeep, without which it is
+    // worth nothing to a covenant's house.
+    return Vendor::CreateGuardItem(level, rarity);
 }
 
 ItemGround* SpawnSystem::DropOrDelete(Item* item, const WorldPos2& position, bool playFall)

@@ -336,6 +336,29 @@ const CovenantDefinition* Game::PickUnusedCovenantDefinition() const
     return candidates[std::size_t(pick)];
 }
 
+const CovenantDefinition* Game::PickFreeCovenantDefinition() const
+{
+    if (!g_gameData)
+        return nullptr;
+    const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
+    std::vector<const CovenantDefinition*> candidates;
+    for (const CovenantDefinition* definition : g_gameData->CovenantDefinitions)
+    {
+        if (!definition || definition->MinDifficultyLevel > difficulty)
+            continue;
+        const bool held = std::any_of(covenants.begin(), covenants.end(), [definition](const Covenant* covenant) {
+            return covenant && !covenant->eliminated && covenant->GetDefinition() == definition;
+        });
+        if (!held)
+            candidates.push_back(definition);
+    }
+    if (candidates.empty())
+        return nullptr;
+    const int n = int(candidates.size());
+    const int pick = g_random ? std::min(int(g_random->Float(0) * float(n)), n - 1) : 0;
+    return candidates[std::size_t(pick)];
+}
+
 void Game::CopyQuestToAICovenants(const Quest* quest)
 {
     if (!quest || !quest->IsValid())

@@ -3,9 +3,13 @@
 #include "server/quests/Quest.h"
 #include "server/quests/QuestNotices.h"
 
+#include "content/DatabaseEntry.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
@@ -15,12 +19,15 @@
 #include "server/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 constexpr int kPersonalNotice = 2;
 constexpr int kWorldNotice = 4;
 constexpr int kRefusalNotice = 5;
+constexpr int kColonistsItemGroup = InventoryGroupIndex::Equipment; // the colonists' goods are worn
+constexpr int kColonistsShipKind = 3;  // the ship whose worth sets the colonists' minerals
 
 void ToPlayer(const Player* player, int type, const std::string& text)
 {
@@ -110,15 +117,51 @@ bool Quest::AcceptDelivery(Entity* player, Entity* npc)
 bool Quest::OnColonize(Player* player, Entity* npc)
 {
     const Entity* giverEntity = GetGiver();
-    const Covenant* own = giverEntity ? giverEntity->GetCovenant() : nullptr;
+    Covenant* own = giverEntity ? giverEntity->GetCovenant() : nullptr;
+    auto* giverSide = dynamic_cast<ActorCovenant*>(own);
     if (!player || !npc || ended || solved || questType != QuestType::Colonize || npc != target.Get() ||
-        player->FindQuestSlot(index) < 0 || !dynamic_cast<const ActorCovenant*>(own) || !g_game)
+        player->FindQuestSlot(index) < 0 || !giverSide || !g_game || !definition)
         return false;
+    const QuestDefinition& d = *definition;
     g_game->SolveQuest(index);
-    // Founding a covenant from the colonists comes with the covenants' own founding.
-    if (!OnlyChat())
-        ToEveryone(kWorldNotice, LIFESTONE_TEXT_KEY("NewRaceTrick", "%s %s", Game::SanitizePlayerText(own->GetName()).c_str(),
-                                                    DisplayName(SentientCast<const Sentient>(npc)).c_str()));
+    auto* colonist = dynamic_cast<Actor*>(npc);
+    if (RollCrossRace(hasParent ? g_game->GetQuest(linkedQuestId) : nullptr))
+    {
+        const CovenantDefinition* free = g_game->PickFreeCovenantDefinition();
+        Covenant* founded = free && colonist ? g_game->FoundCovenant(colonist, free->GetEntry()->Name(),
+                                                                     d.SubracePlayerRelationBoost, nullptr)
+                                             : nullptr;
+        if (founded)
+        {
+            founded->SetRelation(giverSide->index, 100.0f);
+            giverSide->SetRelation(founded->index, 100.0f);
+            g_game->SetCovenantRelation(founded->index, giverSide->index, CovenantTreaty::Alliance, false, nullptr);
+        }
+        else
+        {
+            if (!OnlyChat())
+                ToEveryone(kWorldNotice,
+                           LIFESTONE_TEXT_KEY("NewRaceTrick", "%s %s", Game::SanitizePlayerText(own->GetName()).c_str(),
+                                              DisplayName(SentientCast<const Sentient>(npc)).c_str()));
+            g_game->AnnounceColonization(colonist, giverSide);
+        }
+    }
+    else
+        g_game->AnnounceColonization(colonist, giverSide);
+    int paid = 0;
+    InventoryBase* inventory = player->GetInventory();
+    InventoryGroup* bag = inventory && d.DefaultItem ? inventory->GetGroup(kColonistsItemGroup) : nullptr;
+    if (const int slot = bag ? bag->FindItemOfEntry(d.DefaultItem) : -1; slot >= 0)
+    {
+        paid = bag->GetItem(slot)->GetValue(true);
+        bag->DeleteItem(slot);
+    }
+    if (d.MineralsForShip && g_gameData)
+    {
+        const int shipValue = giverSide->GetLastShipValue(kColonistsShipKind);
+        const float worth = float(std::max(2 * paid, shipValue)) * g_gameData->RaceShipMineralCostMult;
+        player->SetStat(CharacterStat::Minerals, player->GetStat(CharacterStat::Minerals) + int(std::ceil(worth)));
+    }
     return true;
 }
 

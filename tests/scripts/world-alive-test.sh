@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The AI covenants live over two game hours of walking, covenants, roaming and quests taken: one seed runs in
 # two processes side by side and the runs match; the HOUR lines show an AI lifestone below its maximum (or
-# destroyed) and an AI covenant with influence and income above 0; no covenant raids one
-# target again within 180 game minutes of its last raid's end (RAID lines); and no pair of AI covenants has
-# stood above the peace need for more than 61 minutes in a row (a proposal starts the count again).
+# destroyed), an AI covenant with influence and income above 0 and one that researched a technology by
+# hour 2; no covenant raids one target again within 180 game minutes of its last raid's end (RAID lines);
+# and no pair of AI covenants has stood above the peace need for more than 61 minutes in a row (a proposal
+# starts the count again).
 #   world-alive-test.sh <lifestone-world-run> [seed]
 set -euo pipefail
 runner=$1
@@ -25,6 +26,8 @@ awk '$1 == "HOUR" && $5 == 1 { split($13, l, "/")
      END { exit found ? 0 : 1 }' "$out" || fail "no AI lifestone below its maximum nor destroyed"
 awk '$1 == "HOUR" && $5 == 1 && $11 + 0 > 0 && $9 + 0 > 0 { found = 1 } END { exit found ? 0 : 1 }' "$out" ||
   fail "no AI covenant with influence and income above 0"
+awk '$1 == "HOUR" && $5 == 1 && $2 <= 2 && $18 == "researched" && $19 + 0 > 0 { found = 1 } END { exit found ? 0 : 1 }' "$out" ||
+  fail "no AI covenant researched a technology by hour 2"
 # 180 game minutes are 216,000 ticks of 50 ms.
 awk '$1 == "RAID" && $5 == "end" { last[$3 " " $4] = $2 }
      $1 == "RAID" && $5 == "start" && ($3 " " $4) in last && $2 - last[$3 " " $4] < 216000 {
@@ -33,4 +36,4 @@ awk '$1 == "RAID" && $5 == "end" { last[$3 " " $4] = $2 }
 awk '$1 == "HOUR" && $5 == 1 { for (f = 21; f <= NF; ++f) { n = split($f, p, ":"); if (n == 5 && p[5] + 0 > 61) {
        print "too long above the peace need: " $0; bad = 1 } } }
      END { exit bad ? 1 : 0 }' "$out" || fail "an AI pair stood above the peace need past 61 minutes"
-echo "PASS the AI covenants live: raids wound, taxes pay, wars end"
+echo "PASS the AI covenants live: raids wound, taxes pay, covenants research, wars end"

@@ -3,6 +3,7 @@
 // brings.
 #include "server/game/StarterWorldGame.h"
 
+#include "core/MessageBuffer.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -216,4 +217,57 @@ TEST_F(ActorCovenantAliveTest, AMembersExperienceBringsInfluenceByItsKindUpToThe
     c.influencePools = {g_gameData->MaxInfluence, 0, 0, 0};
     hero->AddXp(1, XpSource::Combat, 1.0f);
     EXPECT_EQ(c.GetInfluence(), g_gameData->MaxInfluence);
+}
+
+// The last raid's target goes into the world file with the raid's end, so a loaded world spares it as
+// long as the running one would; a world saved before it was kept loads with no last target.
+TEST_F(ActorCovenantAliveTest, TheLastRaidsTargetIsSparedAfterALoadAndAnOlderWorldSparesNone)
+{
+    AliveWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GE(w.ai_.size(), 3u);
+    ActorCovenant& raider = *w.ai_[0];
+    const int last = w.ai_[1]->index;
+    const int other = w.ai_[2]->index;
+    raider.SetRelation(last, -100.0f);
+    raider.RequestRaid(w.ai_[1], w.ai_[1]);
+    ASSERT_EQ(raider.raidTarget, last);
+    raider.EndRaid();
+    ASSERT_EQ(raider.lastRaidTargetIndex, last);
+    Game& game = *w.server.game;
+    game.elapsed = GameTime::AddSeconds(raider.lastRaidEnd, 179.0f * 60.0f);
+    auto* d = const_cast<CovenantDefinition*>(raider.GetDefinition());
+    const float lately = d->RaidChanceMultRaidedLately;
+    d->RaidChanceMultRaidedLately = 1.0f;
+    constexpr int kBefore = ActorCovenant::kFirstVersionWithLastRaidTarget - 1;
+    for (const int version : {kSavedFileVersion, kBefore})
+    {
+        MessageBuffer saved;
+        raider.Save(saved, version);
+        auto* back = new ActorCovenant;
+        game.AddCovenant(back);
+        back->lastRaidTargetIndex = other; // the load sets it either way
+        saved.position = 0;
+        ASSERT_TRUE(back->Load(saved, version)) << version;
+        EXPECT_EQ(saved.RemainingBits(), 0) << version;
+        EXPECT_EQ(back->lastRaidTargetIndex, version == kBefore ? -1 : last) << version;
+        // The loaded record in the raider's place: the same covenant after a load.
+        raider.lastRaidTargetIndex = back->lastRaidTargetIndex;
+        raider.lastRaidEnd = back->lastRaidEnd;
+        for (int i : {last, other})
+            raider.SetRelation(i, -100.0f);
+        EXPECT_EQ(raider.ShouldStartRaid(last, true, 0.0f), version == kBefore) << version;
+        EXPECT_TRUE(raider.ShouldStartRaid(other, true, 0.0f)) << version;
+    }
+    d->RaidChanceMultRaidedLately = lately;
+
+    // A target index out of range in the file is no target.
+    raider.lastRaidTargetIndex = ActorCovenant::kMaxCovenants;
+    MessageBuffer bad;
+    raider.Save(bad, kSavedFileVersion);
+    auto* back = new ActorCovenant;
+    game.AddCovenant(back);
+    bad.position = 0;
+    ASSERT_TRUE(back->Load(bad, kSavedFileVersion));
+    EXPECT_EQ(back->lastRaidTargetIndex, -1);
 }

@@ -288,8 +288,9 @@ TEST_F(ActorCovenantOffersTest, APendingOfferIsKeptInTheRecordWithItsTimeAndRese
     back->UpdatePendingOffers(Covenant::kOfferPeriod);
     EXPECT_FALSE(back->HasPendingOffer(t.other->index));
 
+    // The kill count and the last raid's target close the record: 8 bytes more reach into the offer.
     auto cut = saved.data;
-    cut.resize(cut.size() - 8);
+    cut.resize(cut.size() - 16);
     MessageBuffer shortened;
     shortened.data = cut;
     ActorCovenant refused;
@@ -324,7 +325,7 @@ TEST_F(ActorCovenantOffersTest, TheKillsSurviveASaveAndAnOlderWorldStartsThemAtZ
 {
     Traders t;
     t.ai->kills = 12;
-    constexpr int kBeforeKills = 200; // the last version without the kills (they came with 201)
+    constexpr int kBeforeKills = ActorCovenant::kFirstVersionWithKills - 1; // the last version without them
     for (const int version : {kSavedFileVersion, kBeforeKills})
     {
         MessageBuffer saved;

@@ -2,6 +2,7 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "gamedata/GameData.h"
 #include "server/entities/Item.h"
 #include "support/ChildProcess.h"
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -137,8 +139,9 @@ TEST_F(ItemGenerationTest, RaritiesPickTheirTablesAndModifierCounts)
         {
             EXPECT_TRUE(DatabaseEntry::GetBool(unique->GetEntry(), "Unique")) << unique->GetEntry()->Name();
         }
+        // A guard item comes at its own chance whatever the rarity asked: the vendors' guard of the level.
         const auto legendary = Generate(*spawns, 22, false, nullptr, ItemRarity::Legendary, ItemRarity::Legendary);
-        if (legendary)
+        if (legendary && !legendary->IsGuardItem())
         {
             EXPECT_TRUE(legendary->IsSpecialRarity()) << legendary->GetEntry()->Name();
         }
@@ -201,4 +204,32 @@ TEST_F(ItemGenerationTest, OneSeedGivesTheSameItemsInTwoProcesses)
     const std::string here = digest();
     EXPECT_GT(here.size(), 1000u);
     EXPECT_EQ(child, here);
+}
+
+// A guard item among the generated ones is the vendors' own: a guard of a level, with a price and an
+// upkeep, where a bare contract would be worth nothing to a covenant's house.
+TEST_F(ItemGenerationTest, AGeneratedGuardItemHasALevelAndAWorth)
+{
+    GameData& data = *g_gameData;
+    const float money = data.MoneyChance, crafting = data.CraftingItemChance, guard = data.GuardItemChance;
+    data.MoneyChance = data.CraftingItemChance = 0.0f;
+    data.GuardItemChance = 1.0f;
+    std::vector<std::unique_ptr<Item>> made;
+    for (const int level : {3, 12, 30})
+        for (int i = 0; i < 5; ++i)
+            made.push_back(Generate(*spawns, level, false, nullptr, 0, 0));
+    data.MoneyChance = money;
+    data.CraftingItemChance = crafting;
+    data.GuardItemChance = guard;
+    int guards = 0;
+    for (const std::unique_ptr<Item>& item : made)
+    {
+        if (!item)
+            continue;
+        ASSERT_TRUE(item->IsGuardItem()) << Describe(*item);
+        ++guards;
+        EXPECT_GT(item->ItemLevel, 0) << Describe(*item);
+        EXPECT_GT(item->GetValue(true), 0) << Describe(*item);
+    }
+    EXPECT_GT(guards, 0);
 }

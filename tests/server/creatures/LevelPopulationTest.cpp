@@ -199,9 +199,9 @@ std::string RecordedRun()
 // position and sets up their level records first, and when the AI covenants began buying guards with
 // the guard contracts priced by their level, and when townsfolk stopped lying in wait, and when the
 // starter stacks took the followers', raiders', minions' and lifestone behaviours and a lever its
-// tinkerer, and when the AI covenants began visiting their homes each step): the kept values must not
-// move it.
-constexpr std::uint64_t kRecordedRun = 12125570527299913815ull;
+// tinkerer, and when the AI covenants began visiting their homes each step, and when technologies went
+// up to level 45 and a generated guard item became the vendors' own): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 5917212940577278984ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

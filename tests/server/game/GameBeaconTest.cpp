@@ -1,10 +1,12 @@
 #include "server/game/StarterWorldGame.h"
 
 #include "content/Database.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/FactionSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/CovenantNews.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Trigger.h"
 #include "server/player/Player.h"
 
@@ -122,4 +124,53 @@ TEST_F(GameBeaconTest, ABeaconRemovedFromTheWorldFreesItsCovenantOnly)
     w.server.game->DeleteEntity(marker, true);
     EXPECT_EQ(w.merchants->beacon.Get(), nullptr);
     EXPECT_EQ(w.merchants->beaconWait, 0.0f);
+}
+
+// With room for three in the fleet and five idle scouts far from any player, one dispatch sends the
+// first three scouts in member order to the beacon, as its guards, and the fleet is full; a second
+// dispatch sends nobody more.
+TEST_F(GameBeaconTest, ADispatchSendsTheFirstIdleScoutsUpToTheFleetsSize)
+{
+    constexpr int kScout = 1, kGuard = 3, kBeaconShip = 10;
+    BeaconWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_NE(w.merchants, nullptr);
+    Game& game = *w.server.game;
+    w.Place(w.merchants->GetDefinitionEntry());
+    const Entity* marker = w.merchants->beacon.GetAs<Entity>();
+    ASSERT_NE(marker, nullptr);
+    // The starting ships stand guard, which only an empty fleet's second pass would take.
+    for (const SafePointer& m : w.merchants->members)
+        if (auto* a = m.GetAs<Actor>(); a && !a->HasRecruitData())
+            a->covenantTask = kGuard;
+    const WorldPos2 far(w.player->position.cell, w.player->position.x + 1500.0f, w.player->position.y + 1500.0f);
+    std::vector<Actor*> scouts;
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* scout = new Actor;
+        game.AddEntity(scout, far.cell, true);
+        scout->SetPosition(WorldPos2(far.cell, far.x + 60.0f * float(i), far.y));
+        scout->covenantIndex = w.merchants->index;
+        w.merchants->AddMember(scout);
+        scout->covenantTask = kScout;
+        scouts.push_back(scout);
+    }
+    const float savedMax = g_gameData->MaxBeaconFleet;
+    g_gameData->MaxBeaconFleet = 3;
+    w.merchants->SendBeaconFleet();
+    for (std::size_t i = 0; i < scouts.size(); ++i)
+    {
+        const bool sent = i < 3;
+        EXPECT_EQ(scouts[i]->covenantTask, sent ? kBeaconShip : kScout) << i;
+        if (sent)
+        {
+            EXPECT_LT(WorldPos2::Distance(scouts[i]->position, marker->position), 500.0f) << i;
+            EXPECT_EQ(scouts[i]->guardPosition.x, scouts[i]->position.x) << i;
+        }
+    }
+    EXPECT_TRUE(w.merchants->beaconFleetFull);
+    EXPECT_FALSE(w.merchants->IsGatheringBeaconFleet());
+    w.merchants->SendBeaconFleet();
+    EXPECT_EQ(scouts[3]->covenantTask, kScout);
+    g_gameData->MaxBeaconFleet = savedMax;
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -490,6 +492,29 @@ TEST(GameQuestSchedulerTest, AnUnusedCovenantKindIsOfTheWorldsDifficultyAndNever
     w.Add("TestKindFree");
     w.Add("TestKindHard");
     EXPECT_EQ(w.game.PickUnusedCovenantDefinition(), nullptr);
+}
+
+// The colonists' pick: an eliminated covenant's kind is free again and rebels may be drawn, where the
+// unused pick wants a kind no covenant ever held and never rebels.
+TEST(GameQuestSchedulerTest, AFreeCovenantKindIsOneNoLivingCovenantHolds)
+{
+    CovenantKindsWorld w;
+    ActorCovenant* gone = w.Add("TestKindTaken");
+    w.Add("TestKindFree");
+    const auto kind = [](const char* name) {
+        return g_gameData->GetCovenantDefinition(g_gameData->FindCovenantDefinitionIndex(name));
+    };
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(w.game.PickFreeCovenantDefinition(), kind("TestKindRebels")) << "the taken kind's holder lives";
+    gone->eliminated = true;
+    std::set<const CovenantDefinition*> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(w.game.PickFreeCovenantDefinition());
+    EXPECT_EQ(seen, (std::set<const CovenantDefinition*>{kind("TestKindTaken"), kind("TestKindRebels")}));
+    EXPECT_EQ(w.game.PickUnusedCovenantDefinition(), nullptr);
+    w.Add("TestKindTaken");
+    w.Add("TestKindRebels");
+    EXPECT_EQ(w.game.PickFreeCovenantDefinition(), nullptr);
 }
 
 TEST(GameQuestSchedulerTest, AQuestSolvedByAPlayerMakesTheOtherAiCovenantsJealousOfTheHelpedOneOnce)

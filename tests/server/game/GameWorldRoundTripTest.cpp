@@ -4,9 +4,11 @@
 #include "content/DatabaseEntry.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/ScopedResourceManager.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Stash.h"
 #include "server/game/LevelState.h"
@@ -244,4 +246,40 @@ TEST_F(WorldRoundTripTest, APlayerWhoLeavesFreesItsLevelsStashesAndHome)
     // The first player has no covenant of its own: it goes back to the town's gate.
     EXPECT_EQ(w.player->position.cell, start.cell);
     g_gameData->UsePersonalStashes = false;
+}
+
+// A zombie threat at its maximum breaks out at the clan's bulletin board once the threat's turn comes:
+// a zombie quest given by the board, and the threat starts again from 0.
+TEST_F(WorldRoundTripTest, AZombieThreatAtItsMaximumBreaksOutAtTheClansBulletinBoard)
+{
+    PlayedWorld w(5, true);
+    ASSERT_TRUE(w.started) << w.log;
+    Game& game = *w.server.game;
+    auto* clan = new PlayerCovenant;
+    game.AddCovenant(clan);
+    clan->SetDefinitionByName("ClanPlayer");
+    game.InitRelationsWithCovenant(clan);
+    w.player->SetCovenant(clan);
+    clan->CreateHomeBase();
+    const Entity* board = clan->bulletinBoard.GetAs<Entity>();
+    ASSERT_NE(board, nullptr);
+    const float savedMax = g_gameData->ZombieThreatMax, savedTime = g_gameData->ZombieThreatTime;
+    g_gameData->ZombieThreatMax = 100.0f;
+    g_gameData->ZombieThreatTime = 0.0f;
+    game.zombieThreat = 100.0f;
+    const auto zombieQuestsAtTheBoard = [&game, board]() {
+        int n = 0;
+        for (const Quest* q : game.worldQuests)
+            n += q && q->IsValid() && q->GetGiver() == board &&
+                 q->definition->GetEntryName().find("Zombie") != std::string::npos;
+        return n;
+    };
+    ASSERT_EQ(zombieQuestsAtTheBoard(), 0);
+    game.UpdateZombieUprisings(); // arms the threat's turn
+    EXPECT_FLOAT_EQ(game.zombieThreat, 100.0f);
+    game.UpdateZombieUprisings(); // the turn: a certain roll
+    EXPECT_EQ(zombieQuestsAtTheBoard(), 1);
+    EXPECT_FLOAT_EQ(game.zombieThreat, 0.0f);
+    g_gameData->ZombieThreatMax = savedMax;
+    g_gameData->ZombieThreatTime = savedTime;
 }
