@@ -412,6 +412,18 @@ SkillBase* ClientUIGameView::FindPlayerSkill(int tree, int index) const
     return player && tree >= 0 && index >= 0 ? player->FindSkillAt(tree, index) : nullptr;
 }
 
+bool ClientUIGameView::IsCreatingCharacter() const
+{
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    return player && player->isFake;
+}
+
+void ClientUIGameView::IncreaseFakePlayerSkill(int tree, int index)
+{
+    if (g_gameClient)
+        g_gameClient->IncreaseFakePlayerSkill(tree, index);
+}
+
 UISkillState ClientUIGameView::GetSkillState(const SkillBase* skill) const
 {
     UISkillState state;

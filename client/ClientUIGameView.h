@@ -66,6 +66,8 @@ public:
     const Hull* GetPlayerHull() const override;
     void ShowHelpTopic(const std::string& name) override;
     SkillBase* FindPlayerSkill(int tree, int index) const override;
+    bool IsCreatingCharacter() const override;
+    void IncreaseFakePlayerSkill(int tree, int index) override;
     UISkillState GetSkillState(const SkillBase* skill) const override;
     bool GetBasicAttackSkill(int& tree, int& index) const override;
     bool RequestUseSkill(int tree, int index, bool canAutoAttack, bool repeat) override;

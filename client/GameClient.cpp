@@ -20,6 +20,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ResourceManager.h"
+#include "core/CommandSystem.h"
 #include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
@@ -27,6 +28,9 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
+#include "gamedata/SkillListBase.h"
 #include "net/GameProtocol.h"
 
 #include <iterator>
@@ -710,6 +714,30 @@ void GameClient::RunFirstUpdate()
 std::string GameClient::GetLocalPlayerName() const
 {
     return g_client && g_client->m_localPlayer ? g_client->m_localPlayer->label : std::string();
+}
+
+void GameClient::IncreaseFakePlayerSkill(int tree, int index)
+{
+    PlayerClient* preview = g_client ? g_client->m_localPlayer : nullptr;
+    if (!preview || !preview->isFake)
+        return;
+    if (m_userProfile)
+    {
+        m_userProfile->RaiseSkill(tree, index);
+        return;
+    }
+    const SkillBase* skill = preview->skills ? preview->skills->FindSkillAt(tree, index) : nullptr;
+    if (!skill || !skill->definition)
+        return;
+    const int stat = skill->GetSkillStatIndex();
+    const int cost = preview->stats.Get(stat) * int(skill->definition->CostIncreasePerLevel) +
+                     int(skill->definition->BaseCost);
+    if (preview->stats.Get(UserProfile::kSkillPointsStat) < cost)
+        return;
+    preview->stats.Add(stat, 1);
+    preview->stats.SubtractClamped(UserProfile::kSkillPointsStat, cost, 0);
+    if (g_commandSystem)
+        g_commandSystem->Execute("updateFakePlayer", CommandSource::Interface);
 }
 
 std::string GameClient::GetUserName() const

@@ -196,6 +196,9 @@ public:
     const CharacterClass* PickRandomPlayerClass() const;
     std::string GetPlayerNameForLogin() const;
     std::string GetLocalPlayerName() const;
+    // The new character's skill + on the Hero... screen: one level more when the points cover it, then
+    // "updateFakePlayer". With a profile the preview wears the user's skills, so the profile's are raised.
+    void IncreaseFakePlayerSkill(int tree, int index);
     std::string GetUserName() const;
     // Sets the user var "UserName" (made when missing) to the current profile's user name.
     void UpdateUserNameVar() const;

@@ -417,7 +417,8 @@ void UserProfile::GetNewUnlocksText(std::string& text) const
 void UserProfile::RaiseSkill(int treeIndex, int slotIndex)
 {
     const PlayerClient* preview = client_access::LocalPlayer();
-    if (!preview || !preview->IsTemplate() || !preview->skills)
+    // The UI's preview is made by "buildFakePlayer" (the fake flag); a schema template counts as well.
+    if (!preview || !(preview->IsTemplate() || preview->isFake) || !preview->skills)
         return;
     const SkillBase* skill = preview->skills->FindSkillAt(treeIndex, slotIndex);
     if (!skill || !skill->definition)

@@ -52,6 +52,11 @@ ClassInfo* ItemGround::GetClassInfo() const
     return record;
 }
 
+void ItemGround::RequestModel(const std::string& path, ResourceHandle& handle)
+{
+    if (g_resourceManager)
+        g_resourceManager->Request(path, handle);
+}
 
 void ItemGround::Update(float elapsed)
 {

@@ -24,6 +24,7 @@ public:
     ClassInfo* GetClassInfo() const override;
     // The ground item plays its model's fall here too (a picker waits for it), so it loads the model
     // where a resource manager exists; plain server entities never do.
+    void RequestModel(const std::string& path, ResourceHandle& handle) override;
     void Update(float elapsed) override;
     // The common part of the entity record, then the item part.
     void WriteNet(MessageBuffer& buffer, Player* receiver) override;

@@ -354,7 +354,9 @@ GameBase* Entity::GetGame() const
 
 void Entity::RequestModel(const std::string& path, ResourceHandle& handle)
 {
-    if (g_resourceManager)
+    // A server without the model types (the world runner) never loads one: a handle to a model that
+    // never comes costs a look-up at every animation request and plays nothing.
+    if (g_resourceManager && g_resourceManager->FindType(path))
         g_resourceManager->Request(path, handle);
 }
 

@@ -141,6 +141,11 @@ ClassInfo* Player::GetClassInfo() const
     return FindServerClass(kClassName);
 }
 
+void Player::RequestModel(const std::string& path, ResourceHandle& handle)
+{
+    if (g_resourceManager)
+        g_resourceManager->Request(path, handle);
+}
 
 int Player::GetReplicatedKind() const
 {

@@ -115,6 +115,7 @@ public:
     bool HasCovenantDuty() const override { return true; }
     // The player's walk, idle and attack animations run on the server too (their priority and markers
     // time what the client is told), so it loads its model where a resource manager exists.
+    void RequestModel(const std::string& path, ResourceHandle& handle) override;
     // The player's entry is its class, so the clients' mirrors know its class and model.
     bool UsesClassEntry() const override { return true; }
 

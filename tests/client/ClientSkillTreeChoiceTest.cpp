@@ -1,8 +1,12 @@
 // The hybrid skill-tree pick: the tree the "PickSkillTree" menu selects is kept in the var that
 // "HybridTreeChoice" names, and a kept name brings back its class and selection.
+#include "client/ClientUIGameView.h"
 #include "client/UserProfile.h"
 #include "client/player/PlayerTestSupport.h"
 #include "gamedata/CharacterClass.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
+#include "gamedata/SkillListBase.h"
 #include "gamedata/SkillTree.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
@@ -94,5 +98,49 @@ TEST(ClientSkillTreeChoiceTest, TheFakePlayerTakesTheUsersStatsButKeepsItsClass)
     g_commandSystem->Execute("updateFakePlayer", CommandSource::Interface);
     EXPECT_EQ(c.player.stats.Get(UserProfile::kSkillPointsStat), user->GetStat(UserProfile::kSkillPointsStat));
     EXPECT_EQ(c.player.GetCharacterClass(), g_gameData->FindCharacterClass("ClassNamed"));
+}
+// The Hero... screen's + on the preview: its points buy one level at a time; with a profile the user's
+// own skill is raised (the preview wears it), and a real player is never stepped locally.
+TEST(ClientSkillTreeChoiceTest, ThePreviewsPlusSpendsItsPointsOrTheUsersOneLevelAtATime)
+{
+    playertest::ConnectedPlayer c;
+    c.client.RegisterCommands();
+    SkillDefinition definition;
+    definition.BaseCost = 2;
+    definition.CostIncreasePerLevel = 1;
+    SkillBase* skill = c.player.skills->CreateSkill();
+    skill->definition = &definition;
+    skill->treeIndex = 0;
+    skill->slotIndex = 1;
+    skill->owner = &c.player;
+    c.player.skills->skills.emplace_back(skill);
+    const int stat = skill->GetSkillStatIndex();
+    ClientUIGameView view;
+
+    c.player.stats.Set(UserProfile::kSkillPointsStat, 3);
+    view.IncreaseFakePlayerSkill(0, 1);
+    EXPECT_FALSE(view.IsCreatingCharacter());
+    EXPECT_EQ(c.player.stats.Get(stat), 0) << "a real player asks the server";
+
+    c.player.isFake = true;
+    EXPECT_TRUE(view.IsCreatingCharacter());
+    view.IncreaseFakePlayerSkill(0, 2); // no skill there
+    EXPECT_EQ(c.player.stats.Get(UserProfile::kSkillPointsStat), 3);
+    view.IncreaseFakePlayerSkill(0, 1); // level 0: costs 2
+    EXPECT_EQ(c.player.stats.Get(stat), 1);
+    EXPECT_EQ(c.player.stats.Get(UserProfile::kSkillPointsStat), 1);
+    view.IncreaseFakePlayerSkill(0, 1); // level 1 costs 3: not covered
+    EXPECT_EQ(c.player.stats.Get(stat), 1);
+    EXPECT_EQ(c.player.stats.Get(UserProfile::kSkillPointsStat), 1);
+
+    auto* user = new UserProfile(); // owned by the game client
+    g_gameClient->m_userProfile = user;
+    user->m_stats.Set(stat, 1);
+    user->m_stats.Set(UserProfile::kSkillPointsStat, 3); // exactly the cost of level 2
+    view.IncreaseFakePlayerSkill(0, 1);
+    EXPECT_EQ(user->GetStat(stat), 2);
+    EXPECT_EQ(user->GetStat(UserProfile::kSkillPointsStat), 0);
+    EXPECT_EQ(c.player.stats.Get(stat), 2) << "the preview was rebuilt from the profile";
+    EXPECT_EQ(c.player.stats.Get(UserProfile::kSkillPointsStat), 0);
 }
 } // namespace

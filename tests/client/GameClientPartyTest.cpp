@@ -150,3 +150,21 @@ TEST_F(GameClientParty, ATileIsBurntWhenTheBlockHoldingItIs)
     EXPECT_FALSE(game->IsCellBurnt(1, -1));
     EXPECT_FLOAT_EQ(game->GetPowerRatio(0), 1.0f) << "no covenants";
 }
+
+// A position is burnt when the block its tile lies in is; the world's scale is TileSize per tile.
+TEST_F(GameClientParty, APositionIsBurntWhenItsTilesBlockIs)
+{
+    g_gameData->TileSize = 10.0f;
+    g_gameData->BlockTileWidth = g_gameData->BlockTileHeight = 4;
+    g_gameData->BlocksPerLevelX = 2;
+    game->SetBurntCells(2, {true, false, true, false});
+    const struct
+    {
+        WorldPos2 p;
+        bool burnt;
+    } cases[] = {{WorldPos2(2, 15.0f, 5.0f), true},  {WorldPos2(2, 39.9f, 39.9f), true},
+                 {WorldPos2(2, 40.0f, 5.0f), false}, {WorldPos2(2, 5.0f, 45.0f), true},
+                 {WorldPos2(2, 45.0f, 45.0f), false}, {WorldPos2(3, 15.0f, 5.0f), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(game->IsPositionBurnt(c.p), c.burnt) << c.p.cell << " " << c.p.x << " " << c.p.y;
+}

@@ -3,6 +3,7 @@
 #include "client/QuestClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
+#include "core/UserVarSystem.h"
 #include "gamedata/QuestDefinition.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -137,4 +138,42 @@ TEST_F(GateLists, AGameQuestInALevelMarksItsNameInTheListAndTheTags)
     tags.clear();
     c.player.AppendLevelTags(3, tags);
     EXPECT_EQ(tags, "");
+}
+
+// The travel form's test of a gate the player may jump to: a known gate where some covenant stands, or
+// the gate the player is bound to.
+TEST_F(GateLists, AKnownGateIsUsableWithACovenantThereOrWhenBound)
+{
+    g_gameClient->m_state.covenantColors = {0, 0, 0b10, 0b1};
+    const struct
+    {
+        int level, bound;
+        bool usable;
+    } cases[] = {{2, -1, true},  {0, -1, false}, {1, -1, false}, {1, 1, true},
+                 {3, -1, false}, {3, 3, false},  {7, -1, false}};
+    for (const auto& k : cases)
+    {
+        c.player.boundJumpGateLevel = k.bound;
+        EXPECT_EQ(g_gameClient->IsJumpGateUsable(k.level), k.usable) << k.level << " bound " << k.bound;
+    }
+}
+
+// The weather's wind at the player: none while "r_wind" is off or the air is still, else weaker the
+// stronger it blows.
+TEST_F(GateLists, TheWindFactorFallsWithTheWindsStrength)
+{
+    UserVar* setting = c.env.vars.FindOrCreate("r_wind", "0");
+    const struct
+    {
+        const char* on;
+        float x, y, factor;
+    } cases[] = {{"0", 600.0f, 800.0f, 0.0f}, {"1", 0.0f, 0.0f, 0.0f}, {"1", 600.0f, 800.0f, 0.8f},
+                 {"1", -3000.0f, 4000.0f, 0.0f}};
+    for (const auto& k : cases)
+    {
+        setting->SetString(k.on);
+        g_gameClient->m_state.windX = k.x;
+        g_gameClient->m_state.windY = k.y;
+        EXPECT_FLOAT_EQ(g_gameClient->GetWindStrengthFactor(), k.factor) << k.on << " " << k.x << " " << k.y;
+    }
 }
