@@ -359,8 +359,9 @@ void PackBits16(int& slot, int value, int shift);
 int UnpackBits16(int value, int shift);
 
 // Saved files are byte-mode buffers that begin with their format version (a 32-bit WriteInt).
-constexpr int kSavedFileVersion = 201; // 201: an AI covenant keeps its members' kills; 200: its hired
-                                      // members keep their entity ids
+constexpr int kSavedFileVersion = 203; // 203: a skill-point actor's skill levels, a door's traps; 201: an
+                                      // AI covenant keeps its members' kills; 200: its hired members
+                                      // keep their entity ids
 // The text of a refused saved file; the placeholder is the file's name.
 constexpr const char* kSavedFileTooNewText =
     "Save game is either corrupt or from a newer version than the game: %s";

@@ -324,7 +324,7 @@ TEST_F(ActorCovenantOffersTest, TheKillsSurviveASaveAndAnOlderWorldStartsThemAtZ
 {
     Traders t;
     t.ai->kills = 12;
-    constexpr int kBeforeKills = kSavedFileVersion - 1; // the last version without the kills
+    constexpr int kBeforeKills = 200; // the last version without the kills (kept from 201 on)
     for (const int version : {kSavedFileVersion, kBeforeKills})
     {
         MessageBuffer saved;
