@@ -3,9 +3,11 @@
 #include "content/NameGenerator.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/ServerTestSupport.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/RelationshipRecord.h"
@@ -23,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ActorStarterContentTest : public StarterGameDataTest
 {
@@ -256,10 +259,17 @@ TEST_F(ActorStarterContentTest, EveryBehaviourKindRunsInSomeStarterStack)
         for (const BehaviorBase* behavior : stack->behaviors)
             if (behavior && behavior->GetType() >= 0 && behavior->GetType() < BehaviorBase::kCount)
                 used[std::size_t(behavior->GetType())] = true;
-    // Pray waits for a "SkillPrayer" in the content (none yet); its tuning arms a timer, a draw that
-    // moves the seeded fixtures of every stack it would join.
     for (int kind = 0; kind < BehaviorBase::kCount; ++kind)
-        if (kind != ActorBehavior::Pray)
-            EXPECT_TRUE(used[std::size_t(kind)]) << "behaviour kind " << kind << " is in no stack";
+        EXPECT_TRUE(used[std::size_t(kind)]) << "behaviour kind " << kind << " is in no stack";
     g_game = nullptr;
+}
+
+// A new undead's killer may start the uprising its rise names: the content holds it, an uprising of
+// the undead.
+TEST_F(ActorStarterContentTest, TheUndeadUprisingARiseMayStartIsAnUprisingOfTheUndead)
+{
+    const QuestDefinition* quest = g_gameData->FindQuestDefinition(g_database->FindEntry("QuestUprisingUndead"));
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Type, QuestType::Uprising);
+    EXPECT_EQ(quest->DefaultMonsterArchetype, std::vector<std::string>{"ArchetypeUndead"});
 }
