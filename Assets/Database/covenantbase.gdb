@@ -482,11 +482,7 @@ CovenantCommon
 	ResearchTechName BaseWeaponMissile
 	ResearchTechPriorityMult 0.8
 	TooMuchMoneyMult 3
-	// Fleets: the errand ships, scouts, what a place must be worth to settle, guards per population
-	// and stations.
-	ShipScout MonsterScoutShip
-	ShipAttack MonsterAttackShip
-	ShipTransfer MonsterTransferShip
+	// Fleets: scouts, what a place must be worth to settle, guards per population and stations.
 	ShipColony MonsterColonyShip
 	ShipFreighter MonsterFreighter
 	ShipCruise MonsterCruiseLiner
