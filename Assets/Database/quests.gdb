@@ -503,25 +503,6 @@ QuestUprisingZombie
 	Text "$$QuestUprisingText$$"
 }
 
-// The dead a new undead's killer leaves behind rise in a host and hold the level's gates.
-QuestUprisingUndead
-{
-	Base QuestGiverBase
-	QuestType Uprising
-	RandomQuestChance 0
-	MinLevel 1
-	MinCount 4
-	MaxCount 8
-	BlocksGate 1
-	DefaultMonsterArchetype ArchetypeUndead
-	XpMinRewardPerMonster 20
-	XpMaxRewardPerMonster 30
-	MinTime 1800
-	MaxTime 3600
-	TitleText "$$QuestUprisingUndeadTitle$$"
-	Text "$$QuestUprisingText$$"
-}
-
 QuestTownAttackZombie
 {
 	Base QuestGiverBase

@@ -3,11 +3,9 @@
 #include "content/NameGenerator.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
-#include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
-#include "gamedata/QuestDefinition.h"
 #include "server/ServerTestSupport.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/RelationshipRecord.h"
@@ -25,7 +23,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class ActorStarterContentTest : public StarterGameDataTest
 {
@@ -264,12 +261,3 @@ TEST_F(ActorStarterContentTest, EveryBehaviourKindRunsInSomeStarterStack)
     g_game = nullptr;
 }
 
-// A new undead's killer may start the uprising its rise names: the content holds it, an uprising of
-// the undead.
-TEST_F(ActorStarterContentTest, TheUndeadUprisingARiseMayStartIsAnUprisingOfTheUndead)
-{
-    const QuestDefinition* quest = g_gameData->FindQuestDefinition(g_database->FindEntry("QuestUprisingUndead"));
-    ASSERT_NE(quest, nullptr);
-    EXPECT_EQ(quest->Type, QuestType::Uprising);
-    EXPECT_EQ(quest->DefaultMonsterArchetype, std::vector<std::string>{"ArchetypeUndead"});
-}
