@@ -923,6 +923,8 @@ public:
     void NotifyQuestsItemRemoved(const ItemBase* item, Player* player);
     // A station was set up beside the planet it belongs to: quests to stop that station are over.
     void NotifyQuestsStarbaseLost(Actor* station);
+    // A station finished building: the quests that wait on one (to stop it, or for it) hear of it.
+    void NotifyQuestsOfBuilding(Actor* station);
     // When a quest claims the sold item, it leaves the vendor's "Loot" group.
     void NotifyQuestsOfVendorSale(Entity* vendor, int slot);
     void NotifyQuestsOfVendorStock(Entity* vendor, int value);

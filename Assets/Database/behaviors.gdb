@@ -34,10 +34,12 @@ StackOutlaw
 	Behavior Sleep
 }
 
-// Shooters keep their distance once they can shoot; until then they close in like fighters.
+// Shooters keep their distance once they can shoot; until then they close in like fighters. One
+// that knows "SkillPrayer" prays for power when it runs low.
 StackShooter
 {
 	Type BehaviorStack
+	Behavior Pray
 	Behavior Ranged
 	Behavior Melee
 	Behavior Idle
@@ -89,6 +91,14 @@ BehaviorDataDefaultAvoidLeader
 {
 	Type BehaviorData
 	MinRange 16
+}
+
+// A prayer for power at most every 20 to 30 seconds.
+BehaviorDataDefaultPray
+{
+	Type BehaviorData
+	MinPrayTime 20
+	MaxPrayTime 30
 }
 
 // A member within 120 units of its lifestone mends there while hurt.

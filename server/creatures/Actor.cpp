@@ -521,9 +521,21 @@ int Actor::GetAttack() const
 
 int Actor::GetMaxHealthValue() const
 {
-    int h = Sentient::CalculateMaxHealth();
-    if (archetype && g_gameData)
-        h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
+    int h = 0;
+    // A planet's health is its people. A hired character also has recruit data, but holds no people
+    // (its recruit value is 0): it keeps the health of its class, not 1.
+    if (planetType)
+    {
+        h = HealthFromPopulation(ActorCovenant::GetRecruitValue(GetCovenant(), this));
+        if (h <= 0 && GetCovenant())
+            h = 1;
+    }
+    else
+    {
+        h = Sentient::CalculateMaxHealth();
+        if (archetype && g_gameData)
+            h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
+    }
     if (const Covenant* covenant = GetCovenant())
         h = Round(float(h) * covenant->GetEntityMult(this));
     const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;

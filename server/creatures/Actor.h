@@ -565,10 +565,12 @@ public:
     void OnEnemyKilled(Entity* dead);
     // The archetype's and the monster type's damage percentages on the physical range.
     void ApplyDamagePercents(DamageList& list) const;
-    // The learned-skills block of the save: the skill definitions, by name (read from version 159).
-    void WriteLearnedSkills(MessageBuffer& buffer) const;
+    // The learned-skills block of the save: the skill definitions, by name (read from version 159),
+    // each with its slot and the level its points bought (from version 203).
+    void WriteLearnedSkills(MessageBuffer& buffer, int version) const;
     bool ReadLearnedSkills(int version, MessageBuffer& buffer);
     static constexpr int kLearnedSkillsVersion = 159;
+    static constexpr int kFirstVersionWithSkillLevels = 203; // older records name the skills only
     // Its covenant's level for a recruit, else its own.
     int GetEffectiveLevel() const override;
     bool IsCovenantMember() const;

@@ -206,7 +206,7 @@ void Actor::UpdateBuildStages(float dt)
             MakeTextKey(text, "XInYBuiltZStation", "%s %s %s", leaderName.c_str(),
                         level ? level->name.c_str() : "", DatabaseEntry::GetString(entry, "Name").c_str());
             g_game->SendMsgToInvolvedPlayers(covenant, nullptr, nullptr, text, 0);
-            // The quests that wait for a station hear of it with the quest system.
+            g_game->NotifyQuestsOfBuilding(this);
         }
     }
     // The maximum follows the stage: health keeps its share of it.

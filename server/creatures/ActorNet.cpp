@@ -31,6 +31,9 @@ namespace
 constexpr int kInventoryGroups = 37; // every group of an inventory, named or not
 // The learned-skills block names at most one skill per entity slot; more is a damaged save.
 constexpr int kMaxLearnedSkills = 4000;
+constexpr int kSkillStats = 80; // "Skill1" to "Skill80": the slots whose level is a stat
+// Far above any skill's "MaxSkillLevel": a higher saved level is a damaged record.
+constexpr int kMaxSkillLevel = 1000;
 
 const std::string& DefinitionName(const SkillBase* skill, std::string& scratch)
 {
@@ -187,7 +190,7 @@ void Actor::WriteQuestRecord(MessageBuffer& buffer) const
         buffer.WriteString(DefinitionName(skill.get(), scratch));
 }
 
-void Actor::WriteLearnedSkills(MessageBuffer& buffer) const
+void Actor::WriteLearnedSkills(MessageBuffer& buffer, int version) const
 {
     const bool learns = archetype && archetype->UseSkillPoints;
     buffer.WriteInt(learns ? skills->Count() : 0);
@@ -195,17 +198,26 @@ void Actor::WriteLearnedSkills(MessageBuffer& buffer) const
         return;
     std::string scratch;
     for (const auto& skill : skills->skills)
+    {
         buffer.WriteString(DefinitionName(skill.get(), scratch));
+        if (version < kFirstVersionWithSkillLevels)
+            continue;
+        buffer.WriteInt(skill->slotIndex);
+        const bool hasStat = skill->slotIndex >= 1 && skill->slotIndex <= kSkillStats;
+        buffer.WriteInt(hasStat ? GetStat(CharacterStat::Skill1 + skill->slotIndex - 1) : 0);
+    }
 }
 
 bool Actor::ReadLearnedSkills(int version, MessageBuffer& buffer)
 {
     if (version < kLearnedSkillsVersion)
         return true;
-    // Each name holds at least its terminator.
+    const bool withLevels = version >= kFirstVersionWithSkillLevels;
+    // Each name holds at least its terminator; from the levels on, a slot and a level follow it.
+    const int64_t perSkill = withLevels ? 1 + 8 : 1;
     const int64_t left = buffer.RemainingBits() / 8;
     const int n = left >= 4 ? buffer.ReadInt() : -1;
-    if (n < 0 || n > kMaxLearnedSkills || n > left - 4)
+    if (n < 0 || n > kMaxLearnedSkills || n * perSkill > left - 4)
     {
         PrintError(FormatString("Learned skills of %s: a count of %d is out of bounds\n", GetEntryName().c_str(), n));
         return false;
@@ -213,10 +225,30 @@ bool Actor::ReadLearnedSkills(int version, MessageBuffer& buffer)
     for (int i = 0; i < n; ++i)
     {
         const std::string name = buffer.ReadString();
+        int slot = 0;
+        int level = 0;
+        if (withLevels)
+        {
+            if (buffer.RemainingBits() < 8 * 8)
+            {
+                PrintError(FormatString("Learned skills of %s: skill %d is cut short\n", GetEntryName().c_str(), i));
+                return false;
+            }
+            slot = buffer.ReadInt();
+            level = buffer.ReadInt();
+            if (slot < 0 || slot > kMaxLearnedSkills || level < 0 || level > kMaxSkillLevel)
+            {
+                PrintError(FormatString("Learned skills of %s: skill %s holds slot %d, level %d\n",
+                                        GetEntryName().c_str(), name.c_str(), slot, level));
+                return false;
+            }
+        }
         skills->changed = true;
         const int index = g_gameData ? g_gameData->FindSkillIndex(name) : -1;
-        if (index >= 0)
-            skills->AddSkill(g_gameData->FindSkill(name), this, 0, 0, false, 0);
+        if (index < 0 || !skills->AddSkill(g_gameData->FindSkill(name), this, 0, slot, false, 0))
+            continue;
+        if (slot >= 1 && slot <= kSkillStats)
+            SetStat(CharacterStat::Skill1 + slot - 1, level);
     }
     return true;
 }

@@ -112,7 +112,7 @@ void Actor::WriteRecord(MessageBuffer& buffer, int version)
     if (version >= kVersionRaisedBody)
         buffer.WriteBool(raisedBody);
     if (version >= kLearnedSkillsVersion)
-        WriteLearnedSkills(buffer);
+        WriteLearnedSkills(buffer, version);
 }
 
 void Actor::SaveRecruitState(MessageBuffer& buffer)

@@ -16,6 +16,7 @@
 #include "server/player/Player.h"
 #include "world/PathFinder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -287,14 +288,27 @@ void BehaviorPray::ApplyTuning()
 {
     prayTimer.min = tuning.Number("MinPrayTime");
     prayTimer.max = tuning.Number("MaxPrayTime");
-    // A new actor's first prayer waits one cooldown.
-    prayTimer.Start();
+    // A new actor's first prayer waits one cooldown. Its length is drawn when the actor first wants to
+    // pray, so that making one that never does (no prayer skill) takes no draw; till then the timer
+    // counts the time waited.
+    prayTimer.armed = true;
+    prayTimer.duration = prayTimer.remaining = prayTimer.max;
+    firstWaitDrawn = false;
 }
 
 bool BehaviorPray::CanStart()
 {
-    return owner && owner->GetStat(CharacterStat::Power) < owner->GetStat(CharacterStat::MaxPower) &&
-           prayTimer.IsExpired() && owner->skills && owner->skills->FindSkillByName(kSkillName);
+    if (!owner || owner->GetStat(CharacterStat::Power) >= owner->GetStat(CharacterStat::MaxPower) ||
+        !owner->skills || !owner->skills->FindSkillByName(kSkillName))
+        return false;
+    if (!firstWaitDrawn)
+    {
+        const float waited = prayTimer.duration - prayTimer.remaining;
+        prayTimer.Start();
+        prayTimer.remaining = std::max(prayTimer.remaining - waited, 0.0f);
+        firstWaitDrawn = true;
+    }
+    return prayTimer.IsExpired();
 }
 
 bool BehaviorPray::ShouldContinue()

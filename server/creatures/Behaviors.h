@@ -243,6 +243,7 @@ public:
     void Update(float dt) override { (void)dt; }
 
     RandomTimer prayTimer;
+    bool firstWaitDrawn = false; // the first cooldown's length is drawn
 
 protected:
     void ApplyTuning() override;

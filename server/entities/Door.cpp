@@ -624,12 +624,24 @@ bool Door::ShouldSave() const
 
 void Door::Save(MessageBuffer& buffer)
 {
+    WriteRecord(buffer, kSavedFileVersion);
+}
+
+void Door::WriteRecord(MessageBuffer& buffer, int version)
+{
     Entity::Save(buffer);
     buffer.WriteInt(state);
     buffer.WriteString(requiredKey);
     buffer.WriteBool(stuck);
     buffer.WriteString(foundSecretEntry ? foundSecretEntry->Name() : std::string());
-    buffer.WriteBool(secretFound);
+    if (version >= kFirstVersionWithFoundSecrets)
+        buffer.WriteBool(secretFound);
+    if (version >= kFirstVersionWithTraps)
+    {
+        buffer.WriteString(trap && trap->Definition() ? trap->Definition()->Name() : std::string());
+        buffer.WriteBool(trap && trap->IsSpent());
+        buffer.WriteString(secondTrap && secondTrap->Definition() ? secondTrap->Definition()->Name() : std::string());
+    }
 }
 
 void Door::Load(int version, MessageBuffer& buffer)
@@ -657,4 +669,42 @@ void Door::Load(int version, MessageBuffer& buffer)
         return;
     }
     secretFound = buffer.ReadBool();
+    if (version >= kFirstVersionWithTraps)
+        LoadTraps(buffer);
+}
+
+void Door::LoadTraps(MessageBuffer& buffer)
+{
+    // Two names (a terminator each) and the spent flag.
+    constexpr int64_t kTrapBytes = 3;
+    if (buffer.RemainingBits() < 8 * kTrapBytes)
+    {
+        PrintError("world file: saved door record is cut short before its traps\n");
+        loadFailed = true;
+        return;
+    }
+    const std::string real = buffer.ReadString();
+    const bool spent = buffer.ReadBool();
+    const std::string shown = buffer.ReadString();
+    // A kind the content no longer has leaves the door without that trap.
+    auto make = [this](const std::string& name) -> Trap*
+    {
+        DatabaseEntry* definition = name.empty() || !g_database ? nullptr : g_database->FindEntry(name);
+        if (name.empty())
+            return nullptr;
+        if (!definition)
+        {
+            PrintError(FormatString("world file: a door's trap %s is not in the database\n", name.c_str()));
+            return nullptr;
+        }
+        auto* made = new Trap(definition);
+        made->SetHolder(this);
+        return made;
+    };
+    delete trap;
+    delete secondTrap;
+    trap = make(real);
+    secondTrap = make(shown);
+    if (trap && spent)
+        trap->spent = true;
 }

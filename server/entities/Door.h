@@ -57,9 +57,12 @@ public:
     void OnTrigger(Entity* activator, const std::string& triggerName) override;
     bool ShouldSave() const override;
     void Save(MessageBuffer& buffer) override;
+    // The record as a file of that version holds it.
+    void WriteRecord(MessageBuffer& buffer, int version);
     void Load(int version, MessageBuffer& buffer) override;
     // Doors saved before this version have no found mark: their secrets count as not yet found.
     static constexpr int kFirstVersionWithFoundSecrets = 202;
+    static constexpr int kFirstVersionWithTraps = 203; // older records hold no trap: a loaded door had none
     float GetHitDurabilityMult() const override { return hitDurabilityMult; }
     bool CanAttack() const { return canAttack; }
     int CalculateArmor() const override;
@@ -121,6 +124,8 @@ public:
 
 private:
     void Break();
+    // The traps of a record from kFirstVersionWithTraps on.
+    void LoadTraps(MessageBuffer& buffer);
     // A broken door's drop for the one who broke it: "BaseItemDoor" by its chance, never a covenant's.
     void DropLoot(Entity* user);
     // The trap goes off against the user once the door has swung open.

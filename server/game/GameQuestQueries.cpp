@@ -237,6 +237,15 @@ void Game::NotifyQuestsStarbaseLost(Actor* station)
             quest->OnStarbaseBuilt(station);
 }
 
+void Game::NotifyQuestsOfBuilding(Actor* station)
+{
+    if (!station)
+        return;
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->OnStarbaseBuilt(station);
+}
+
 void Game::NotifyQuestsOfVendorSale(Entity* vendor, int slot)
 {
     bool claimed = false;

@@ -2,11 +2,17 @@
 #include "server/creatures/Actor.h"
 
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/covenants/Recruit.h"
+#include "server/creatures/Behaviors.h"
+#include "server/creatures/BehaviorsActivity.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/SkillList.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,18 @@ SkillFisher
 QuestFishing
 {
 	Type Quest
+}
+ArchetypeWalker
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	Npc 1
+}
+MonsterWalker
+{
+	Type MonsterType
+	Name Walker
+	Archetype ArchetypeWalker
 }
 ArchetypeStation
 {
@@ -179,4 +197,82 @@ TEST(ActorJobsTest, FocusAndEquipmentLockAreKeptInTheMemberSlotRecordWhenAsked)
     record->onExpedition = true;
     EXPECT_TRUE(a->IsOnExpedition());
     ReleaseSafePointer(record->actor); // the game owns the actor
+}
+
+// A character walks about its town and home; an adventurer does too, unless its player's adventure
+// expedition runs and its slot is on it: then it hurries.
+TEST(ActorJobsTest, OnlyAnAdventurerOfARunningExpeditionHurries)
+{
+    Work w;
+    g_gameData->UsePathfinding = true;
+    auto* own = new PlayerCovenant;
+    w.c.server.game->AddCovenant(own);
+    Actor* a = w.c.Make("MonsterWalker", 1);
+    a->position = WorldPos2(0, 10.0f, 10.0f);
+    ASSERT_GE(w.c.server.game->AddEntity(a, 0, false), 0);
+    a->covenantIndex = own->index;
+    own->AddMember(a);
+    auto* record = new Recruit;
+    own->recruitSlots.push_back(record);
+    record->AttachActor(a, true);
+    BehaviorAdventure adventure;
+    BehaviorIdle idle;
+    BehaviorMelee melee;
+    struct Case
+    {
+        const char* name;
+        BehaviorBase* behavior;
+        bool expedition; // the covenant's adventure expedition runs
+        bool onIt;       // the member's slot is on it
+        bool slow;
+    };
+    const Case cases[] = {
+        {"adventurer, no expedition", &adventure, false, true, true},
+        {"adventurer of the running expedition", &adventure, true, true, false},
+        {"adventurer left at home", &adventure, true, false, true},
+        {"idle during the expedition", &idle, true, true, true},
+        {"fighting", &melee, false, false, false},
+    };
+    for (const Case& k : cases)
+    {
+        own->adventureExpedition = k.expedition;
+        record->onExpedition = k.onIt;
+        a->currentBehavior = k.behavior;
+        EXPECT_EQ(a->WalksSlowly(), k.slow) << k.name;
+    }
+    a->currentBehavior = nullptr;
+    own->adventureExpedition = false;
+    ReleaseSafePointer(record->actor); // the game owns the actor
+}
+
+// A station that finishes building tells the quests waiting on one: a quest to stop the station of a
+// planet ends as the station stands.
+TEST(ActorJobsTest, AFinishedStationEndsTheQuestToStopItsBuilding)
+{
+    Work w;
+    Actor* planet = w.Member();
+    Actor* station = w.Member("MonsterStation");
+    ASSERT_TRUE(Sentient::AttachFollower(station, planet, -1, false));
+    QuestDefinition definition;
+    definition.Starbase = true;
+    definition.StarbaseBuilding = true;
+    auto* quest = new Quest;
+    quest->questType = QuestType::DestroyPlanet;
+    quest->definition = &definition;
+    quest->level = 0;
+    AssignSafePointer(quest->target, planet);
+    auto& quests = w.c.server.game->worldQuests;
+    const std::size_t slot = quests.size();
+    quest->index = int(slot);
+    quests.push_back(quest);
+    station->StartBuilding();
+    for (int step = 0; step < 3 * 4 && station->buildStage != -1; ++step)
+    {
+        ASSERT_EQ(quests[slot], quest) << "stage " << station->buildStage;
+        EXPECT_FALSE(quest->ended);
+        station->UpdateBuildStages(0.5f);
+    }
+    EXPECT_EQ(station->buildStage, -1);
+    // Over, and gone from the list (nobody held it).
+    EXPECT_EQ(quests[slot], nullptr);
 }

@@ -701,6 +701,45 @@ TEST(ActorMoodTest, APlanetAboveAForeignCovenantsLevelHoldsNobodyForIt)
     a->planetType = nullptr;
 }
 
+// Recruit data alone does not make health from people: a hired character holds none.
+TEST(ActorMoodTest, AHiredCharacterKeepsItsClassHealthAndAPlanetsHealthIsItsPeople)
+{
+    Town t;
+    g_gameData->PlanetHealthMult = 10.0f;
+    g_gameData->PlanetHealthMultPerLevel = 0.0f;
+    g_gameData->DifficultyPlanetHealthMult.fill(1.0f);
+    static PlanetType planet;
+    Actor* member = t.Add("MonsterTownsman", true);
+    Actor* loner = t.Add("MonsterTownsman");
+    t.covenant->multipliers.assign(40, 1.0f);
+    const int classHealth = member->GetMaxHealthValue();
+    ASSERT_GT(classHealth, 1);
+    struct Case
+    {
+        const char* what;
+        Actor* actor;
+        bool hired;
+        float room; // the planet's "MaxPopulationMult"; < 0: no planet
+        int health;
+    };
+    const Case cases[] = {
+        {"hired member", member, true, -1.0f, classHealth},
+        {"planet of 6 people", member, false, 2.0f, 60},
+        {"empty planet of a covenant", member, false, 0.0f, 1},
+        {"empty planet of nobody", loner, false, 0.0f, 0},
+    };
+    for (const Case& k : cases)
+    {
+        k.actor->hasRecruitData = k.hired;
+        planet.MaxPopulationMult = std::max(k.room, 0.0f);
+        k.actor->planetType = k.room < 0.0f ? nullptr : &planet;
+        k.actor->monsterType->PlanetSize = 3;
+        EXPECT_EQ(k.actor->GetMaxHealthValue(), k.health) << k.what;
+        k.actor->planetType = nullptr;
+        k.actor->hasRecruitData = false;
+    }
+}
+
 TEST(ActorMoodTest, ARacesPlanetBonusesRaiseItsMembersRoomAndFood)
 {
     Town t;

@@ -8,13 +8,17 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/Personality.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -271,4 +275,56 @@ TEST_F(ActorSaveTest, ACharacterReadBackClimbsToTheStatsOfAClimbLevelByLevel)
             if (stat != CharacterStat::Power && stat != CharacterStat::Shields && stat != CharacterStat::AttackSpeed)
                 EXPECT_EQ(replayed->GetStat(stat), stepped->GetStat(stat)) << "level " << level << ", stat " << stat;
     }
+}
+
+// The levels a skill-point character bought are in its record, each skill in its slot; an older
+// record names the skills only and still reads back whole.
+TEST_F(ActorSaveTest, ASkillPointCharactersSkillLevelsComeBackAsTheSetUpSpentThem)
+{
+    MonsterType* type = g_gameData->FindMonsterType("MonsterVillager");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->Archetype, nullptr);
+    MonsterArchetype& a = *type->Archetype;
+    struct Restore
+    {
+        MonsterArchetype& a;
+        decltype(a.UseSkillPoints) use;
+        decltype(a.StartingSkillPoints) points;
+        decltype(a.RequiredSkill) required;
+        ~Restore()
+        {
+            a.UseSkillPoints = use;
+            a.StartingSkillPoints = points;
+            a.RequiredSkill = required;
+        }
+    } restore{a, a.UseSkillPoints, a.StartingSkillPoints, a.RequiredSkill};
+    a.UseSkillPoints = true;
+    a.StartingSkillPoints = 6;
+    a.RequiredSkill = {"SkillStrike", "SkillHeal"};
+
+    auto levels = [](const Actor& actor)
+    {
+        std::vector<std::pair<std::string, int>> out;
+        for (int i = 0; i < actor.skills->Count(); ++i)
+            if (const Skill* s = actor.skills->GetSkill(i); s && s->definition && s->slotIndex >= 1)
+                out.emplace_back(s->definition->GetEntryName(),
+                                 actor.GetStat(CharacterStat::Skill1 + s->slotIndex - 1));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto villager = Make("MonsterVillager", MonsterRarity::Normal, 10);
+    const auto setUp = levels(*villager);
+    ASSERT_EQ(setUp.size(), 2u);
+    ASSERT_TRUE(std::any_of(setUp.begin(), setUp.end(), [](const auto& s) { return s.second > 0; }));
+
+    std::string log;
+    const auto back = Load(*villager, Record(*villager), kSavedFileVersion, &log);
+    ASSERT_FALSE(back->loadFailed) << log;
+    EXPECT_EQ(levels(*back), setUp);
+
+    const int older = Actor::kFirstVersionWithSkillLevels - 1;
+    const auto old = Load(*villager, Record(*villager, older), older, &log);
+    EXPECT_FALSE(old->loadFailed) << log;
+    for (const auto& [name, level] : setUp)
+        EXPECT_NE(old->skills->FindSkillByName(name), nullptr) << name;
 }

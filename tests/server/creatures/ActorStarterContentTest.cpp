@@ -256,10 +256,8 @@ TEST_F(ActorStarterContentTest, EveryBehaviourKindRunsInSomeStarterStack)
         for (const BehaviorBase* behavior : stack->behaviors)
             if (behavior && behavior->GetType() >= 0 && behavior->GetType() < BehaviorBase::kCount)
                 used[std::size_t(behavior->GetType())] = true;
-    // Pray waits for a "SkillPrayer" in the content (none yet); its tuning arms a timer, a draw that
-    // moves the seeded fixtures of every stack it would join.
     for (int kind = 0; kind < BehaviorBase::kCount; ++kind)
-        if (kind != ActorBehavior::Pray)
-            EXPECT_TRUE(used[std::size_t(kind)]) << "behaviour kind " << kind << " is in no stack";
+        EXPECT_TRUE(used[std::size_t(kind)]) << "behaviour kind " << kind << " is in no stack";
     g_game = nullptr;
 }
+

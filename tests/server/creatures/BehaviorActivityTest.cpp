@@ -7,8 +7,11 @@
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/Personality.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/quests/Quest.h"
 #include "support/OpenLevelLayout.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +229,60 @@ TEST(BehaviorActivityTest, ATheftTakesAtMostWhatTheTargetCarries)
     EXPECT_FALSE(b->CanPerform(steal, true));
     victim->SetStat(CharacterStat::Money, 1);
     EXPECT_TRUE(b->CanPerform(steal, true));
+}
+
+// A "RequiresTownAttack" activity is for the time a town attack or a siege on the member's own
+// covenant runs, and only then.
+TEST(BehaviorActivityTest, ATownAttackActivityIsPerformedOnlyWhileItsCovenantIsAttacked)
+{
+    Town t;
+    t.LoadActivities();
+    Activity rally;
+    rally.SetEntry(g_database->FindEntry("ActivityTestGossip"));
+    rally.RequiresTownAttack = true;
+    Actor* a = t.Add(100.0f, 100.0f);
+    auto* b = Town::Get<BehaviorActivity>(a);
+    ASSERT_NE(b, nullptr);
+    b->owner = a;
+    auto* other = new Covenant;
+    t.c.server.game->AddCovenant(other);
+    QuestDefinition definition;
+    struct Case
+    {
+        const char* name;
+        int type; // < 0: no quest
+        bool ours;
+        bool performs;
+    };
+    const Case cases[] = {
+        {"no quest", -1, true, false},
+        {"town attack", QuestType::TownAttack, true, true},
+        {"siege", QuestType::Siege, true, true},
+        {"another kind", QuestType::KillMonsters, true, false},
+        {"an attack on another covenant", QuestType::TownAttack, false, false},
+    };
+    for (const Case& k : cases)
+    {
+        Quest* quest = nullptr;
+        if (k.type >= 0)
+        {
+            quest = new Quest;
+            quest->questType = k.type;
+            quest->definition = &definition;
+            quest->level = 0;
+            quest->giverCovenant = (k.ours ? t.covenant : other)->index;
+            t.c.server.game->worldQuests.push_back(quest);
+        }
+        EXPECT_EQ(b->CanPerform(&rally, false), k.performs) << k.name;
+        rally.RequiresTownAttack = false;
+        EXPECT_TRUE(b->CanPerform(&rally, false)) << k.name; // the rest of the activity allows it
+        rally.RequiresTownAttack = true;
+        if (quest)
+        {
+            t.c.server.game->worldQuests.pop_back();
+            delete quest;
+        }
+    }
 }
 
 TEST(BehaviorActivityTest, PersonalitiesAnswerTheActivityAndThePartnerOfEachHappinessChange)

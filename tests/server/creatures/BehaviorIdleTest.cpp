@@ -42,6 +42,10 @@ MonsterQuiet
 	Name Quiet
 	Archetype ArchetypeQuiet
 }
+SkillPrayer
+{
+	Type Skill
+}
 )";
 
 struct Village
@@ -146,4 +150,28 @@ TEST(BehaviorIdleTest, PrayNeedsLowPowerItsCooldownAndThePrayerSkill)
     EXPECT_FALSE(pray->CanStart()); // it knows no "SkillPrayer"
     // With no target it does not go on.
     EXPECT_FALSE(pray->ShouldContinue());
+}
+
+// The first cooldown is one length from the actor's making, drawn only when the actor first wants to
+// pray: the time it waited before counts.
+TEST(BehaviorIdleTest, ThePrayersFirstCooldownIsDrawnWhenFirstWantedAndCountsTheWait)
+{
+    Village v;
+    BehaviorPray* pray = nullptr;
+    for (BehaviorBase* b : v.actor->behaviors)
+        if (auto* found = dynamic_cast<BehaviorPray*>(b))
+            pray = found;
+    ASSERT_NE(pray, nullptr);
+    ASSERT_NE(v.actor->AddSkillInSlot(BehaviorPray::kSkillName), nullptr);
+    v.actor->SetStat(CharacterStat::MaxPower, 10);
+    v.actor->SetStat(CharacterStat::Power, 10);
+    pray->prayTimer.Tick(3.0f);
+    EXPECT_FALSE(pray->CanStart()); // full power: nothing wanted, nothing drawn
+    EXPECT_FALSE(pray->firstWaitDrawn);
+    v.actor->SetStat(CharacterStat::Power, 2);
+    EXPECT_FALSE(pray->CanStart()); // 3 s of the 5 s waited
+    EXPECT_TRUE(pray->firstWaitDrawn);
+    EXPECT_NEAR(pray->prayTimer.remaining, 2.0f, 1e-4f);
+    pray->prayTimer.Tick(2.0f);
+    EXPECT_TRUE(pray->CanStart());
 }

@@ -1,6 +1,7 @@
 #include "server/entities/ItemTestSupport.h"
 
 #include "core/FixtureWorld.h"
+#include "core/MessageBuffer.h"
 #include "gamedata/InteractionKind.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/entities/Chest.h"
@@ -337,4 +338,51 @@ TEST(DoorTest, ATrappedDoorShowsItsTrapAndSetsItOffWhenOpened)
     Door* plain = d.Make("DoorSwing");
     EXPECT_EQ(plain->trap, nullptr);
     EXPECT_EQ(plain->TrapShownTo(d.player), nullptr);
+}
+
+// A door's traps are part of its record: the real one (spent or live) and the one shown to those who
+// miss it come back with the door; a record older than the traps reads to its end and holds none.
+TEST(DoorTest, ADoorsTrapsComeBackWithItsRecordAndAnOlderRecordHoldsNone)
+{
+    DoorWorld d;
+    servertest::ScopedLevelTable levels(1);
+    g_chestContentHooks.pickTrap = [](int) { return g_database->FindEntry("TrapNeedle"); };
+    Door* door = d.Make("DoorTrapped");
+    g_chestContentHooks = ChestContentHooks();
+    ASSERT_NE(door->trap, nullptr);
+    ASSERT_NE(door->secondTrap, nullptr);
+    struct Case
+    {
+        int version;
+        bool spent;
+        bool traps; // the loaded door has them
+    };
+    const Case cases[] = {
+        {kSavedFileVersion, false, true},
+        {kSavedFileVersion, true, true},
+        {Door::kFirstVersionWithTraps - 1, false, false},
+    };
+    for (const Case& k : cases)
+    {
+        door->trap->spent = k.spent;
+        MessageBuffer buffer;
+        door->WriteRecord(buffer, k.version);
+        Door loaded;
+        loaded.SetEntry(g_database->FindEntry("DoorTrapped"));
+        buffer.position = 0;
+        loaded.Load(k.version, buffer);
+        EXPECT_FALSE(loaded.loadFailed) << k.version;
+        EXPECT_EQ(buffer.RemainingBits(), 0) << k.version;
+        if (!k.traps)
+        {
+            EXPECT_EQ(loaded.trap, nullptr);
+            EXPECT_EQ(loaded.secondTrap, nullptr);
+            continue;
+        }
+        ASSERT_NE(loaded.trap, nullptr) << k.version;
+        ASSERT_NE(loaded.secondTrap, nullptr) << k.version;
+        EXPECT_EQ(loaded.trap->Definition(), door->trap->Definition());
+        EXPECT_EQ(loaded.secondTrap->Definition(), door->secondTrap->Definition());
+        EXPECT_EQ(loaded.trap->IsSpent(), k.spent);
+    }
 }

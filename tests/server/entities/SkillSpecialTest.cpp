@@ -26,6 +26,11 @@ using creaturetest::CreatureServer;
 namespace
 {
 const char* kSkills = R"(
+SkillBeam
+{
+	Type Skill
+	Teleport 1
+}
 SkillPull
 {
 	Type Skill
@@ -503,4 +508,39 @@ TEST(SkillSpecialTest, ASpawnedObjectStandsItsShareOfTheWayToTheFoeAndGoesAfterI
     EXPECT_NE(gone.Get(), nullptr);
     w.c.server.Ticks(20);
     EXPECT_EQ(gone.Get(), nullptr);
+}
+
+// A beam to the player's marked spot takes a plain mover to another level; one that stands for a place
+// (recruit data) stays on its own, and a spot outside the world takes nobody.
+TEST(SkillSpecialTest, ATeleportRefusesAMoverBoundToItsLevelAndADestinationOutsideTheWorld)
+{
+    struct Case
+    {
+        const char* name;
+        bool recruit;
+        int cell;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"plain mover to the next level", false, 1, true},
+        {"a recruit to the next level", true, 1, false},
+        {"a recruit on its own level", true, 0, true},
+        {"outside the world", false, 7, false},
+    };
+    for (const Case& k : cases)
+    {
+        SkillWorld w;
+        auto* player = new Player;
+        player->position = WorldPos2(0, 30.0f, 30.0f);
+        player->maxHealth = player->health = 100;
+        ASSERT_GE(w.c.server.game->AddEntity(player, 0, false), 0);
+        player->lastUseTarget = WorldPos2(k.cell, 150.0f, 150.0f);
+        player->lastUseTarget.valid = true;
+        Actor* mover = w.Add("MonsterGrunt", 100.0f);
+        mover->hasRecruitData = k.recruit;
+        auto beam = SkillWorld::Make("SkillBeam");
+        EXPECT_EQ(beam->Teleport(mover, player), k.moved) << k.name;
+        EXPECT_EQ(mover->position.cell, k.moved ? k.cell : 0) << k.name;
+        mover->hasRecruitData = false;
+    }
 }

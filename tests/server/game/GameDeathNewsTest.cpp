@@ -5,6 +5,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/NpcChat.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/TestActors.h"
 #include "server/player/Player.h"
@@ -31,6 +32,19 @@ ChatGloat
 	Dynamic 1
 	DynamicChance 1
 	ChatText "$$Gloat$$"
+}
+ChatSlain
+{
+	Type NpcChat
+	DialogType MonsterKilledNpc
+	MinLevel 0
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	ChatText "$$Slain$$"
 }
 )";
 
@@ -176,4 +190,41 @@ TEST(GameDeathNewsTest, DeliveryRequestsRefuseOnlyRealActorsAndIgnoreTheChatOnly
     EXPECT_EQ(lines[0].rfind("msg 5 \"$$DontHavePackageForX~<Elder@@@@>~$$\" 1 0 -1 -1", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("msg 5 \"$$DontHavePackageForX~<Elder@@>~$$\" 1 0 -1 -1", 0), 0u) << lines[1];
     g_commandSystem = saved;
+}
+
+// A monster of no covenant that kills a member of a player's covenant tells that covenant's leader:
+// the leader, itself, the dead and how many members are left. A killer of a covenant tells nobody.
+TEST(GameDeathNewsTest, AMonsterThatKillsAPlayersMemberTellsTheLeader)
+{
+    for (const bool killerHasCovenant : {false, true})
+    {
+        DeathWorld world;
+        auto* own = new PlayerCovenant;
+        world.server.game->AddCovenant(own);
+        own->leader = world.player;
+        world.player->covenantIndex = own->index;
+        Actor* elder = world.Add(world.giverArchetype, world.giverType, kNear);
+        elder->covenantIndex = own->index;
+        own->AddMember(elder);
+        NpcChat slain;
+        slain.SetEntryByName("ChatSlain");
+        Actor* grim = world.Add(world.beastArchetype, world.uniqueType, kFar, 7);
+        grim->chatNames.push_back(&slain);
+        if (killerHasCovenant)
+        {
+            auto* theirs = new Covenant;
+            world.server.game->AddCovenant(theirs);
+            grim->covenantIndex = theirs->index;
+        }
+        grim->OnSuccessfulKill(grim, elder);
+        int told = 0;
+        for (const std::string& line : world.Lines())
+            if (line.rfind("diplomacyStatement -1 " + std::to_string(grim->entityId) + " ", 0) == 0)
+            {
+                ++told;
+                EXPECT_NE(line.find("$$Slain~<Ann@@Grim@@Elder@@"), std::string::npos) << line;
+            }
+        EXPECT_EQ(told, killerHasCovenant ? 0 : 1) << (killerHasCovenant ? "a covenant's killer" : "a lone killer");
+        grim->chatNames.clear();
+    }
 }
