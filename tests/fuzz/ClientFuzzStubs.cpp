@@ -41,6 +41,10 @@ RecruitClient* GameClient::GetPartyMemberRecord(const EntityClient*) const { ret
 // Quest markers and a quest's slot ask the game's quests and the player, which the reader has none of.
 bool GameClient::HasSolvedQuestIn(const std::vector<int>&) const { return false; }
 const QuestClient* PlayerClient::FindQuest(int) const { return nullptr; }
+bool PlayerClient::IsDeliveryTarget(const EntityClient*) const { return false; }
+bool PlayerClient::IsColonizeTarget(const EntityClient*) const { return false; }
+bool PlayerClient::IsGateKnown(int) const { return false; }
+bool GameClient::ShouldColorCodeEquipment() const { return false; }
 
 bool ClientSettingOn(const char*, bool fallback) { return fallback; }
 bool Client::IsPaused() const { return false; }
