@@ -290,10 +290,12 @@ void PlayerClient::Update(float dt)
 
     if (tradeWaitTimer > 0.0f)
         tradeWaitTimer -= dt;
-    // The current quest, whose priority is raised by one, is the one chosen in the quest log.
+    // The current quest, whose priority is raised by one, is the one chosen in the quest log. The
+    // name is made once: a frame allocates nothing.
+    static const std::string kSelectedQuest = "SelectedActiveQuest";
     if (g_gameClient)
         g_gameClient->m_currentQuestId =
-            g_userVarSystem ? GetQuestSlotId(g_userVarSystem->GetInt("SelectedActiveQuest")) : -1;
+            g_userVarSystem ? GetQuestSlotId(g_userVarSystem->GetInt(kSelectedQuest)) : -1;
     if (g_client)
     {
         g_client->m_playerActionMode = actionMode;

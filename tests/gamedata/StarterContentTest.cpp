@@ -87,8 +87,8 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     const DatabaseEntry* entry = g_gameData->GameSystemEntry;
     ASSERT_NE(entry, nullptr);
     // The game client reads its music and its own sounds itself (GameClient::LoadGameSystem), the
-    // player covenant mirror its covenant sounds, and the interface its controls' sounds (ui/), in
-    // programs this one does not link.
+    // player covenant mirror its covenant sounds, the player client its installing sounds, and the
+    // interface its controls' sounds (ui/), in programs this one does not link.
     std::set<std::string> read = *s_gameSystemKeysRead;
     for (const char* key : {"thememusicname", "musicfadetime", "soundnameitempickup", "soundnameinvalidaction",
                             "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic",
@@ -96,7 +96,7 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
                             "soundnamewongame", "soundnamelostgame", "soundnamecovenanteliminated",
                             "soundnameachievementunlocked",
                             "soundnamefootstepgrass", "soundnamefootstepdirt", "soundnamefootstepwood",
-                            "soundnamefootstepstone"})
+                            "soundnamefootstepstone", "soundnamecomponentinstalling", "soundnamecomponentinstalled"})
         read.insert(key);
     EXPECT_EQ(UnreadKeys(*entry, read), std::vector<std::string>{});
 

@@ -221,9 +221,10 @@ TEST(DoorTest, ASavedFoundSecretStaysFoundAndAnOlderRecordHasNoMark)
     door->modelName = "Door/door.mdl"; // the fixture's door has none, and a door without one is not saved
     ASSERT_TRUE(door->ShouldSave()); // a secret door is saved closed
     MessageBuffer record;
-    door->Save(record);
+    // Written as a file of the mark's own version, whose last field the mark is: an older record ends
+    // before it (later versions add fields after it).
+    door->WriteRecord(record, Door::kFirstVersionWithFoundSecrets);
     const std::vector<unsigned char> full(record.data.begin(), record.data.end());
-    // The mark is the record's last field: an older record ends before it.
     const std::vector<unsigned char> older(full.begin(), full.end() - 4);
     struct Case
     {
