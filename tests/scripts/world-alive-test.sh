@@ -8,7 +8,7 @@
 #   world-alive-test.sh <lifestone-world-run> [seed]
 set -euo pipefail
 runner=$1
-seed=${2:-5}
+seed=${2:-6}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
