@@ -3,6 +3,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/NameGenerator.h"
+#include "content/ResourceManager.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
 #include "core/ScratchVector.h"
@@ -287,6 +288,14 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
         if (chance > 0.0f && g_random && g_random->Float(0) < chance)
             BecomeGargoyle();
     }
+}
+
+void Actor::RequestModel(const std::string& path, ResourceHandle& handle)
+{
+    // A server without the model types (the world runner) never loads one: a handle to a model that
+    // never comes costs a look-up at every animation request and plays nothing.
+    if (g_resourceManager && g_resourceManager->FindType(path))
+        g_resourceManager->Request(path, handle);
 }
 
 void Actor::SetUpLook(bool keepStored)

@@ -60,6 +60,9 @@ public:
     // Actors are creatures: their skills are filtered by item requirements.
     bool ChecksSkillItemRequirements() const override { return true; }
     int GetReplicatedKind() const override;
+    // An actor loads its model where the server knows models: the animations it plays, and the record
+    // the clients replay them from, need it.
+    void RequestModel(const std::string& path, ResourceHandle& handle) override;
     // The sentient part, then the actor part the client reads for monsters and characters; values
     // the creature system does not keep yet go as their defaults.
     void WriteNet(MessageBuffer& buffer, Player* receiver) override;

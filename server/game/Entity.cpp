@@ -3,7 +3,6 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ModelResource.h"
-#include "content/ResourceManager.h"
 #include "core/ClassRegistry.h"
 #include "core/ColorTable.h"
 #include "core/DebugSystem.h"
@@ -350,14 +349,6 @@ int Entity::GetStat(int stat) const
 GameBase* Entity::GetGame() const
 {
     return g_game;
-}
-
-void Entity::RequestModel(const std::string& path, ResourceHandle& handle)
-{
-    // A server without the model types (the world runner) never loads one: a handle to a model that
-    // never comes costs a look-up at every animation request and plays nothing.
-    if (g_resourceManager && g_resourceManager->FindType(path))
-        g_resourceManager->Request(path, handle);
 }
 
 void Entity::Update(float elapsed)

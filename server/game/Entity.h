@@ -141,9 +141,6 @@ public:
     int GetStat(int stat) const override;          // the covenant answers; 0 without one
     GameBase* GetGame() const override;
     void Update(float elapsed) override; // EntityBase's update, damage of the tick cleared, hazards
-    // Every server entity loads its model where the server knows models: the animations it plays,
-    // and the record the clients replay them from, need it.
-    void RequestModel(const std::string& path, ResourceHandle& handle) override;
 
     // The operations added by Entity, in their fixed order.
     virtual void SetupForLevel(int level);
