@@ -313,7 +313,12 @@ bool Game::StartItemQuest(const ItemBase* item, Entity* sentient)
     return true;
 }
 
-const CovenantDefinition* Game::PickUnusedCovenantDefinition() const
+namespace
+{
+// One definition drawn from those of the world's difficulty that no covenant holds: rebels left out
+// for a new AI covenant, and an eliminated covenant's definition counted free for a founding.
+template <typename Covenants>
+const CovenantDefinition* PickCovenantDefinition(const Covenants& covenants, bool withRebels, bool eliminatedFree)
 {
     if (!g_gameData)
         return nullptr;
@@ -321,33 +326,10 @@ const CovenantDefinition* Game::PickUnusedCovenantDefinition() const
     std::vector<const CovenantDefinition*> candidates;
     for (const CovenantDefinition* definition : g_gameData->CovenantDefinitions)
     {
-        if (!definition || definition->MinDifficultyLevel > difficulty || definition->Rebels)
+        if (!definition || definition->MinDifficultyLevel > difficulty || (!withRebels && definition->Rebels))
             continue;
-        const bool taken = std::any_of(covenants.begin(), covenants.end(), [definition](const Covenant* covenant) {
-            return covenant && covenant->GetDefinition() == definition;
-        });
-        if (!taken)
-            candidates.push_back(definition);
-    }
-    if (candidates.empty())
-        return nullptr;
-    const int n = int(candidates.size());
-    const int pick = g_random ? std::min(int(g_random->Float(0) * float(n)), n - 1) : 0;
-    return candidates[std::size_t(pick)];
-}
-
-const CovenantDefinition* Game::PickFreeCovenantDefinition() const
-{
-    if (!g_gameData)
-        return nullptr;
-    const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
-    std::vector<const CovenantDefinition*> candidates;
-    for (const CovenantDefinition* definition : g_gameData->CovenantDefinitions)
-    {
-        if (!definition || definition->MinDifficultyLevel > difficulty)
-            continue;
-        const bool held = std::any_of(covenants.begin(), covenants.end(), [definition](const Covenant* covenant) {
-            return covenant && !covenant->eliminated && covenant->GetDefinition() == definition;
+        const bool held = std::any_of(covenants.begin(), covenants.end(), [&](const Covenant* covenant) {
+            return covenant && !(eliminatedFree && covenant->eliminated) && covenant->GetDefinition() == definition;
         });
         if (!held)
             candidates.push_back(definition);
@@ -357,6 +339,17 @@ const CovenantDefinition* Game::PickFreeCovenantDefinition() const
     const int n = int(candidates.size());
     const int pick = g_random ? std::min(int(g_random->Float(0) * float(n)), n - 1) : 0;
     return candidates[std::size_t(pick)];
+}
+} // namespace
+
+const CovenantDefinition* Game::PickUnusedCovenantDefinition() const
+{
+    return PickCovenantDefinition(covenants, false, false);
+}
+
+const CovenantDefinition* Game::PickFreeCovenantDefinition() const
+{
+    return PickCovenantDefinition(covenants, true, true);
 }
 
 void Game::CopyQuestToAICovenants(const Quest* quest)
