@@ -336,6 +336,8 @@ ObjectTriggerHiddenPlate
 ObjectCovenantLifestone
 {
 	Type Object
+	// What the client knows a lifestone by: its clicks, its tip and the covenant card's bar.
+	LifeStone 1
 	ModelName Wisp/wisp.mdl
 	Scale 2.5
 	Radius 24

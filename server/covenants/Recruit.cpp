@@ -20,6 +20,7 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
@@ -203,7 +204,8 @@ void Recruit::CopyFromActor(Actor* source)
 Actor* Recruit::CreateActor(Covenant* covenant, bool restoreSkills)
 {
     MonsterType* type = g_gameData ? g_gameData->FindMonsterTypeByEntryId(definition) : nullptr;
-    auto* created = new Actor;
+    // A member of a vendor's kind keeps its wares, as the town's and the spawned vendors have them.
+    Actor* created = type && type->Vendor ? new Vendor : new Actor;
     const int level = std::max(1, stats.Get(CharacterStat::Level));
     if (type)
         created->SetArchetype(type, level, false);

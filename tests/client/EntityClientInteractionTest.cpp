@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -320,3 +322,22 @@ TEST_F(EntityClientInteractionTest, CheapItemsGoUnlabelledAndFillSourcesAreTarge
     g_gameData = nullptr;
 }
 } // namespace
+
+// The shipped home's heart is a lifestone to the client: a click on it is walked up to, and the
+// covenant card's bar finds it.
+TEST(EntityClientLifestoneTest, TheShippedHomesHeartIsALifestone)
+{
+    std::ifstream in(LIFESTONE_SOURCE_DIR "/Assets/Database/objects.gdb", std::ios::binary);
+    const std::string objects((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t start = objects.find("\nObjectCovenantLifestone\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = objects.find("\n}\n", start);
+    ASSERT_NE(end, std::string::npos);
+    gamedatatest::ScopedDatabase db{gamedatatest::Text(objects.substr(start + 1, end + 3 - start - 1))};
+    ScopedGameClient mirrors;
+    mirrors.SetPlayer(mirrors.Add(0, 0.0f, 0.0f));
+    EntityClient* stone = mirrors.Add(1, 200.0f, 0.0f);
+    stone->SetEntry(db.database.FindEntry("ObjectCovenantLifestone"));
+    EXPECT_TRUE(stone->isLifeStone);
+    EXPECT_EQ(stone->GetInteractionCursor(false, false), ActionMode::Walk);
+}

@@ -6,6 +6,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/creatures/Vendor.h"
 #include "support/ScopedRandom.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -229,4 +230,30 @@ TEST(RecruitTest, AnUnarmedMemberMadeAgainFromItsRecordKeepsTheAttackPaceTheReco
     again.CopyFromActor(made);
     EXPECT_EQ(again.stats.Get(CharacterStat::AttackSpeed), pace);
     record.actor = nullptr; // the game deletes the actor
+}
+
+TEST(RecruitTest, AMemberMadeFromItsRecordIsAVendorExactlyWhenItsKindIs)
+{
+    creaturetest::CreatureServer c("MonsterPedlar\n{\n\tBase MonsterGrunt\n\tVendor 1\n}\n");
+    auto* covenant = new ActorCovenant;
+    c.server.game->AddCovenant(covenant);
+    const struct
+    {
+        const char* type;
+        bool vendor;
+    } cases[] = {{"MonsterPedlar", true}, {"MonsterGrunt", false}};
+    for (const auto& k : cases)
+    {
+        Actor* original = c.Make(k.type, 2);
+        Recruit record;
+        record.covenantIndex = covenant->index;
+        record.CopyFromActor(original);
+        delete original;
+        Actor* made = record.CreateActor(covenant, true);
+        ASSERT_NE(made, nullptr) << k.type;
+        c.server.game->AddEntity(made, 0, true);
+        EXPECT_EQ(dynamic_cast<Vendor*>(made) != nullptr, k.vendor) << k.type;
+        EXPECT_EQ(made->covenantIndex, covenant->index) << k.type;
+        record.actor = nullptr; // the game deletes the actor
+    }
 }
