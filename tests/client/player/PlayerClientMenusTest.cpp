@@ -413,6 +413,25 @@ TEST(PlayerClientStarterMenusTest, TheCraftingAndVendorWindowsTurnTheirItemModes
 
 namespace
 {
+// Each named command, run, leaves its line (name and words) in the record.
+template <typename Names>
+void RecordCommands(uitest::UIEnvironment& env, const Names& names, std::vector<std::string>& ran)
+{
+    for (const char* name : names)
+        env.console.commands.AddCommand(
+            [&ran, name](const CommandArguments& a) {
+                std::string line = name;
+                for (const std::string& word : a)
+                    if (!word.empty())
+                        line += " " + word;
+                ran.push_back(line);
+            },
+            "SSSSSSSS", name, "", "", true);
+}
+} // namespace
+
+namespace
+{
 // The object and NPC windows' buttons: each click runs the lines the window gives it.
 TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands)
 {
@@ -452,16 +471,7 @@ TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands
         text << in.rdbuf();
         uitest::UIEnvironment env;
         std::vector<std::string> ran;
-        for (const char* name : kCommands)
-            env.console.commands.AddCommand(
-                [&ran, name](const CommandArguments& a) {
-                    std::string line = name;
-                    for (const std::string& word : a)
-                        if (!word.empty())
-                            line += " " + word;
-                    ran.push_back(line);
-                },
-                "SSSSSSSS", name, "", "", true);
+        RecordCommands(env, kCommands, ran);
         const size_t mark = env.Mark();
         UIMenu* menu = env.Load(c.menu, text.str());
         ASSERT_NE(menu, nullptr) << c.menu;
@@ -547,16 +557,8 @@ TEST(FrontEndMenusTest, TheNewButtonsRunTheirCommandsAndTheAdventureGoesOnlyOnYe
     g_colorTable = &colors;
     uitest::UIEnvironment env;
     std::vector<std::string> ran;
-    for (const char* name : {"deleteUserSaveAdventure", "randomPlayerOptions", "updateNewCharacterClass"})
-        env.console.commands.AddCommand(
-            [&ran, name](const CommandArguments& a) {
-                std::string line = name;
-                for (const std::string& word : a)
-                    if (!word.empty())
-                        line += " " + word;
-                ran.push_back(line);
-            },
-            "SSSSSSSS", name, "", "", true);
+    const char* const kCommands[] = {"deleteUserSaveAdventure", "randomPlayerOptions", "updateNewCharacterClass"};
+    RecordCommands(env, kCommands, ran);
     env.console.commands.AddEntryListProvider("getClassNames", [](std::vector<ListProviderEntry>& out) {
         for (const char* value : {"ClassWarriorMale", "ClassWarriorFemale"})
             out.push_back(ListProviderEntry{"Warrior", "", "", value, true});
