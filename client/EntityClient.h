@@ -310,6 +310,8 @@ public:
     void GetShowThroughWallsShader(ResourceHandle& out) const;
     bool IsShownThroughWalls() const;
     void DrawOverHeadIcon(const ResourceHandle& texture);
+    // The graphics system's default texture slot of the icon over the entity; -1 for none.
+    int GetOverHeadIconSlot() const;
     // Under "showTags": the axes of every tag of the model (lines of 10, 5 and 2.5 units).
     void DrawTagAxes() const;
     void GetModelBounds(Vec3& low, Vec3& high) const;

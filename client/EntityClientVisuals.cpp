@@ -29,6 +29,7 @@ constexpr int kShadowTextureSlot = 5;
 constexpr float kSimpleShadowSize = 32.0f;
 constexpr float kSimpleShadowAlpha = 0.5f;
 constexpr int kQuestAvailableSlot = 12, kQuestCompletedSlot = 13, kDynamicDialogSlot = 25;
+constexpr int kNemesisSlot = 26, kArchNemesisSlot = 27;
 constexpr int kFlagAlwaysRescuable = 0x200;
 constexpr int kFlagEscortDone = 0x100;
 constexpr int kFirstRarityOutline = 5, kLastRarityOutline = 8;
@@ -334,19 +335,28 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
     if (drawn && hasModel && ClientSettingOn("showTags", false))
         DrawTagAxes();
 
-    // Over-head icon.
-    int icon = -1;
-    if ((canBeRescued && o >= 1.0f) || (flags & kFlagAlwaysRescuable) || CanReceiveDeliveryNow() ||
-        CanBeColonizedNow())
-        icon = kQuestCompletedSlot;
-    else if (canBeEscorted && !(flags & kFlagEscortDone))
-        icon = kQuestAvailableSlot;
-    else if (HasQuestMarker())
-        icon = kQuestCompletedSlot;
-    else if (HasNewQuestForPlayer())
-        icon = kQuestAvailableSlot;
-    else if (record.dynamicDialog)
-        icon = kDynamicDialogSlot;
-    if (icon >= 0)
+    if (const int icon = GetOverHeadIconSlot(); icon >= 0)
         DrawOverHeadIcon(graphics->GetDefaultTextureSlot(icon));
+}
+
+int EntityClient::GetOverHeadIconSlot() const
+{
+    if ((canBeRescued && GetOpacity() >= 1.0f) || (flags & kFlagAlwaysRescuable) || CanReceiveDeliveryNow() ||
+        CanBeColonizedNow())
+        return kQuestCompletedSlot;
+    if (canBeEscorted && !(flags & kFlagEscortDone))
+        return kQuestAvailableSlot;
+    if (HasQuestMarker())
+        return kQuestCompletedSlot;
+    if (HasNewQuestForPlayer())
+        return kQuestAvailableSlot;
+    if (record.dynamicDialog)
+        return kDynamicDialogSlot;
+    // Covenant definitions carry no icon of their own here, so a covenant's member goes on to the
+    // nemesis marks.
+    if (g_gameClient && g_gameClient->IsNemesis(this))
+        return kNemesisSlot;
+    if (g_gameClient && g_gameClient->IsArchNemesis(this))
+        return kArchNemesisSlot;
+    return -1;
 }

@@ -110,7 +110,8 @@ void QuestClient::UpdateAnnouncements()
 
 std::string QuestClient::GetTargetText()
 {
+    // The renegade is the quest's second person; the first is its giver.
     if (questType == QuestType::Renegade)
-        return GetTargetName(0);
+        return GetTargetName(1);
     return GetMonsterTargetText(1, true, false, false, 0);
 }

@@ -525,6 +525,21 @@ QuietGamble overrides ActivityGamble
 	UseWeight 0
 }
 
+EOM
+  sparring_outlaw_foe_entries
+  # The player starts 160 -120 from the gate: the outlaw stands 100 units east of that. An entry
+  # that overrides the gate hides what adds to it: the outlaw goes in the overriding list then.
+  local spawn=$'\tAdditionalSpawn MonsterSparringOutlaw\n\tAdditionalSpawnOffset "260 -120"'
+  if [ $# -gt 0 ]; then
+    gate_without_entries "$@" | sed '$d'
+    printf '%s\n}\n' "$spawn"
+  else
+    printf 'SparringOutlawAtStart addsTo ObjectGateMain\n{\n%s\n}\n' "$spawn"
+  fi
+}
+# The entries of the outlaw that stands where it is set down.
+sparring_outlaw_foe_entries() {
+  cat <<'EOM'
 // An outlaw that never leaves its place, drawn by no level, quest or covenant.
 ArchetypeSparringOutlaw
 {
@@ -556,15 +571,6 @@ MonsterSparringOutlaw
 }
 
 EOM
-  # The player starts 160 -120 from the gate: the outlaw stands 100 units east of that. An entry
-  # that overrides the gate hides what adds to it: the outlaw goes in the overriding list then.
-  local spawn=$'\tAdditionalSpawn MonsterSparringOutlaw\n\tAdditionalSpawnOffset "260 -120"'
-  if [ $# -gt 0 ]; then
-    gate_without_entries "$@" | sed '$d'
-    printf '%s\n}\n' "$spawn"
-  else
-    printf 'SparringOutlawAtStart addsTo ObjectGateMain\n{\n%s\n}\n' "$spawn"
-  fi
 }
 
 # ---- the game's own clocks ----

@@ -28,6 +28,8 @@ void DeleteCharacter();
 
 // The new character's choice: the class and preview vars of the class (without gender) and gender.
 void UpdateNewCharacter(const std::string& className, const std::string& gender);
+// The class list's row (a played class, base and gender joined) or a base class with the chosen gender.
+void UpdateNewCharacterClass(const std::string& name);
 // A skill of the trees (empty places skipped) grants the requirement (compared without case).
 bool TreesHaveItemRequirement(const std::vector<const DatabaseEntry*>& trees, const std::string& requirement);
 void PickRandomHybrid();

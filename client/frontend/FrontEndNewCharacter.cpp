@@ -136,6 +136,26 @@ void UpdateNewCharacter(const std::string& className, const std::string& gender)
         }
 }
 
+void UpdateNewCharacterClass(const std::string& name)
+{
+    std::string className = name;
+    std::string gender = Var("PlayerGender");
+    // A row of the class list names the class a character plays, its base and gender joined
+    // ("ClassWarriorFemale"): the screen takes it apart, as joining them again must give the row.
+    const DatabaseEntry* entry = FindTyped(name, "Class");
+    const DatabaseEntry* base = entry ? entry->Base() : nullptr;
+    if (base && DatabaseEntry::GetInt(entry, "PlayerClass") != 0)
+    {
+        const std::string rowGender = DatabaseEntry::GetInt(entry, "Male") != 0 ? "Male" : "Female";
+        if (EqualsNoCase(base->Name() + rowGender, entry->Name()))
+        {
+            className = base->Name();
+            gender = rowGender;
+        }
+    }
+    UpdateNewCharacter(className, gender);
+}
+
 void PickRandomHybrid()
 {
     if (!g_database)
@@ -233,7 +253,7 @@ bool VerifyClass()
 void AddNewCharacterHandlers(ClientCommandHandlers& handlers)
 {
     handlers["updateNewCharacterClass"] = [](const CommandArguments& a) {
-        UpdateNewCharacter(a.empty() ? std::string() : a[0], Var("PlayerGender"));
+        UpdateNewCharacterClass(a.empty() ? std::string() : a[0]);
     };
     handlers["updateNewCharacterGender"] = [](const CommandArguments& a) {
         UpdateNewCharacter(Var("PlayerClassBase"), a.empty() ? std::string() : a[0]);

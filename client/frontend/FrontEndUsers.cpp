@@ -1,5 +1,6 @@
 // The users of the front end. The current profile is the user last created or loaded: its name
 // stays in the saved user var "UserName", and the next start loads it again.
+#include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/UserProfile.h"
 #include "client/commands/ClientCommandTable.h"
@@ -98,10 +99,14 @@ void DeleteUser()
 void DeleteUserSaveAdventure()
 {
     const std::string name = g_gameClient ? g_gameClient->GetUserName() : std::string();
-    if (name.empty() || !g_fileSystem)
+    // A name with nothing safe left would name the folder's bare ".chr", no file of this user's.
+    if (name.empty() || front_end_files::SafeNamePart(name).empty() || !g_fileSystem)
         return;
     for (const char* extension : {"map", "chr", "wld"})
         front_end_files::RemoveUserFileNoCase(MakeSafeFileName("chars", name, extension));
+    // Continue would offer the character just deleted (its file is named by the safe name too).
+    if (EqualsNoCase(front_end_files::SafeNamePart(Var("resumeGameChar")), front_end_files::SafeNamePart(name)))
+        Client::ClearResumeInfo();
 }
 
 std::vector<UserEntry> ListUsers()

@@ -455,7 +455,7 @@ public:
     void RaiseDesiredGuardPower(Actor* deadShip);
     bool BuildFreeShip(Actor* base) override;
     bool RemoveOneShip(Actor* base) override;
-    int GetLastShipValue(int task) const;
+    int GetShipValue(int task) const;
     int GetGuardLimitFor(const Actor* entity) const;
     int lastShipValue = 0;
     int lastEliteShipValue = 0;

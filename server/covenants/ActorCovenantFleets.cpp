@@ -195,7 +195,7 @@ int ActorCovenant::GetGuardLimitFor(const Actor* entity) const
     return limit;
 }
 
-int ActorCovenant::GetLastShipValue(int task) const
+int ActorCovenant::GetShipValue(int task) const
 {
     return IsCivilian(task) ? lastCivilianShipValue : lastShipValue;
 }

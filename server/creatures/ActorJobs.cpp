@@ -372,7 +372,8 @@ bool Actor::ShouldPickUpItem(Entity* groundEntity) const
     if (slot < 0 || slot >= EquipedLocation::None || !inventory)
         return false;
     auto* placed = const_cast<Item*>(item);
-    if (!placed->CanBePlacedInSlot(this, slot, -1, InventoryGroupIndex::Equipment, nullptr))
+    if (!placed->CanBePlacedInSlot(this, slot, ItemBase::SlotTypeOfGroupSlot(slot, InventoryGroupIndex::Equipment),
+                                   InventoryGroupIndex::Equipment, nullptr))
         return false;
     const ItemBase* current = inventory->GetItem(InventoryGroupIndex::Equipment, slot);
     if (current)

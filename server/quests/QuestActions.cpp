@@ -158,7 +158,7 @@ bool Quest::OnColonize(Player* player, Entity* npc)
     }
     if (d.MineralsForShip && g_gameData)
     {
-        const int shipValue = giverSide->GetLastShipValue(kColonistsShipKind);
+        const int shipValue = giverSide->GetShipValue(kColonistsShipKind);
         const float worth = float(std::max(2 * paid, shipValue)) * g_gameData->RaceShipMineralCostMult;
         player->SetStat(CharacterStat::Minerals, player->GetStat(CharacterStat::Minerals) + int(std::ceil(worth)));
     }

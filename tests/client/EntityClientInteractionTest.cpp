@@ -323,6 +323,34 @@ TEST_F(EntityClientInteractionTest, CheapItemsGoUnlabelledAndFillSourcesAreTarge
 }
 } // namespace
 
+TEST_F(EntityClientInteractionTest, TheNemesisMarksComeAfterEveryQuestAndDialogIcon)
+{
+    constexpr int kDynamicDialog = 25, kNemesis = 26, kArchNemesis = 27; // the default texture slots
+    struct Case
+    {
+        const char* what;
+        int nemesis, archNemesis;
+        bool dialog;
+        int icon;
+    } cases[] = {
+        {"nobody's nemesis", -1, -1, false, -1},
+        {"another entity is the nemesis", 8, 9, false, -1},
+        {"the nemesis", 7, -1, false, kNemesis},
+        {"the arch-nemesis", -1, 7, false, kArchNemesis},
+        {"a nemesis with something to say", 7, -1, true, kDynamicDialog},
+    };
+    for (const Case& c : cases)
+    {
+        EntityClient e;
+        e.entityId = 7;
+        e.fading = false;
+        e.record.dynamicDialog = c.dialog;
+        game->m_state.nemesisEntity = c.nemesis;
+        game->m_state.archNemesisEntity = c.archNemesis;
+        EXPECT_EQ(e.GetOverHeadIconSlot(), c.icon) << c.what;
+    }
+}
+
 // The shipped home's heart is a lifestone to the client: a click on it is walked up to, and the
 // covenant card's bar finds it.
 TEST(EntityClientLifestoneTest, TheShippedHomesHeartIsALifestone)

@@ -45,6 +45,8 @@ bool PlayerClient::IsDeliveryTarget(const EntityClient*) const { return false; }
 bool PlayerClient::IsColonizeTarget(const EntityClient*) const { return false; }
 bool PlayerClient::IsGateKnown(int) const { return false; }
 bool GameClient::ShouldColorCodeEquipment() const { return false; }
+bool GameClient::IsNemesis(const EntityBase*) const { return false; }
+bool GameClient::IsArchNemesis(const EntityBase*) const { return false; }
 
 bool ClientSettingOn(const char*, bool fallback) { return fallback; }
 bool Client::IsPaused() const { return false; }

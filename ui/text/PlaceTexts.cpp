@@ -65,22 +65,20 @@ std::string FormatDuration(float seconds)
     return FormatSeconds(seconds, true, kTimeTolerance, 0.0f);
 }
 
-// The name of the quest's target: its target's name for the named kinds, else its monster text.
-std::string QuestTargetText(QuestBase& quest, bool namedKinds)
+// What an enemy search looks for: the person for the named kinds, else the quest's monster.
+std::string SearchTargetText(QuestBase& quest)
 {
-    if (quest.questType == QuestType::Renegade && !namedKinds)
+    if (quest.questType == QuestType::RescueNpc || quest.questType == QuestType::Delivery ||
+        quest.questType == QuestType::Escort)
         return quest.GetTargetName(1);
-    if (namedKinds && (quest.questType == QuestType::RescueNpc || quest.questType == QuestType::Delivery ||
-                       quest.questType == QuestType::Escort))
-        return quest.GetTargetName(1);
-    if (namedKinds && quest.questType == QuestType::Trigger)
+    if (quest.questType == QuestType::Trigger)
         return DatabaseEntry::GetString(quest.GetDefinitionEntry(), "TargetName");
     return quest.GetMonsterTargetText(0, false, false, false, 0);
 }
 
 std::string NemesisName(QuestClient* quest)
 {
-    return quest ? QuestTargetText(*quest, false) : std::string("$$NemesisNone$$");
+    return quest ? quest->GetTargetText() : std::string("$$NemesisNone$$");
 }
 
 int BookshelfCount(int size)
@@ -132,7 +130,7 @@ std::string SearchInfo(int slot, bool enemy)
     if (enemy)
     {
         const std::string priceText = AffordablePrice(price, FormatMoney(price, false));
-        MakeTextKey(out, "SearchForEnemyXForY", "%s %s", QuestTargetText(*quest, true).c_str(), priceText.c_str());
+        MakeTextKey(out, "SearchForEnemyXForY", "%s %s", SearchTargetText(*quest).c_str(), priceText.c_str());
     }
     else
     {

@@ -318,11 +318,11 @@ std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& 
 const std::map<std::string, std::string> kUnnamedYet = {
     {"rotateUserSlots", "the mouse wheel"},
     {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
-    // The front end's Characters, New character, New world and Users screens, not built yet.
-    {"randomPlayerOptions", "issue 156 (the front end)"}, {"updateParsedCharacter", "issue 156 (the front end)"},
-    {"deleteUserSaveAdventure", "issue 156 (the front end)"}, {"pickRandomHybrid", "issue 156 (the front end)"},
-    {"getUserWorldNames", "issue 156 (the front end)"}, {"getClassNames", "issue 156 (the front end)"},
-    {"getUserClassNames", "issue 156 (the front end)"},
+    // The next world's screen reads the live player; no class of the content has trees to choose; the
+    // user's classes are the played (gendered) entries, which the unlocks of no content name yet.
+    {"updateParsedCharacter", "issue 157 (the next world's screen, SetupWorld)"},
+    {"pickRandomHybrid", "a class with player-chosen trees (PickSkillTree)"},
+    {"getUserClassNames", "the user's own unlocked classes: none in the content"},
     {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},
     // The relations screens, intrigue, treaties and a new world's choices.
     {"chooseGoldAmount", "issue 157"}, {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},

@@ -74,6 +74,15 @@ ClassFighterMale
 {
 	Base ClassFighter
 }
+ClassFighterFemale
+{
+	Base ClassFighter
+	Male 0
+}
+ClassFighterOdd
+{
+	Base ClassFighter
+}
 ClassArcher
 {
 	Base ClassBase
@@ -194,6 +203,42 @@ TEST(FrontEndNewCharacterTest, ThePreviewTakesItsPartsFromWhatTheTreesAllow)
     EXPECT_TRUE(front_end::TreesHaveItemRequirement({nullptr, fire}, "weaponstaff"));
     front_end::UpdateNewCharacter("TreeFire", "Male");
     EXPECT_EQ(env.Var("PlayerClassBase"), "ClassPeasant") << "no class entry: nothing changes";
+}
+
+// A row of the class list names a played class, base and gender joined: it sets both, and the class
+// joined again is the row; any other class name keeps the chosen gender.
+TEST(FrontEndNewCharacterTest, AClassListRowSetsItsBaseClassAndGender)
+{
+    NewCharacterEnvironment env;
+    struct Case
+    {
+        const char* row;
+        const char* genderBefore;
+        const char* base;
+        const char* gender;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"ClassFighterFemale", "Male", "ClassFighter", "Female", "Models/playerFemaleHuman.mdl"},
+        {"ClassFighterMale", "Female", "ClassFighter", "Male", "Models/playerMaleHuman.mdl"},
+        {"classfightermale", "Female", "ClassFighter", "Male", "Models/playerMaleHuman.mdl"},
+        // Its base joined with its gender is another name: a class of its own.
+        {"ClassFighterOdd", "Female", "ClassFighterOdd", "Female", "Models/playerFemaleHuman.mdl"},
+        {"ClassArcher", "Female", "ClassArcher", "Female", "Models/playerFemaleHuman.mdl"},
+    };
+    env.vars.FindOrCreate("PlayerGender", "");
+    for (const Case& c : cases)
+    {
+        env.vars.SetString("PlayerGender", c.genderBefore);
+        env.Run(std::string("updateNewCharacterClass ") + c.row);
+        EXPECT_EQ(env.Var("PlayerClassBase"), c.base) << c.row;
+        EXPECT_EQ(env.Var("PlayerGender"), c.gender) << c.row;
+        EXPECT_EQ(env.Var("PlayerClass"), std::string(c.base) + c.gender) << c.row;
+        EXPECT_EQ(env.Var("NewCharacterModel"), c.model) << c.row;
+    }
+    env.Run("updateNewCharacterClass ClassFighterFemale");
+    EXPECT_EQ(env.Var("NewCharacterWeaponModel"), "Models/Weapons/swords1_long.mdl") << "the base class's trees";
+    EXPECT_TRUE((*env.commands.FindCheck("verifyClass"))()) << env.Var("LastError");
 }
 
 TEST(FrontEndNewCharacterTest, TheFormChecksRefuseWhatTheSaveCouldNotWrite)

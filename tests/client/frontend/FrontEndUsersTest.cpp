@@ -110,4 +110,46 @@ TEST(FrontEndUsersTest, DeletingAUserOrItsAdventureTouchesOnlyItsOwnFiles)
     env.commands.RunServerLine("deleteUser", queue, false);
     EXPECT_TRUE(env.folder.Exists("chars/Bo.chr"));
 }
+
+// The adventure saved under the user's name: only that name's own files in chars, and a Continue of
+// it is no longer offered.
+TEST(FrontEndUsersTest, AUserAdventureIsDeletedOnlyUnderItsOwnSafeName)
+{
+    struct Case
+    {
+        const char* user;
+        std::vector<const char*> gone;
+    };
+    const Case cases[] = {
+        {"Ada", {"chars/Ada.chr", "chars/Ada.map", "chars/Ada.wld"}},
+        {"ada", {"chars/Ada.chr", "chars/Ada.map", "chars/Ada.wld"}},
+        // The name's parts that are no file name's go: never a way out of chars.
+        {"../Ada", {"chars/Ada.chr", "chars/Ada.map", "chars/Ada.wld"}},
+        {"./\\?", {}},
+        {"", {}},
+    };
+    const char* const kFiles[] = {"chars/Ada.chr", "chars/Ada.map", "chars/Ada.wld", "chars/Ada.his",
+                                  "chars/.chr",    "chars/.map",    "Ada.chr",       "chars/Bo.chr"};
+    for (const Case& c : cases)
+    {
+        UsersEnvironment env;
+        for (const char* file : kFiles)
+            env.folder.Write(file, {'x'});
+        g_gameClient->m_userProfile = new UserProfile;
+        g_gameClient->m_userProfile->m_name = c.user;
+        env.vars.FindOrCreate("resumeGameChar", "")->SetString("Ada");
+        env.Run("deleteUserSaveAdventure");
+        for (const char* file : kFiles)
+        {
+            const bool gone = std::find_if(c.gone.begin(), c.gone.end(),
+                                           [&](const char* g) { return std::string(g) == file; }) != c.gone.end();
+            EXPECT_EQ(env.folder.Exists(file), !gone) << c.user << ": " << file;
+        }
+        EXPECT_EQ(env.vars.GetString("resumeGameChar").empty(), !c.gone.empty())
+            << c.user << ": Continue of the deleted character";
+        delete g_gameClient->m_userProfile;
+        g_gameClient->m_userProfile = nullptr;
+    }
+}
 } // namespace
+

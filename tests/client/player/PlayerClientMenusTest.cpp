@@ -15,6 +15,7 @@
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
 #include "ui/UITestSupport.h"
+#include "ui/WidgetInputSupport.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
 #include "ui/UIWidget.h"
@@ -412,6 +413,25 @@ TEST(PlayerClientStarterMenusTest, TheCraftingAndVendorWindowsTurnTheirItemModes
 
 namespace
 {
+// Each named command, run, leaves its line (name and words) in the record.
+template <typename Names>
+void RecordCommands(uitest::UIEnvironment& env, const Names& names, std::vector<std::string>& ran)
+{
+    for (const char* name : names)
+        env.console.commands.AddCommand(
+            [&ran, name](const CommandArguments& a) {
+                std::string line = name;
+                for (const std::string& word : a)
+                    if (!word.empty())
+                        line += " " + word;
+                ran.push_back(line);
+            },
+            "SSSSSSSS", name, "", "", true);
+}
+} // namespace
+
+namespace
+{
 // The object and NPC windows' buttons: each click runs the lines the window gives it.
 TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands)
 {
@@ -451,16 +471,7 @@ TEST(PlayerClientStarterMenusTest, TheObjectAndNpcWindowsButtonsRunTheirCommands
         text << in.rdbuf();
         uitest::UIEnvironment env;
         std::vector<std::string> ran;
-        for (const char* name : kCommands)
-            env.console.commands.AddCommand(
-                [&ran, name](const CommandArguments& a) {
-                    std::string line = name;
-                    for (const std::string& word : a)
-                        if (!word.empty())
-                            line += " " + word;
-                    ran.push_back(line);
-                },
-                "SSSSSSSS", name, "", "", true);
+        RecordCommands(env, kCommands, ran);
         const size_t mark = env.Mark();
         UIMenu* menu = env.Load(c.menu, text.str());
         ASSERT_NE(menu, nullptr) << c.menu;
@@ -519,3 +530,86 @@ TEST(PlayerClientStarterMenusTest, TheGearWindowsShowEveryEquipmentPlaceThroughT
     SetUIGameView(nullptr);
     g_gameClient->SetLocalPlayer(nullptr);
 }
+
+namespace
+{
+std::string MenuFileText(const std::string& menu)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/" + menu + ".mnu", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool OnStack(const std::string& name)
+{
+    for (const UIMenu* menu : g_uiSystem->menuStack)
+        if (menu->name == name)
+            return true;
+    return false;
+}
+
+// The front end's screens: the random challenges, the class list's row handed on whole, and the
+// saved adventure deleted only through its question's Yes.
+TEST(FrontEndMenusTest, TheNewButtonsRunTheirCommandsAndTheAdventureGoesOnlyOnYes)
+{
+    ColorTable colors;
+    g_colorTable = &colors;
+    uitest::UIEnvironment env;
+    std::vector<std::string> ran;
+    const char* const kCommands[] = {"deleteUserSaveAdventure", "randomPlayerOptions", "updateNewCharacterClass"};
+    RecordCommands(env, kCommands, ran);
+    env.console.commands.AddEntryListProvider("getClassNames", [](std::vector<ListProviderEntry>& out) {
+        for (const char* value : {"ClassWarriorMale", "ClassWarriorFemale"})
+            out.push_back(ListProviderEntry{"Warrior", "", "", value, true});
+    });
+    const size_t mark = env.Mark();
+    for (const char* name : {"Characters", "DeleteAdventureConfirm", "NewCharacter"})
+        ASSERT_NE(env.Load(name, MenuFileText(name)), nullptr) << name;
+    for (const std::string& line : env.console.LinesSince(mark))
+        EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << line;
+    auto click = [](const char* menu, const char* widget) {
+        UIWidget* w = g_uiSystem->FindWidget(std::string(menu) + "::" + widget);
+        ASSERT_NE(w, nullptr) << menu << "::" << widget;
+        w->ClickAtCentre(0, true);
+        w->ClickAtCentre(0, false);
+    };
+
+    env.ui.PushMenu("Characters");
+    click("Characters", "DeleteAdventure");
+    EXPECT_TRUE(ran.empty()) << "the button only asks";
+    EXPECT_TRUE(OnStack("DeleteAdventureConfirm"));
+    click("DeleteAdventureConfirm", "No");
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(OnStack("DeleteAdventureConfirm"));
+    EXPECT_TRUE(OnStack("Characters"));
+    click("Characters", "DeleteAdventure");
+    click("DeleteAdventureConfirm", "Yes");
+    EXPECT_EQ(ran, std::vector<std::string>{"deleteUserSaveAdventure"});
+    EXPECT_FALSE(OnStack("DeleteAdventureConfirm"));
+    EXPECT_TRUE(OnStack("Characters")) << "the characters show again";
+    env.ui.PopMenuByName("Characters");
+
+    ran.clear();
+    env.ui.PushMenu("NewCharacter");
+    ran.clear(); // its show lines
+    click("NewCharacter", "RandomOptions");
+    EXPECT_EQ(ran, std::vector<std::string>{"randomPlayerOptions"});
+
+    // The class list's second row: the played class, whole, goes to the class command.
+    ran.clear();
+    UIWidget* list = g_uiSystem->FindWidget("NewCharacter::ClassList");
+    ASSERT_NE(list, nullptr);
+    list->ClickAtCentre(0, true);
+    const Vec2 at = list->GetScreenPosition(false);
+    {
+        uitest::PointerScope pointer;
+        const int x = int(at.x) + 10, y = int(at.y) + 20 + 20 + 10;
+        pointer.input.MoveMouse(x, y);
+        list->OnClicked(0, true, x, y);
+    }
+    EXPECT_EQ(ran, std::vector<std::string>{"updateNewCharacterClass ClassWarriorFemale"});
+    EXPECT_EQ(env.console.vars.GetString("PlayerClass"), "ClassWarriorFemale");
+    g_colorTable = nullptr;
+}
+} // namespace

@@ -6,6 +6,7 @@
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/FactionSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 
@@ -467,5 +468,89 @@ TEST(ActorTickTest, ATakenCovenantDutyEndsTheTick)
         EXPECT_EQ(actor->GetTarget(), nullptr) << k.taken;
         EXPECT_LE(actor->activationTimer.remaining, 0.0f) << k.taken;
         actor->covenantIndex = -1;
+    }
+}
+
+TEST(ActorTickTest, TheSensesTakeInAHatedSideAQuarrelOfOnesOwnAndAGuardsFoesAtHomeOnly)
+{
+    const char* const kTownsfolk = R"(
+ArchetypeTownsfolk
+{
+	Base ArchetypeTest
+	Npc 1
+	CanBeAttacked 1
+}
+MonsterTownsman
+{
+	Type MonsterType
+	Name Townsman
+	Archetype ArchetypeTownsfolk
+	MinLevel 1
+	MaxLevel 30
+}
+)";
+    enum class Foe
+    {
+        Player,
+        Townsman
+    };
+    struct Case
+    {
+        const char* watcher;
+        Foe foe;
+        float opinion; // of the watcher for a townsman foe
+        int guardHome; // the guard's covenant's home level; -1: no guard
+        bool sensed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"MonsterGrunt", Foe::Player, 0.0f, -1, true, "a monster hates the players' side"},
+        {"MonsterTownsman", Foe::Townsman, 50.0f, -1, false, "a friendly side without a quarrel"},
+        {"MonsterTownsman", Foe::Townsman, 5.0f, -1, true, "a friendly side with a quarrel of its own"},
+        {"MonsterGrunt", Foe::Player, 0.0f, 0, true, "a guard on its home level"},
+        {"MonsterGrunt", Foe::Player, 0.0f, 1, false, "a guard off its home level"},
+    };
+    for (const Case& k : cases)
+    {
+        CreatureServer c(kTownsfolk);
+        c.server.game->CreateLevelStates(2);
+        GameData& d = *g_gameData;
+        d.ReputationFight = 20.0f;
+        d.ReputationFightToDeath = 0.0f;
+        d.MinHealthToStartFight = 0.0f;
+        d.HappinessFightMult = 0.0f;
+        Actor* watcher = c.Make(k.watcher, 1);
+        watcher->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(watcher, 0, false), 0);
+        Entity* foe = nullptr;
+        if (k.foe == Foe::Player)
+        {
+            auto* player = new Player;
+            player->maxHealth = player->health = 10;
+            player->SetStat(CharacterStat::Level, watcher->GetStat(CharacterStat::Level));
+            foe = player;
+        }
+        else
+        {
+            Actor* townsman = c.Make("MonsterTownsman", 1);
+            GetRelationshipRecord(watcher, townsman, true)->opinion = k.opinion;
+            foe = townsman;
+        }
+        foe->position = WorldPos2(0, 12.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(foe, 0, false), 0);
+        auto* covenant = new Covenant;
+        if (k.guardHome >= 0)
+        {
+            covenant->homePosition = WorldPos2(k.guardHome, 20.0f, 20.0f);
+            c.server.game->AddCovenant(covenant);
+            watcher->covenantIndex = covenant->index;
+            watcher->isGuard = true;
+        }
+        else
+            delete covenant;
+        watcher->SenseEnemies();
+        EXPECT_EQ(watcher->FindHateEntry(foe) != nullptr, k.sensed) << k.why;
+        watcher->ClearHateList();
+        watcher->covenantIndex = -1;
     }
 }

@@ -1,9 +1,11 @@
 #include "server/creatures/CreatureTestSupport.h"
 
 #include "content/Database.h"
+#include "gamedata/ItemDefinitionRules.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/creatures/Behaviors.h"
+#include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/entities/Torch.h"
@@ -145,6 +147,66 @@ MonsterWaits
 	MinLevel 1
 	MaxLevel 30
 }
+GearBase
+{
+	Type Item
+	BaseOnly 1
+	AlwaysIdentified 1
+}
+TrinketBase
+{
+	Type Item
+	BaseOnly 1
+	AlwaysIdentified 1
+}
+Helm
+{
+	Base GearBase
+	ItemType Head
+}
+Hat
+{
+	Base TrinketBase
+	ItemType Head
+}
+Buckler
+{
+	Base GearBase
+	ItemType HandSecondary
+	ItemRequirement Shield
+}
+Sword
+{
+	Base GearBase
+	ItemType HandPrimary
+	ItemRequirement WeaponSword
+}
+Greatsword
+{
+	Base GearBase
+	ItemType HandBoth
+	ItemRequirement WeaponSwordTwoHanded
+}
+ArchetypePicks
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	PickupItemType GearBase
+}
+MonsterPicks
+{
+	Type MonsterType
+	Name Picks
+	Archetype ArchetypePicks
+	MinLevel 1
+	MaxLevel 30
+}
+DataItems
+{
+	Type BehaviorData
+	MaxRange 200
+	PickupItems 1
+}
 )";
 
 struct UseWorld
@@ -169,6 +231,32 @@ struct UseWorld
         auto* trap = Add<TrapGround>(entry, x, y);
         trap->CreateTrap();
         return trap;
+    }
+    static Item* Piece(const char* entry, int value)
+    {
+        auto* item = new Item;
+        item->SetEntry(g_database->FindEntry(entry));
+        item->CachedValue = value;
+        return item;
+    }
+    ItemGround* Ground(Item* item, float x, float y)
+    {
+        auto* ground = new ItemGround;
+        ItemGround::AttachItem(ground, item);
+        ground->position = ground->gridPosition = WorldPos2(0, x, y);
+        c.server.game->AddEntity(ground, 0, true);
+        return ground;
+    }
+    // An actor that picks up gear, able to wield swords and shields.
+    Actor* Picker()
+    {
+        Actor* picker = c.Make("MonsterPicks", 1);
+        picker->position = picker->gridPosition = WorldPos2(0, 20.0f, 20.0f);
+        EXPECT_GE(c.server.game->AddEntity(picker, 0, false), 0);
+        for (int requirement : {int(ItemRequirement::Shield), int(ItemRequirement::WeaponSword),
+                                int(ItemRequirement::WeaponSwordTwoHanded)})
+            picker->extraItemRequirements.push_back(requirement);
+        return picker;
     }
     ItemGround* Money(int amount, float x, float y)
     {
@@ -422,4 +510,76 @@ TEST(BehaviorUseSkillTest, AUseArmsThePauseByHealthAndTheBehaviourWaitsItOut)
     EXPECT_GE(b.waitTimer.remaining, 6.0f);
     EXPECT_LT(b.waitTimer.remaining, 12.0f);
     EXPECT_FALSE(b.CanStart()) << "the pause holds it back";
+}
+
+TEST(BehaviorUseObjectTest, AnItemPickerWantsOnlyGearThatBeatsWhatItWears)
+{
+    using G = InventoryGroupIndex::Value;
+    struct Case
+    {
+        const char* ground;
+        int groundValue;
+        const char* worn; // in the ground item's slot; null: the slot is empty
+        int wornValue;
+        bool bagRoom;
+        bool wanted;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Helm", 10, nullptr, 0, false, true, "an empty slot takes gear of a wanted kind"},
+        {"Hat", 10, nullptr, 0, true, false, "not of a kind the archetype picks up"},
+        {"Helm", 50, "Helm", 20, true, true, "worth more, and the old one fits a bag"},
+        {"Helm", 50, "Helm", 20, false, false, "no bag for the old one"},
+        {"Helm", 20, "Helm", 20, true, false, "worth the same is no gain"},
+        {"Helm", 10, "Helm", 20, true, false, "worth less"},
+        {"Buckler", 10, nullptr, 0, true, false, "a shield only replaces one"},
+        {"Buckler", 50, "Buckler", 20, true, true, "a better shield replaces the worn one"},
+        {"Sword", 10, nullptr, 0, true, true, "a weapon into an empty hand"},
+        {"Sword", 50, "Sword", 20, true, true, "a better weapon of the same type"},
+        {"Sword", 50, "Greatsword", 20, true, false, "a weapon of another type stays worn"},
+    };
+    for (const Case& k : cases)
+    {
+        UseWorld w;
+        Actor* picker = w.Picker();
+        Inventory* inventory = picker->GetServerInventory();
+        ASSERT_NE(inventory, nullptr);
+        inventory->SetGroupSize(G::Bag1, k.bagRoom ? 2 : 0);
+        Item* item = UseWorld::Piece(k.ground, k.groundValue);
+        const int slot = ItemTypeToEquipLocation(item->ItemType);
+        if (k.worn)
+            inventory->SetItem(G::Equipment, slot, UseWorld::Piece(k.worn, k.wornValue), false, true);
+        ItemGround* ground = w.Ground(item, 40.0f, 20.0f);
+        EXPECT_EQ(picker->ShouldPickUpItem(ground), k.wanted) << k.why;
+        auto b = w.Behavior("DataItems");
+        b->owner = picker;
+        EXPECT_EQ(b->FindObject(), k.wanted ? ground : nullptr) << k.why;
+    }
+}
+
+TEST(BehaviorUseObjectTest, AnItemPickerWearsTheGroundItemAndBagsTheOldOne)
+{
+    using G = InventoryGroupIndex::Value;
+    UseWorld w;
+    Actor* picker = w.Picker();
+    Inventory* inventory = picker->GetServerInventory();
+    ASSERT_NE(inventory, nullptr);
+    inventory->SetGroupSize(G::Bag1, 2);
+    const int head = ItemTypeToEquipLocation(ItemType::Head);
+    Item* old = UseWorld::Piece("Helm", 20);
+    inventory->SetItem(G::Equipment, head, old, false, true);
+    Item* better = UseWorld::Piece("Helm", 50);
+    ItemGround* ground = w.Ground(better, 40.0f, 20.0f);
+    auto b = w.Behavior("DataItems");
+    b->owner = picker;
+    w.Run(*b);
+    EXPECT_EQ(inventory->GetItem(G::Equipment, head), better);
+    EXPECT_EQ(inventory->GetItem(G::Bag1, 0), old);
+    EXPECT_TRUE(ground->IsDeletePending());
+    EXPECT_EQ(ground->item, nullptr);
+    EXPECT_TRUE(b->done);
+
+    // The grunt's archetype names no kind to pick up: it never looks.
+    w.Ground(UseWorld::Piece("Helm", 90), 30.0f, 20.0f);
+    EXPECT_EQ(w.Behavior("DataItems")->FindObject(), nullptr);
 }

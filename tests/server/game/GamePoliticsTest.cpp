@@ -254,7 +254,7 @@ TEST_F(GamePoliticsTest, ColonistsFoundAnAlliedCovenantOrSettleForTheGiver)
         }
         EXPECT_EQ(Mentions(w.News(), "NewRaceTrick"), c.trick) << c.what;
         EXPECT_EQ(w.player->inventory->GetItem(InventoryGroupIndex::Equipment, 2), nullptr) << c.what;
-        const float ship = float(std::max(2 * worth, giverSide.GetLastShipValue(3)));
+        const float ship = float(std::max(2 * worth, giverSide.GetShipValue(3)));
         EXPECT_EQ(w.player->GetStat(CharacterStat::Minerals) - minerals,
                   int(std::ceil(ship * g_gameData->RaceShipMineralCostMult)))
             << c.what;

@@ -12,6 +12,7 @@
 #include "core/TextKeys.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/SkillTree.h"
@@ -333,6 +334,42 @@ TEST_F(UITextSourcesTest, QuestSlotTextsCheckTheirSlots)
     EXPECT_EQ(Source(UITextSource::NemesisName), "$$NemesisNone$$");
     EXPECT_EQ(Source(UITextSource::ShortestTimeQuestTitle), "");
     EXPECT_EQ(Source(UITextSource::WorldModifierNames), "$$NoKnownWorldModifiers$$");
+}
+
+TEST_F(UITextSourcesTest, TheNemesisIsNamedAsOneMonsterOrTheRenegadeItself)
+{
+    QuestDefinition definition;
+    MonsterType ogre;
+    ogre.Name = "Ogre";
+    g_gameData->MonsterColor[MonsterType::kFirstUniqueRarity] = "^c005";
+    struct Case
+    {
+        int type;
+        const char* expected;
+    } cases[] = {
+        {QuestType::Boss, "^c005Ogre^c145"}, // one monster, never "Ogres", in the bosses' colour
+        {QuestType::UniqueMonsterSpotted, "Ogre"},
+        {QuestType::Renegade, "Vex"}, // the renegade, not the quest's giver
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        for (const bool arch : {false, true})
+        {
+            auto quest = std::make_unique<QuestClient>();
+            quest->definition = &definition;
+            quest->level = 3;
+            quest->questId = 4;
+            quest->questType = c.type;
+            quest->targetType = &ogre;
+            quest->npcNames = {"Giver", "Vex", ""};
+            g_gameClient->SetQuest(4, std::move(quest));
+            g_gameClient->m_state.nemesisQuest = arch ? -1 : 4;
+            g_gameClient->m_state.archNemesisQuest = arch ? 4 : -1;
+            EXPECT_EQ(Source(arch ? UITextSource::ArchNemesisName : UITextSource::NemesisName), c.expected);
+            EXPECT_EQ(Source(arch ? UITextSource::NemesisName : UITextSource::ArchNemesisName), "$$NemesisNone$$");
+        }
+    }
 }
 
 TEST_F(UITextSourcesTest, ZombieThreatAndBookshelfWithoutQuestsOrPlayer)
