@@ -96,6 +96,14 @@ void RegisterLevelSoundHooks()
     if (!g_world || g_world->serial == registered)
         return;
     registered = g_world->serial;
+    // The banks held are the last world's levels': a new world's level of the same number has its own,
+    // and a bank of a world that went while it loaded never comes in (the level stayed silent).
+    if (g_gameClient)
+    {
+        for (ResourceHandle& bank : g_gameClient->m_levelSoundBanks)
+            bank.Release();
+        g_gameClient->m_levelSoundBanks.clear();
+    }
     g_world->AddLevelCallbacks(
         [](int level) {
             if (g_gameClient)

@@ -185,6 +185,21 @@ TEST_F(GameClientLevelSoundTest, ANewWorldInAFreedOnesPlaceGetsTheLevelHooks)
     g_world = nullptr;
 }
 
+// The banks held belong to the last world's levels: a new world lets them go, so its own levels ask
+// for theirs (a bank of a world that went while it loaded would never come in).
+TEST_F(GameClientLevelSoundTest, ANewWorldLetsGoOfTheLastWorldsBanks)
+{
+    ASSERT_TRUE(game.m_levelSoundBanks[2].IsValid());
+    std::optional<World> world;
+    world.emplace();
+    g_world = &*world;
+    game.UpdateLevelSoundBank(0.1f);
+    for (const ResourceHandle& bank : game.m_levelSoundBanks)
+        EXPECT_FALSE(bank.IsValid());
+    EXPECT_EQ(Loops(), 0);
+    g_world = nullptr;
+}
+
 // With every channel taken the loop cannot start; it starts once a channel is free.
 TEST_F(GameClientLevelSoundTest, ALoopWithoutAFreeChannelStartsOnceOneIsFree)
 {
