@@ -89,31 +89,40 @@ void GameClient::SetAreaMusic(int areaEntryId, float volume)
 namespace
 {
 // The world tells the client of levels built and released; once per world, and the levels built
-// before that are taken then.
+// before that are taken then. A world made anew in place (the opening screen's world becomes the
+// game's: the same world, other levels) keeps its hooks but not the banks of its old levels.
 void RegisterLevelSoundHooks()
 {
     static std::uint64_t registered = 0;
-    if (!g_world || g_world->serial == registered)
+    static std::string worldName;
+    static int worldLevels = -1;
+    if (!g_world)
+        return;
+    const bool newWorld = g_world->serial != registered;
+    if (!newWorld && g_world->LevelCount() == worldLevels && g_world->name == worldName)
         return;
     registered = g_world->serial;
-    // The banks held are the last world's levels': a new world's level of the same number has its own,
-    // and a bank of a world that went while it loaded never comes in (the level stayed silent).
+    worldLevels = g_world->LevelCount();
+    worldName = g_world->name;
+    // The banks held are the old levels': a level of the same number now has its own, and a bank of a
+    // level that went while it loaded never comes in (the level stayed silent for the whole game).
     if (g_gameClient)
     {
         for (ResourceHandle& bank : g_gameClient->m_levelSoundBanks)
             bank.Release();
         g_gameClient->m_levelSoundBanks.clear();
     }
-    g_world->AddLevelCallbacks(
-        [](int level) {
-            if (g_gameClient)
-                g_gameClient->LoadLevelSoundBank(level);
-        },
-        [](int level) {
-            if (g_gameClient)
-                g_gameClient->ReleaseLevelSoundBank(level);
-        },
-        false);
+    if (newWorld)
+        g_world->AddLevelCallbacks(
+            [](int level) {
+                if (g_gameClient)
+                    g_gameClient->LoadLevelSoundBank(level);
+            },
+            [](int level) {
+                if (g_gameClient)
+                    g_gameClient->ReleaseLevelSoundBank(level);
+            },
+            false);
     if (g_gameClient)
         for (int level = 0; level < g_world->LevelCount(); ++level)
             if (g_world->IsLevelGenerated(level))

@@ -197,6 +197,19 @@ TEST_F(GameClientLevelSoundTest, ANewWorldLetsGoOfTheLastWorldsBanks)
     for (const ResourceHandle& bank : game.m_levelSoundBanks)
         EXPECT_FALSE(bank.IsValid());
     EXPECT_EQ(Loops(), 0);
+
+    // The same world made anew in place (the opening screen's world becomes the game's): its hooks
+    // stay as they were, the old levels' banks go.
+    const size_t hooks = world->onLevelLoaded.size();
+    game.m_levelSoundBanks.resize(3);
+    manager.Request("a.lsb", game.m_levelSoundBanks[2]);
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_TRUE(game.m_levelSoundBanks[2].IsValid()) << "nothing changed in the world";
+    world->name = "World";
+    game.UpdateLevelSoundBank(0.1f);
+    for (const ResourceHandle& bank : game.m_levelSoundBanks)
+        EXPECT_FALSE(bank.IsValid()) << "made anew";
+    EXPECT_EQ(world->onLevelLoaded.size(), hooks);
     g_world = nullptr;
 }
 
