@@ -540,7 +540,13 @@ void UISystem::RegisterCommands()
                 return;
             }
             widget->UpdateSourceText();
-            LogPrint(FormatString("Widget %s: %s\n", Argument(a, 0).c_str(), widget->text.c_str()));
+            // A drop-down shows its chosen row's text, and lists its rows.
+            const auto* box = dynamic_cast<const UIDropDownBox*>(widget);
+            const std::string shown = box ? box->GetShownText() : widget->text;
+            LogPrint(FormatString("Widget %s: %s\n", Argument(a, 0).c_str(), shown.c_str()));
+            for (size_t i = 0; box && i < box->entries.size(); ++i)
+                LogPrint(FormatString("Widget %s row %d: %s\n", Argument(a, 0).c_str(), int(i + 1),
+                                      box->entries[i].text.c_str()));
         },
         "s", "printWidgetText", "menu::widget", "Prints the text a widget shows");
     c.AddCommand(

@@ -1,9 +1,12 @@
 // The classes a player can choose. Each inherits ClassPlayer, the reference the class choice compares
-// them with, and changes its attributes, factors, trees and the items it may use.
+// them with, and changes its attributes, factors, trees and the items it may use. These are the
+// classes the new-character screen lists ("PlayerClass"), once each; the gender is chosen apart.
 
 ClassWarrior
 {
 	Base ClassPlayer
+	PlayerClass 1
+	OfficialClass 1
 	SkinName Models/Humanoid/warrior.skn
 	Name Warrior
 	Desc "$$ClassWarriorDesc$$"
@@ -41,6 +44,8 @@ ClassWarrior
 ClassRanger
 {
 	Base ClassPlayer
+	PlayerClass 1
+	OfficialClass 1
 	SkinName Models/Humanoid/ranger.skn
 	Name Ranger
 	Desc "$$ClassRangerDesc$$"
@@ -66,6 +71,8 @@ ClassRanger
 ClassMage
 {
 	Base ClassPlayer
+	PlayerClass 1
+	OfficialClass 1
 	SkinName Models/Humanoid/mage.skn
 	Name Mage
 	Desc "$$ClassMageDesc$$"
@@ -97,11 +104,12 @@ ClassMage
 
 // The classes a new character takes: a class above and a gender ("PlayerClass" is the two joined).
 // The new-character screen reads the trees of the class above; the game plays the gendered one.
+// They are not listed themselves ("PlayerClass 0"): the list would show each class twice.
 
 ClassWarriorMale
 {
 	Base ClassWarrior
-	PlayerClass 1
+	PlayerClass 0
 	OfficialClass 1
 	Male 1
 	RandomNameFile npcsMale
@@ -110,7 +118,7 @@ ClassWarriorMale
 ClassWarriorFemale
 {
 	Base ClassWarrior
-	PlayerClass 1
+	PlayerClass 0
 	OfficialClass 1
 	Male 0
 	RandomNameFile npcsFemale
@@ -119,7 +127,7 @@ ClassWarriorFemale
 ClassRangerMale
 {
 	Base ClassRanger
-	PlayerClass 1
+	PlayerClass 0
 	OfficialClass 1
 	Male 1
 	RandomNameFile npcsMale
@@ -128,7 +136,7 @@ ClassRangerMale
 ClassRangerFemale
 {
 	Base ClassRanger
-	PlayerClass 1
+	PlayerClass 0
 	OfficialClass 1
 	Male 0
 	RandomNameFile npcsFemale
@@ -137,7 +145,7 @@ ClassRangerFemale
 ClassMageMale
 {
 	Base ClassMage
-	PlayerClass 1
+	PlayerClass 0
 	OfficialClass 1
 	Male 1
 	RandomNameFile npcsMale
@@ -146,7 +154,7 @@ ClassMageMale
 ClassMageFemale
 {
 	Base ClassMage
-	PlayerClass 1
+	PlayerClass 0
 	OfficialClass 1
 	Male 0
 	RandomNameFile npcsFemale

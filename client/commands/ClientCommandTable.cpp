@@ -313,10 +313,16 @@ void RegisterEmptyListsAndRefusingChecks()
         return;
     for (const char* name : ClientListProviderNames())
         if (!g_commandSystem->HasListProvider(name))
+        {
+            LogAtLevel(kLogWarning, FormatString("List %s has no provider in this build\n", name));
             g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
+        }
     for (const char* name : ClientCheckNames())
         if (!g_commandSystem->HasCheck(name))
+        {
+            LogAtLevel(kLogWarning, FormatString("Check %s has no function in this build\n", name));
             g_commandSystem->AddCheck(name, [] { return false; });
+        }
 }
 
 ClientCommandHandlers CollectClientCommandHandlers()

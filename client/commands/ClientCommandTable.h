@@ -72,8 +72,8 @@ int CalculateSkillLevel(int baseCost, int skillPoints);
 
 // Every command handler of the topic files, by name (the tools' content checks once installed).
 ClientCommandHandlers CollectClientCommandHandlers();
-// The lists and checks whose data the client does not mirror yet: an empty list and a refusing check
-// for each name of ClientListProviderNames/ClientCheckNames that has no real one registered.
+// A name of ClientListProviderNames/ClientCheckNames that no part of this build registers gets an
+// empty list or a refusing check, and the log says so; in the game every name has its own.
 void RegisterEmptyListsAndRefusingChecks();
 // Registers the commands, list providers, checks and user vars; a second call changes nothing.
 void RegisterClientGameCommands();

@@ -219,6 +219,32 @@ TEST(ClientCommandTableTest, TheListsAndChecksAreTheSameWhicheverRegistrationRun
     EXPECT_EQ(standInsLast.lists["getAvailableWorldSizes"].size(), 6u);
 }
 
+// The game registers its own list and check for every name of the tables: none is left to the empty
+// fallback, which says so in the log for each name it fills.
+TEST(ClientCommandTableTest, EveryListAndCheckOfTheTablesIsTheGamesOwn)
+{
+    auto fallbacks = [](ConsoleEnvironment& console, size_t mark) {
+        int count = 0;
+        for (const std::string& line : console.LinesSince(mark))
+            count += line.find("has no provider in this build") != std::string::npos ||
+                     line.find("has no function in this build") != std::string::npos;
+        return count;
+    };
+    {
+        ConsoleEnvironment console;
+        const size_t mark = console.debug.Lines().size();
+        RegisterEmptyListsAndRefusingChecks();
+        EXPECT_EQ(fallbacks(console, mark), int(ClientListProviderNames().size() + ClientCheckNames().size()))
+            << "alone, the fallback fills and logs every name";
+    }
+    ConsoleEnvironment console;
+    const size_t mark = console.debug.Lines().size();
+    RegisterClientGameCommands();
+    EXPECT_EQ(fallbacks(console, mark), 0);
+    for (const std::string& line : console.LinesSince(mark))
+        EXPECT_EQ(line.find("in this build"), std::string::npos) << line;
+}
+
 // --- every window the client opens, and every command of the windows, has its file and its button ---
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -318,11 +344,11 @@ std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& 
 const std::map<std::string, std::string> kUnnamedYet = {
     {"rotateUserSlots", "the mouse wheel"},
     {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
-    // The next world's screen reads the live player; no class of the content has trees to choose; the
-    // user's classes are the played (gendered) entries, which the unlocks of no content name yet.
+    // The next world's screen reads the live player; no class of the content has trees to choose, nor
+    // four trees to draw a hybrid's from; every class of the content is official, none the user's own.
     {"updateParsedCharacter", "issue 157 (the next world's screen, SetupWorld)"},
     {"pickRandomHybrid", "a class with player-chosen trees (PickSkillTree)"},
-    {"getUserClassNames", "the user's own unlocked classes: none in the content"},
+    {"getUserClassNames", "the user's own unlocked classes: no class of the content is not official"},
     {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},
     // The relations screens, intrigue, treaties and a new world's choices.
     {"chooseGoldAmount", "issue 157"}, {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace
 {
 using characterfiletest::ScratchUserFolder;
@@ -324,5 +328,58 @@ TEST(FrontEndNewCharacterTest, RotatingUseSlotsMovesTheRangeByOnePlaceEitherWay)
     EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "indices outside the bar are refused";
     client.m_localPlayer = nullptr;
     g_client = nullptr;
+}
+
+// The starter classes as the game reads them: the list shows each class once, and each of its rows
+// with either gender plays a class of that gender that the class check takes.
+TEST(FrontEndNewCharacterTest, TheStarterClassListShowsEachClassOnceAndEachRowPlaysEitherGender)
+{
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/Database/") + name, std::ios::binary);
+        EXPECT_TRUE(in.good()) << name;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    gamedatatest::ScopedDatabase database{std::initializer_list<gamedatatest::SubDatabaseText>{}};
+    const int classType = database.database.TypeIndex("Class");
+    // Their indices and type in the game's list of database files.
+    database.database.LoadText(11, "classes.gdb", classType, -1, read("classes.gdb"));
+    database.database.LoadText(33, "playerclasses.gdb", classType, -1, read("playerclasses.gdb"));
+    UserVarSystem vars;
+    CommandSystem commands;
+    vars.SetReady(true);
+    g_userVarSystem = &vars;
+    g_commandSystem = &commands;
+    g_gameData = new GameData();
+    g_gameData->LoadCharacterClasses();
+    RegisterClientGameCommands();
+
+    std::vector<ListProviderEntry> rows;
+    commands.GetList(rows, "getClassNames");
+    ASSERT_GE(rows.size(), 3u);
+    std::set<std::string> texts;
+    for (const ListProviderEntry& row : rows)
+        EXPECT_TRUE(texts.insert(row.text).second) << row.text << " shows twice";
+    vars.FindOrCreate("PlayerGender", "");
+    vars.FindOrCreate("LastError", "");
+    for (const ListProviderEntry& row : rows)
+        for (const char* gender : {"Male", "Female"})
+        {
+            // The row, the gender's button, then the row again: the gender stays.
+            commands.Execute("updateNewCharacterClass " + row.value, CommandSource::Interface);
+            commands.Execute(std::string("updateNewCharacterGender ") + gender, CommandSource::Interface);
+            commands.Execute("updateNewCharacterClass " + row.value, CommandSource::Interface);
+            const std::string played = vars.GetString("PlayerClass");
+            EXPECT_EQ(vars.GetString("PlayerClassBase"), row.value);
+            EXPECT_EQ(vars.GetString("PlayerGender"), gender) << row.value << ": the row keeps the gender";
+            const DatabaseEntry* entry = g_database->FindEntry(played);
+            ASSERT_NE(entry, nullptr) << played;
+            EXPECT_EQ(DatabaseEntry::GetInt(entry, "Male") != 0, std::string(gender) == "Male") << played;
+            EXPECT_EQ(DatabaseEntry::GetString(entry, "Name"), row.text) << played;
+            EXPECT_TRUE((*commands.FindCheck("verifyClass"))()) << played << ": " << vars.GetString("LastError");
+        }
+    g_commandSystem = nullptr;
+    g_userVarSystem = nullptr;
 }
 } // namespace

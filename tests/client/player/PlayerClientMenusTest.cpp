@@ -549,8 +549,8 @@ bool OnStack(const std::string& name)
     return false;
 }
 
-// The front end's screens: the random challenges, the class list's row handed on whole, and the
-// saved adventure deleted only through its question's Yes.
+// The front end's screens: the random challenges, the class list's row handed on as the class
+// without its gender, and the saved adventure deleted only through its question's Yes.
 TEST(FrontEndMenusTest, TheNewButtonsRunTheirCommandsAndTheAdventureGoesOnlyOnYes)
 {
     ColorTable colors;
@@ -560,8 +560,8 @@ TEST(FrontEndMenusTest, TheNewButtonsRunTheirCommandsAndTheAdventureGoesOnlyOnYe
     const char* const kCommands[] = {"deleteUserSaveAdventure", "randomPlayerOptions", "updateNewCharacterClass"};
     RecordCommands(env, kCommands, ran);
     env.console.commands.AddEntryListProvider("getClassNames", [](std::vector<ListProviderEntry>& out) {
-        for (const char* value : {"ClassWarriorMale", "ClassWarriorFemale"})
-            out.push_back(ListProviderEntry{"Warrior", "", "", value, true});
+        for (const auto& [text, value] : {std::pair{"Warrior", "ClassWarrior"}, std::pair{"Ranger", "ClassRanger"}})
+            out.push_back(ListProviderEntry{text, "", "", value, true});
     });
     const size_t mark = env.Mark();
     for (const char* name : {"Characters", "DeleteAdventureConfirm", "NewCharacter"})
@@ -596,7 +596,7 @@ TEST(FrontEndMenusTest, TheNewButtonsRunTheirCommandsAndTheAdventureGoesOnlyOnYe
     click("NewCharacter", "RandomOptions");
     EXPECT_EQ(ran, std::vector<std::string>{"randomPlayerOptions"});
 
-    // The class list's second row: the played class, whole, goes to the class command.
+    // The class list's second row: its class goes to the class command, the played class is left to it.
     ran.clear();
     UIWidget* list = g_uiSystem->FindWidget("NewCharacter::ClassList");
     ASSERT_NE(list, nullptr);
@@ -608,8 +608,8 @@ TEST(FrontEndMenusTest, TheNewButtonsRunTheirCommandsAndTheAdventureGoesOnlyOnYe
         pointer.input.MoveMouse(x, y);
         list->OnClicked(0, true, x, y);
     }
-    EXPECT_EQ(ran, std::vector<std::string>{"updateNewCharacterClass ClassWarriorFemale"});
-    EXPECT_EQ(env.console.vars.GetString("PlayerClass"), "ClassWarriorFemale");
+    EXPECT_EQ(ran, std::vector<std::string>{"updateNewCharacterClass ClassRanger"});
+    EXPECT_EQ(env.console.vars.GetString("PlayerClassBase"), "ClassRanger");
     g_colorTable = nullptr;
 }
 } // namespace
