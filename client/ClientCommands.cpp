@@ -182,6 +182,9 @@ void Client::RegisterInterfaceCommands()
             return;
         g_client->m_localPlayer = new PlayerClient();
         g_client->m_localPlayer->isFake = true;
+        // The screens read the player through the game client: the preview's skills and points show.
+        if (g_gameClient)
+            g_gameClient->SetLocalPlayer(g_client->m_localPlayer);
         SetPlayerClass(*g_client->m_localPlayer, "ClassFake");
     });
     add("setFakePlayerClass", "s", "className", "Sets the class name for the fake player",

@@ -651,6 +651,11 @@ GameSystem
 	TextureNameShowThroughWallsOrange ShowThroughWallsOrange
 	TextureNameShowThroughWallsBlue ShowThroughWallsBlue
 	TextureNameShowThroughWallsRed ShowThroughWallsRed
+	// Over-head marks (scripts/make-map-icons): a giver with a quest for the player, the nemesis, the
+	// arch-nemesis.
+	TextureNameQuestAvailable Textures/UI/overHeadQuestAvailable.tga
+	TextureNameNemesis Textures/UI/overHeadNemesis.tga
+	TextureNameArchNemesis Textures/UI/overHeadArchNemesis.tga
 	TextureNameQuestCompleted Textures/UI/ItemSlots/questCompleted.tga
 	TextureNameBetterItem Textures/UI/ItemSlots/betterItem.tga
 	TextureNameBagOpen Textures/UI/ItemSlots/bagOpen.tga

@@ -8,10 +8,18 @@
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillListBase.h"
 #include "gamedata/SkillTree.h"
+#include "core/ColorTable.h"
+#include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
+#include "ui/UITestSupport.h"
+#include "ui/widgets/UISkillPoints.h"
+#include "ui/widgets/UISkillSlot.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -142,5 +150,125 @@ TEST(ClientSkillTreeChoiceTest, ThePreviewsPlusSpendsItsPointsOrTheUsersOneLevel
     EXPECT_EQ(user->GetStat(UserProfile::kSkillPointsStat), 0);
     EXPECT_EQ(c.player.stats.Get(stat), 2) << "the preview was rebuilt from the profile";
     EXPECT_EQ(c.player.stats.Get(UserProfile::kSkillPointsStat), 0);
+}
+
+// The Hero... screen's rows read the preview the screen builds: the user's level of each skill, the
+// user's points, a + while they cover the next level; the + raises the user's own skill, and the preview
+// is gone with the screen (the game client keeps no pointer to it).
+TEST(ClientSkillTreeChoiceTest, TheHeroRowsShowTheUsersSkillsOnThePreviewUntilItGoes)
+{
+    playertest::ConnectedPlayer c;
+    c.client.RegisterCommands();
+    c.client.m_localPlayer = nullptr; // the title screen: no game, no player yet
+    g_gameClient->SetLocalPlayer(nullptr);
+    SkillDefinition strike;
+    strike.Name = "Strike";
+    strike.BaseCost = 1;
+    strike.CostIncreasePerLevel = 1;
+    strike.MaxSkillLevel = 10;
+    SkillTree sword = Tree("TreeSword");
+    sword.Skills = {nullptr, &strike}; // the first place is empty
+    CharacterClass* warrior = g_gameData->FindCharacterClass("ClassWarrior");
+    ASSERT_NE(warrior, nullptr);
+    warrior->SkillTrees = {&sword};
+    const int strikeStat = int(CharacterStat::Skill1) + 1; // Skill1 + 20 x tree + place
+    auto* user = new UserProfile(); // owned by the game client
+    g_gameClient->m_userProfile = user;
+    user->m_stats.Set(strikeStat, 2);
+    user->m_stats.Set(UserProfile::kSkillPointsStat, 3); // exactly the cost of level 3
+    ClientUIGameView view;
+    SetUIGameView(&view);
+    auto run = [](const char* line) { g_commandSystem->Execute(line, CommandSource::Interface); };
+
+    EXPECT_FALSE(view.HasLocalPlayer());
+    run("buildFakePlayer");
+    run("setFakePlayerClass ClassWarrior");
+    run("updateFakePlayer");
+    ASSERT_TRUE(view.HasLocalPlayer()) << "the rows see the preview";
+    EXPECT_TRUE(view.IsCreatingCharacter());
+    EXPECT_EQ(view.FindPlayerSkill(0, 0), nullptr) << "an empty place shows no row";
+    SkillBase* skill = view.FindPlayerSkill(0, 1);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->GetSkillStatIndex(), strikeStat);
+    EXPECT_EQ(skill->GetLevel(), 2) << "the user's level";
+    EXPECT_EQ(view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, UserProfile::kSkillPointsStat), 3);
+
+    UISkillSlot row;
+    row.tree = 0;
+    row.skillIndex = 1;
+    row.skill = skill;
+    UISkillSlotIncrease plus;
+    plus.parentWidget = &row;
+    EXPECT_FALSE(row.Use(false)) << "the preview's skills are shown, never used";
+    ASSERT_TRUE(plus.CanIncreaseSkill());
+    plus.OnClicked(0, true, 0, 0);
+    EXPECT_EQ(user->GetStat(strikeStat), 3);
+    EXPECT_EQ(user->GetStat(UserProfile::kSkillPointsStat), 0);
+    row.skill = view.FindPlayerSkill(0, 1);
+    ASSERT_NE(row.skill, nullptr);
+    EXPECT_EQ(row.skill->GetLevel(), 3) << "the row follows the user's raised skill";
+    EXPECT_EQ(view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, UserProfile::kSkillPointsStat), 0);
+    EXPECT_FALSE(plus.CanIncreaseSkill()) << "no points left for level 4";
+
+    run("deleteFakePlayer");
+    EXPECT_EQ(g_gameClient->GetLocalPlayer(), nullptr);
+    EXPECT_FALSE(view.HasLocalPlayer());
+    SetUIGameView(nullptr);
+    warrior->SkillTrees.clear();
+}
+
+// The menu file itself: it loads clean, builds the preview of the new-character class on show and
+// deletes it on hide, holds five rows for each of two trees that keep their places and show their
+// names, and leads on to the new character.
+TEST(ClientSkillTreeChoiceTest, TheHeroScreenBuildsItsPreviewOnShowAndDeletesItOnHide)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/Hero.mnu", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ColorTable colors;
+    g_colorTable = &colors;
+    uitest::UIEnvironment env;
+    std::vector<std::string> ran;
+    for (const char* name : {"buildFakePlayer", "setFakePlayerClass", "updateFakePlayer", "deleteFakePlayer"})
+        env.console.commands.AddCommand(
+            [&ran, name](const CommandArguments& a) {
+                std::string line = name;
+                for (const std::string& word : a)
+                    if (!word.empty())
+                        line += " " + word;
+                ran.push_back(line);
+            },
+            "SSSSSSSS", name, "", "", true);
+    env.console.vars.FindOrCreate("PlayerClassBase", "ClassRanger");
+    const size_t mark = env.Mark();
+    ASSERT_NE(env.Load("Hero", text.str()), nullptr);
+    ASSERT_NE(env.Load("NewCharacter", "name NewCharacter\nfullScreen 1\n"), nullptr);
+    for (const std::string& line : env.console.LinesSince(mark))
+        EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << line; // no errors, no warnings
+    for (int tree = 0; tree < 2; ++tree)
+        for (int place = 0; place < 5; ++place)
+        {
+            const std::string name = "Hero::Tree" + std::to_string(tree) + "Skill" + std::to_string(place);
+            auto* row = dynamic_cast<UISkillSlot*>(g_uiSystem->FindWidget(name));
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_EQ(row->tree, tree) << name;
+            EXPECT_EQ(row->skillIndex, place) << name;
+            EXPECT_TRUE(row->keepPosition && row->showName && !row->canPickup) << name;
+            auto* plus = dynamic_cast<UISkillSlotIncrease*>(g_uiSystem->FindWidget(name + "Increase"));
+            ASSERT_NE(plus, nullptr) << name;
+            EXPECT_EQ(plus->parentWidget, row) << name;
+        }
+
+    env.ui.PushMenu("Hero");
+    EXPECT_EQ(ran, (std::vector<std::string>{"buildFakePlayer", "setFakePlayerClass ClassRanger", "updateFakePlayer"}));
+    ran.clear();
+    UIWidget* next = g_uiSystem->FindWidget("Hero::NewHero");
+    ASSERT_NE(next, nullptr);
+    next->ClickAtCentre(0, true);
+    next->ClickAtCentre(0, false);
+    EXPECT_EQ(ran, std::vector<std::string>{"deleteFakePlayer"}) << "gone before the new character's screen";
+    ASSERT_FALSE(g_uiSystem->menuStack.empty());
+    EXPECT_EQ(g_uiSystem->menuStack.back()->name, "NewCharacter");
+    g_colorTable = nullptr;
 }
 } // namespace

@@ -369,3 +369,23 @@ TEST(EntityClientLifestoneTest, TheShippedHomesHeartIsALifestone)
     EXPECT_TRUE(stone->isLifeStone);
     EXPECT_EQ(stone->GetInteractionCursor(false, false), ActionMode::Walk);
 }
+
+// The marks over the head come from the game system's texture names (slots 12, 13, 26, 27): the shipped
+// game system names a file of the starter content for each, so each mark draws in play.
+TEST(EntityClientOverHeadMarksTest, TheShippedGameSystemNamesAFileForEachMark)
+{
+    std::ifstream in(LIFESTONE_SOURCE_DIR "/Assets/Database/gamesystem.gdb", std::ios::binary);
+    const std::string system((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(system.empty());
+    for (const char* key : {"TextureNameQuestAvailable", "TextureNameQuestCompleted", "TextureNameNemesis",
+                            "TextureNameArchNemesis"})
+    {
+        const std::string line = std::string("\t") + key + " ";
+        const std::size_t at = system.find(line);
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t from = at + line.size();
+        const std::string path = system.substr(from, system.find_first_of("\r\n", from) - from);
+        std::ifstream file(std::string(LIFESTONE_SOURCE_DIR "/Assets/") + path, std::ios::binary);
+        EXPECT_TRUE(file.good()) << key << " names " << path;
+    }
+}

@@ -27,6 +27,7 @@ constexpr int kUnspentSkillPointsStat = 116;
 constexpr float kWipeAlpha = 0.75f;
 constexpr float kCostOffset = 8.0f;       // the cost stands right of the icon
 constexpr float kCostHeightShare = 0.35f; // ... a third of the way down
+constexpr float kNameOffset = 34.0f;      // a row's name stands right of the cost (two digits)
 constexpr float kLinkMargin = 3.0f;       // the outline of a linked pair stands clear of both icons
 // Entity states that mark a distraction (the "Distractions" help topic).
 constexpr uint32_t kDistractionStates = (1u << 22) | (1u << 23) | (1u << 24);
@@ -89,6 +90,10 @@ bool UISkillSlot::ReadParameter(const std::string& key, Tokenizer& t)
         RequestImage(t.ReadString(false), outlineImage);
     else if (CompareNoCase(key, "fullDisplay") == 0)
         fullDisplay = ReadFlag(t);
+    else if (CompareNoCase(key, "keepPosition") == 0)
+        keepPosition = ReadFlag(t);
+    else if (CompareNoCase(key, "showName") == 0)
+        showName = ReadFlag(t);
     else
         return UISlotBase::ReadParameter(key, t);
     return false;
@@ -134,7 +139,7 @@ void UISkillSlot::Update(float dt)
     const SkillDefinition* definition = skill ? skill->definition : nullptr;
     const bool compact = IsCompact();
     const UISkillState state = view.GetSkillState(skill);
-    if (!compact && definition && !definition->HardCodedLocation && menu)
+    if (!compact && definition && !definition->HardCodedLocation && menu && !keepPosition)
     {
         const Vec2 menuSize = menu->GetSize();
         const Vec2 size = GetSize();
@@ -216,6 +221,12 @@ void UISkillSlot::Draw()
     }
     if (compact || hideNumbers)
         return;
+    if (showName)
+    {
+        textAlignment = 0;
+        DrawText(Vec2(x + w + kNameOffset, y + kCostHeightShare * h), definition.Name, white, true,
+                 textBackgroundAlpha);
+    }
     const int maxLevel = definition.BasicSkill ? 1 : int(definition.MaxSkillLevel);
     if (maxLevel == 0 || level < maxLevel)
     {
@@ -321,7 +332,8 @@ void UISkillSlot::OnClicked(int button, bool down, int x, int y)
 bool UISkillSlot::Use(bool repeat)
 {
     UIGameView& view = GetUIGameView();
-    if (tree == -1 || skillIndex == -1 || !view.HasLocalPlayer())
+    // The character being created is shown, never played: its skills are not used.
+    if (tree == -1 || skillIndex == -1 || !view.HasLocalPlayer() || view.IsCreatingCharacter())
         return false;
     SkillBase* found = skill ? skill : view.FindPlayerSkill(tree, skillIndex);
     const SkillDefinition* definition = found ? found->definition : nullptr;

@@ -58,6 +58,8 @@ public:
     bool iconOnly = false;
     bool hideNumbers = false;
     bool manaHint = false;
+    bool keepPosition = false; // a row of a list keeps its menu place rather than the tree's layout
+    bool showName = false;     // the skill's name right of the cost
     ResourceHandle timerImage;
     ResourceHandle outlineImage;
 };
