@@ -468,6 +468,13 @@ void SdlGraphicsSystem::LoadGLExtensions()
                   std::pair{&m_gl.glMapBufferARB, "glMapBufferARB"},
                   std::pair{&m_gl.glUnmapBufferARB, "glUnmapBufferARB"},
                   std::pair{&m_gl.glDeleteBuffersARB, "glDeleteBuffersARB"});
+    if (HasExtension(ext, "GL_EXT_framebuffer_object") && HasExtension(ext, "GL_EXT_framebuffer_blit"))
+        ProcGroup(std::pair{&m_gl.glGenFramebuffersEXT, "glGenFramebuffersEXT"},
+                  std::pair{&m_gl.glBindFramebufferEXT, "glBindFramebufferEXT"},
+                  std::pair{&m_gl.glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT"},
+                  std::pair{&m_gl.glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT"},
+                  std::pair{&m_gl.glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT"},
+                  std::pair{&m_gl.glBlitFramebufferEXT, "glBlitFramebufferEXT"});
     if (HasExtension(ext, "GL_ARB_multisample"))
         Proc(m_gl.glSampleCoverageARB, "glSampleCoverageARB");
     vertexBuffersSupported = m_gl.glGenBuffersARB != nullptr;

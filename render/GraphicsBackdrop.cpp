@@ -234,6 +234,7 @@ void GraphicsSystem::ApplyBloom()
     const int wanted = std::min(NextPowerOfTwo(requested), fit);
     if (bloomTexture != -1 && bloomTextureSize != wanted)
     {
+        ReleaseBloomFramebuffers();
         DeleteTexture(bloomTexture);
         bloomTexture = -1;
     }
@@ -269,23 +270,13 @@ void GraphicsSystem::ApplyBloom()
     if (m_gl.glActiveTextureARB)
         m_gl.glActiveTextureARB(GL_TEXTURE0_ARB);
     const float su = w / float(screenTextureWidth), sv = h / float(screenTextureHeight);
-
-    BindTexture(screenTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(x), GLint(y), iw, ih);
-    glViewport(0, 0, s, s);
-    DrawBloomQuad(screenTexture, 0.0f, 0.0f, su, sv, 1.0f, GL_ONE, GL_ZERO);
     const int darken = r_bloomDarkenPasses.IsValid(false) ? r_bloomDarkenPasses.GetInt() : 1;
-    for (int i = 0; i < darken; ++i)
-        DrawBloomQuad(screenTexture, 0.0f, 0.0f, su, sv, 1.0f, GL_DST_COLOR, GL_ZERO);
-    BindTexture(bloomTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, s, s);
-
     const int n = r_bloomBlur.IsValid(false) ? r_bloomBlur.GetInt() : 0;
     const float intensity = r_bloomIntensity.IsValid(false) ? r_bloomIntensity.GetFloat() : 1.4f;
     const float distance = r_bloomBlurDistance.IsValid(false) ? r_bloomBlurDistance.GetFloat() : 1.0f;
     const std::vector<float> weights = BloomBlurWeights(n, intensity);
-    for (int direction = 0; direction < 2 && !weights.empty(); ++direction)
-    {
+    // One direction of the blur: the square's samples, weighed and summed over what was there.
+    auto blur = [&](int direction, int source) {
         bool first = true;
         for (int i = -n; i <= n; ++i)
         {
@@ -294,16 +285,104 @@ void GraphicsSystem::ApplyBloom()
                 continue;
             const float du = direction == 1 ? float(i) * distance / w : 0.0f;
             const float dv = direction == 0 ? float(i) * distance / h : 0.0f;
-            DrawBloomQuad(bloomTexture, du, dv, du + 1.0f, dv + 1.0f, weight, GL_ONE, first ? GL_ZERO : GL_ONE);
+            DrawBloomQuad(source, du, dv, du + 1.0f, dv + 1.0f, weight, GL_ONE, first ? GL_ZERO : GL_ONE);
             first = false;
         }
+    };
+
+    if (BloomFramebuffersReady(s))
+    {
+        // The frame scaled straight into the scratch square (the same filtered samples a quad of the
+        // copied frame takes), darkened into the bloom square, blurred from one square into the other
+        // and back: the frame is read once at the square's size and nothing of it is drawn over.
+        m_gl.glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, 0);
+        m_gl.glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, bloomFramebuffers[1]);
+        m_gl.glBlitFramebufferEXT(GLint(x), GLint(y), GLint(x) + iw, GLint(y) + ih, 0, 0, s, s, GL_COLOR_BUFFER_BIT,
+                                  GL_LINEAR);
+        m_gl.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloomFramebuffers[0]);
+        glViewport(0, 0, s, s);
+        DrawBloomQuad(bloomScratchTexture, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, GL_ONE, GL_ZERO);
+        for (int i = 0; i < darken; ++i)
+            DrawBloomQuad(bloomScratchTexture, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, GL_DST_COLOR, GL_ZERO);
+        if (!weights.empty())
+        {
+            m_gl.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloomFramebuffers[1]);
+            blur(0, bloomTexture);
+            m_gl.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloomFramebuffers[0]);
+            blur(1, bloomScratchTexture);
+        }
+        m_gl.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glViewport(GLint(x), GLint(y), iw, ih);
+    }
+    else
+    {
+        BindTexture(screenTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLint(x), GLint(y), iw, ih);
+        glViewport(0, 0, s, s);
+        DrawBloomQuad(screenTexture, 0.0f, 0.0f, su, sv, 1.0f, GL_ONE, GL_ZERO);
+        for (int i = 0; i < darken; ++i)
+            DrawBloomQuad(screenTexture, 0.0f, 0.0f, su, sv, 1.0f, GL_DST_COLOR, GL_ZERO);
         BindTexture(bloomTexture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, s, s);
+        for (int direction = 0; direction < 2 && !weights.empty(); ++direction)
+        {
+            blur(direction, bloomTexture);
+            BindTexture(bloomTexture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, s, s);
+        }
+        glViewport(GLint(x), GLint(y), iw, ih);
+        // Only the square was drawn over: the frame goes back there alone.
+        glScissor(0, 0, s, s);
+        glEnable(GL_SCISSOR_TEST);
+        DrawBloomQuad(screenTexture, 0.0f, 0.0f, su, sv, 1.0f, GL_ONE, GL_ZERO);
+        glDisable(GL_SCISSOR_TEST);
     }
-    glViewport(GLint(x), GLint(y), iw, ih);
-    DrawBloomQuad(screenTexture, 0.0f, 0.0f, su, sv, 1.0f, GL_ONE, GL_ZERO);
     DrawBloomQuad(bloomTexture, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, GL_ONE, GL_ONE);
     m_stateCache->SetBlend(false, GL_ONE, GL_ZERO);
+}
+
+bool GraphicsSystem::BloomFramebuffersReady(int s)
+{
+    // A multisampled back buffer cannot be scaled into a square by the copy between buffers.
+    if (bloomFramebuffersFailed || !m_gl.glBlitFramebufferEXT || m_multisampleWanted)
+        return false;
+    if (bloomFramebuffers[0] != 0)
+        return true;
+    if (bloomScratchTexture == -1)
+    {
+        std::vector<unsigned char> zero(size_t(s) * size_t(s) * 4, 0);
+        bloomScratchTexture = CreateTexture(6, zero.data(), s, s, GL_RGBA, 1);
+    }
+    GLuint names[2] = {0, 0};
+    m_gl.glGenFramebuffersEXT(2, names);
+    const int textures[2] = {bloomTexture, bloomScratchTexture};
+    bool complete = bloomScratchTexture != -1;
+    for (int i = 0; i < 2 && complete; ++i)
+    {
+        m_gl.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, names[i]);
+        m_gl.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                       GLuint(textures[i]), 0);
+        complete = m_gl.glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    }
+    m_gl.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    bloomFramebuffers[0] = names[0];
+    bloomFramebuffers[1] = names[1];
+    if (!complete)
+    {
+        LogPrint("Bloom: the driver cannot draw into its textures; the frame is copied instead\n");
+        ReleaseBloomFramebuffers();
+        bloomFramebuffersFailed = true;
+    }
+    return complete;
+}
+
+void GraphicsSystem::ReleaseBloomFramebuffers()
+{
+    if (bloomFramebuffers[0] != 0 && m_gl.glDeleteFramebuffersEXT && HasContext())
+        m_gl.glDeleteFramebuffersEXT(2, bloomFramebuffers);
+    bloomFramebuffers[0] = bloomFramebuffers[1] = 0;
+    DeleteTexture(bloomScratchTexture);
+    bloomScratchTexture = -1;
 }
 
 void GraphicsSystem::StartOverdrawMeasure()

@@ -92,6 +92,9 @@ void GraphicsSystem::ResetContext()
     }
     screenTexture = -1;
     bloomTexture = -1;
+    bloomScratchTexture = -1; // it and the frame buffers went with the old context
+    bloomFramebuffers[0] = bloomFramebuffers[1] = 0;
+    bloomFramebuffersFailed = false;
     m_boundTexture = -1;
     ReleaseContext();
     if (g_inputSystem)

@@ -145,6 +145,13 @@ struct GraphicsExtensions
     PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
     PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
     PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
+    // Drawing into textures and scaled copies between buffers (the bloom's passes).
+    PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT = nullptr;
+    PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
+    PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT = nullptr;
+    PFNGLBLITFRAMEBUFFEREXTPROC glBlitFramebufferEXT = nullptr;
 };
 
 struct DisplayMode
@@ -541,6 +548,11 @@ public:
     int screenTextureHeight = 0;
     int bloomTexture = -1;
     int bloomTextureSize = 0;
+    // Where the driver draws into textures: the blur's second square and the two squares' frame
+    // buffers; the frame is then neither copied whole nor drawn over. 0: not made (or not possible).
+    int bloomScratchTexture = -1;
+    unsigned int bloomFramebuffers[2] = {0, 0};
+    bool bloomFramebuffersFailed = false;
 
     // --- the geometry batcher (appends to the open batch) ---
     void AddQuad(const Vec3& v0, const Vec3& v3, const Vec3& v1, const Vec3& v2, const Color& colour, float alpha,
@@ -824,6 +836,9 @@ private:
     float m_lastOverdraw = 0.0f;
     bool m_overdrawWasOn = false; // the measure ran last frame: its stencil state is undone once when it stops
     // Bloom's full-screen quad of a GL texture with texture coordinates and a blend.
+    // Makes the blur's frame buffers for squares of size s; false where the driver cannot.
+    bool BloomFramebuffersReady(int s);
+    void ReleaseBloomFramebuffers();
     void DrawBloomQuad(int texture, float u0, float v0, float u1, float v1, float grey, GLenum source,
                        GLenum destination);
 

@@ -145,6 +145,10 @@ TEST_F(DisplayTest, TheRestartRebuildsTheDisplayUnderTheContextAndForgetsTheBloo
 {
     graphics.screenTexture = 1030;
     graphics.bloomTexture = 1031;
+    graphics.bloomScratchTexture = 1032;
+    graphics.bloomFramebuffers[0] = 5;
+    graphics.bloomFramebuffers[1] = 6;
+    graphics.bloomFramebuffersFailed = true; // a new context may draw into textures where the old could not
     int resets = 0;
     graphics.contextResetHandlers.push_back([&] { ++resets; });
     environment.commands.Execute("vidRestart", CommandSource::Console);
@@ -153,6 +157,10 @@ TEST_F(DisplayTest, TheRestartRebuildsTheDisplayUnderTheContextAndForgetsTheBloo
     EXPECT_EQ(graphics.CursorKind(), GraphicsSystem::kBusyCursor);
     EXPECT_EQ(graphics.screenTexture, -1);
     EXPECT_EQ(graphics.bloomTexture, -1);
+    EXPECT_EQ(graphics.bloomScratchTexture, -1);
+    EXPECT_EQ(graphics.bloomFramebuffers[0], 0u);
+    EXPECT_EQ(graphics.bloomFramebuffers[1], 0u);
+    EXPECT_FALSE(graphics.bloomFramebuffersFailed);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(graphics.ContextResets(), 1);
 

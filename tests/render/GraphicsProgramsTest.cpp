@@ -15,7 +15,10 @@
 #define LIFESTONE_DRIVER_ALLOCATIONS
 #endif
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -217,6 +220,66 @@ TEST_F(ProgramsTest, BloomBrightensTheFrameAndKeepsItsSquareInsideTheWindow)
     EXPECT_GT(bloomed, plain * 1.05);
     EXPECT_EQ(graphics.bloomTextureSize, 64);
     EXPECT_EQ(graphics.screenTexture, screen);
+}
+
+// A small frame's bloom, pixel for pixel, against the image the pass drew when it copied the whole
+// frame and drew it back after its blur (tests/fixtures/render/bloom-64x48.ppm): drawn into textures
+// where the driver can, and by the copies where it cannot, the glow and the frame under the blur
+// square stay as they were. LIFESTONE_RECORD_IMAGES=1 writes the image afresh.
+TEST_F(ProgramsTest, BloomOfASmallFrameKeepsItsRecordedImage)
+{
+    constexpr int kWidth = 64, kHeight = 48; // the viewport; the 32-pixel blur square lies in its corner
+    constexpr int kTolerance = 3;            // the drivers' rounding of filtered and summed samples
+    const std::string header = "P6\n64 48\n255\n";
+    const std::string path = std::string(LIFESTONE_FIXTURES_DIR) + "/render/bloom-64x48.ppm";
+    environment.Set("r_bloom", "1");
+    environment.Set("r_bloomTextureSize", "32");
+    ResourceHandle white;
+    g_shaderSystem->SetShaderHandle("Textures/white.tga", white, 6);
+    for (const bool copied : {false, true})
+    {
+        SCOPED_TRACE(copied ? "the frame copied" : "drawn into textures");
+        graphics.bloomFramebuffersFailed = copied;
+        graphics.AcquireContext();
+        graphics.SetViewport(0.0f, 0.0f, float(kWidth), float(kHeight), true);
+        glClearColor(0.25f, 0.15f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        graphics.Begin2D();
+        graphics.DrawTextureRect(white, 40.0f, 200.0f, 300.0f, 470.0f, 1.0f); // over the blur square
+        graphics.DrawTextureRect(white, 380.0f, 60.0f, 600.0f, 220.0f, 1.0f, 0xFF3080E0u);
+        graphics.ApplyBloom();
+        glFinish();
+        std::vector<unsigned char> image(size_t(kWidth) * kHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+        graphics.ReleaseContext();
+        ASSERT_EQ(graphics.bloomTextureSize, 32);
+        if (!copied)
+            EXPECT_NE(graphics.bloomFramebuffers[0], 0u); // both drivers of the tests draw into textures
+        if (!copied && std::getenv("LIFESTONE_RECORD_IMAGES"))
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << header;
+            out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+        }
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(recorded.size(), header.size() + image.size()) << path;
+        ASSERT_EQ(recorded.substr(0, header.size()), header);
+        int worst = 0, over = 0;
+        size_t worstAt = 0;
+        for (size_t i = 0; i < image.size(); ++i)
+        {
+            const int difference = std::abs(int(image[i]) - int((unsigned char)recorded[header.size() + i]));
+            over += difference > kTolerance;
+            if (difference > worst)
+                worst = difference, worstAt = i;
+        }
+        EXPECT_EQ(over, 0) << "worst " << worst << " at pixel " << worstAt / 3 % kWidth << ","
+                           << kHeight - 1 - int(worstAt / 3 / kWidth) << " (from the top)";
+    }
 }
 
 TEST_F(ProgramsTest, OneLayerOverTheWholeWindowMeasuresOneOverdraw)
