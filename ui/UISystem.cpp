@@ -549,6 +549,41 @@ void UISystem::RegisterCommands()
                                       box->entries[i].text.c_str()));
         },
         "s", "printWidgetText", "menu::widget", "Prints the text a widget shows");
+    // For a menu's author: where each shown text of the menu is drawn, beside its widget's box, in
+    // the interface's 640 x 480, so texts that run into each other or out of their box can be found.
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            UIMenu* menu = g_uiSystem->FindMenu(Argument(a, 0));
+            if (!menu)
+            {
+                LogPrint(FormatString("No menu %s\n", Argument(a, 0).c_str()));
+                return;
+            }
+            for (UIWidget* w : menu->widgets)
+            {
+                if (!w || !w->IsVisible(false) || !w->draw)
+                    continue;
+                w->UpdateSourceText();
+                if (w->text.empty() && w->wideText.empty())
+                    continue;
+                TextSize t;
+                if (g_graphicsSystem)
+                    t = w->wideText.empty() ? g_graphicsSystem->MeasureText(w->text, w->font)
+                                            : g_graphicsSystem->MeasureTextWide(w->wideText, w->font);
+                const Vec2 p = w->GetScreenPosition(false), s = w->GetSize();
+                const Vec2 q = w->PlaceText(p, Vec2(t.width, t.height));
+                // A wrapped text box shows as many of its lines as its height holds.
+                std::string lines;
+                if (const auto* box = dynamic_cast<const UIText*>(w))
+                    lines = FormatString(" lines %d of %d", std::min(box->visibleLines, int(box->lines.size())),
+                                         int(box->lines.size()));
+                LogPrint(FormatString("Layout %s::%s box %.0f %.0f %.0f %.0f text %.0f %.0f %.0f %.0f%s\n",
+                                      menu->name.c_str(), w->internalName.c_str(), p.x, p.y, s.x, s.y, q.x, q.y,
+                                      t.width, t.height, lines.c_str()));
+            }
+        },
+        "s", "printMenuLayout", "menuName", "Prints where a menu's shown texts lie beside their widgets' boxes");
     c.AddCommand(
         [](const CommandArguments&)
         {

@@ -267,3 +267,29 @@ TEST_F(PartyCommands, TheCovenantScreenShowsTheChosenMembersEquipment)
     EXPECT_EQ(c.player.GetInteractionEntity(), member);
     EXPECT_EQ(c.player.actionMode, ActionMode::NpcEquipment);
 }
+
+TEST_F(PartyCommands, ACovenantsLifestoneIsSoughtInEveryEntityTheClientHoldsAndTheLastFoundStays)
+{
+    struct Body
+    {
+        int id, covenant;
+        bool lifestone;
+    };
+    for (const Body& b : {Body{5, 1, true}, Body{7, 2, true}, Body{9, 1, true}, Body{11, 1, false}})
+    {
+        EntityClient* e = c.env.AddEntity(b.id, 60.0f + float(b.id), 0.0f, 10.0f);
+        e->covenantIndex = b.covenant;
+        e->isLifeStone = b.lifestone;
+    }
+    struct Case
+    {
+        int covenant, selected; // -1: nothing selected
+    } cases[] = {{1, 9}, {2, 7}, {3, -1}};
+    for (const Case& k : cases)
+    {
+        c.player.SetSelectedTarget(nullptr, false);
+        Run(FormatString("selectLifestone %d", k.covenant));
+        const EntityClient* target = c.player.GetTarget(false, false);
+        EXPECT_EQ(target ? target->entityId : -1, k.selected) << "covenant " << k.covenant;
+    }
+}
