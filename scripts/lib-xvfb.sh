@@ -482,12 +482,6 @@ QuietNeedle overrides TrapStartPoison
 	TriggerDistance 40
 	ThinkTime 0.1
 }
-// No clan follows the player: a member a step ahead took the plate's spikes (and, standing on it,
-// held it down) or pushed the player back over the needle.
-LoneStart overrides GameSystem
-{
-	MinStartingRecruits 0
-}
 EOM
 }
 # The mod of check-effects, check-entity-tooltips and check-damage-texts: the quiet town, its folk
