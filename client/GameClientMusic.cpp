@@ -139,8 +139,12 @@ void GameClient::LoadLevelSoundBank(int level)
         return;
     if (size_t(level) >= m_levelSoundBanks.size())
         m_levelSoundBanks.resize(std::max(size_t(g_world->LevelCount()), size_t(level) + 1));
-    if (!m_levelSoundBanks[size_t(level)].IsValid())
-        g_resourceManager->Request(name, m_levelSoundBanks[size_t(level)]);
+    ResourceHandle& bank = m_levelSoundBanks[size_t(level)];
+    // A bank of another name is the one of the level of that number in the world before.
+    if (bank.IsValid() && !EqualsNoCase(bank.GetName(), name))
+        bank.Release();
+    if (!bank.IsValid())
+        g_resourceManager->Request(name, bank);
 }
 
 void GameClient::ReleaseLevelSoundBank(int level)
@@ -156,7 +160,12 @@ void GameClient::UpdateLevelSoundBank(float step)
         return;
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
     const int level = player && player->entityId >= 0 ? player->position.cell : -1;
-    if (level < 0 || size_t(level) >= m_levelSoundBanks.size() || !m_levelSoundBanks[size_t(level)].IsValid())
+    if (level < 0)
+        return;
+    // The level the player stands on asks for its own bank: its load notice may have come before the
+    // client took the world for new (and been let go with the old world's banks), or never reached it.
+    LoadLevelSoundBank(level);
+    if (size_t(level) >= m_levelSoundBanks.size() || !m_levelSoundBanks[size_t(level)].IsValid())
         return;
     // A bank or a sound still loading is left for a later frame: the frame does not wait for files.
     const ResourceHandle& handle = m_levelSoundBanks[size_t(level)];

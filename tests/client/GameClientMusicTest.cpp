@@ -4,6 +4,8 @@
 #include "sound/SoundHost.h"
 #include "support/ClientSoundTest.h"
 #include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +213,50 @@ TEST_F(GameClientLevelSoundTest, ANewWorldLetsGoOfTheLastWorldsBanks)
         EXPECT_FALSE(bank.IsValid()) << "made anew";
     EXPECT_EQ(world->onLevelLoaded.size(), hooks);
     g_world = nullptr;
+}
+
+// The player's level asks for its own bank whatever the client holds for that level number: none (its
+// load notice was let go with the last world's banks, or never came) or the bank of the level of that
+// number in the world before. Either way the level's own loop starts once its bank has loaded.
+TEST_F(GameClientLevelSoundTest, ThePlayersLevelAsksForItsOwnBank)
+{
+    // The bank held for the player's level before the update, or none.
+    const char* const cases[] = {nullptr, "c.lsb"};
+    for (const char* held : cases)
+    {
+        SCOPED_TRACE(held ? held : "none");
+        World world;
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* area = new AreaDefinition;
+            area->SoundFileName = "a.lsb";
+            world.levelAreas.push_back(area);
+            Level* level = world.NewLevel();
+            level->area = area;
+            world.AppendLevel(level);
+        }
+        g_world = &world;
+        game.UpdateLevelSoundBank(0.1f); // the world's hooks; no level of it is loaded yet
+        for (ResourceHandle& bank : game.m_levelSoundBanks)
+            bank.Release();
+        game.m_levelSoundBanks.resize(3);
+        if (held)
+            manager.Request(held, game.m_levelSoundBanks[2]);
+        game.UpdateLevelSoundBank(0.1f);
+        ResourceHandle& bank = game.m_levelSoundBanks[2];
+        ASSERT_TRUE(bank.IsValid());
+        EXPECT_EQ(bank.GetName(), "a.lsb");
+        bank.Get(); // no loader thread runs: loaded here
+        game.UpdateLevelSoundBank(0.1f);
+        SoundChannel* loop =
+            system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+        ASSERT_NE(loop, nullptr);
+        EXPECT_EQ(loop->sound.GetName(), "loop.wav");
+        system.StopAllSounds();
+        game.m_playingLevelSoundBank.clear();
+        game.m_levelSoundBanks.clear();
+        g_world = nullptr;
+    }
 }
 
 // With every channel taken the loop cannot start; it starts once a channel is free.
