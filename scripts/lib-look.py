@@ -191,7 +191,7 @@ def main():
         # The floor, the walls, and the pale of the flares and of texts are nobody's look.
         c = Counter(q for y in range(max(0, cy - box // 2), min(view_h, cy + box // 2))
                     for x in range(max(0, cx - box // 2), min(w, cx + box // 2))
-                    for q in [quant(at(x, y))] if q not in look_floor and min(q) < 5 and not walled(at(x, y)))
+                    for q in [quant(at(x, y))] if q not in look_floor and min(q) < 4 and not walled(at(x, y)))
         return c.most_common(1)[0][0] if c else (-1, -1, -1)
 
     print("player %d %d %d" % main_colour(w // 2, h // 2))
