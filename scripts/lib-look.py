@@ -37,6 +37,8 @@ NOTICE_BAND = (32, 96, 608, 184)  # x0 y0 x1 y1
 NOTICE_DARK = 72          # a box's pixel: every channel at most this (the scene at a quarter, or more as it fades)
 NOTICE_PALE = 200         # its text: every channel at least this
 NOTICE_DARKENED = 20      # and the box darkened the scene behind it by this much on average
+NOTICE_GREY = 100         # the letters' softened strokes: a neutral grey at least this bright
+NOTICE_BLACK = 24         # a scene this dark behind a box's pixel cannot show it darkened
 NOTICE_MIN_RUN = 24       # a box's row: a run of this many virtual pixels of box or text...
 NOTICE_GAP = 2            # grey edges of letters within a run (virtual pixels)
 NOTICE_CENTRE = 16        # ...centred within this of the screen's middle
@@ -63,8 +65,16 @@ def notice(before_image, after_image, width, height):
         boxed = lettered = False
         # Runs of box or text pixels, across the grey edges of the letters (a few pixels).
         start = end = None
+        # A box's pixel is dark and darker than the scene it covers was (by a level, or to half), or
+        # covers the black: in a dark scene (night, shadow) every pixel is as dark as the box, and a
+        # run of them all would span the band.
+        # Its text: pale, or the neutral grey of the letters' softened strokes.
+        lettering = lambda c: min(c) >= NOTICE_PALE or (min(c) >= NOTICE_GREY and max(c) - min(c) <= 12)
+        boxed_at = lambda k: max(line_a[k]) <= NOTICE_DARK and (
+            sum(line_b[k]) - sum(line_a[k]) >= 3 * NOTICE_DARKENED or 2 * sum(line_a[k]) <= sum(line_b[k]) or
+            max(line_b[k]) <= NOTICE_BLACK)
         for i, a in enumerate(line_a + [(128, 128, 128)] * (gap + 1)):
-            if max(a) <= NOTICE_DARK or (start is not None and min(a) >= NOTICE_PALE):
+            if i < len(line_a) and (boxed_at(i) or (start is not None and lettering(a))):
                 start, end = (i if start is None else start), i + 1
                 continue
             if start is None or i - end < gap:
@@ -181,7 +191,7 @@ def main():
         # The floor, the walls, and the pale of the flares and of texts are nobody's look.
         c = Counter(q for y in range(max(0, cy - box // 2), min(view_h, cy + box // 2))
                     for x in range(max(0, cx - box // 2), min(w, cx + box // 2))
-                    for q in [quant(at(x, y))] if q not in look_floor and min(q) < 5 and not walled(at(x, y)))
+                    for q in [quant(at(x, y))] if q not in look_floor and min(q) < 4 and not walled(at(x, y)))
         return c.most_common(1)[0][0] if c else (-1, -1, -1)
 
     print("player %d %d %d" % main_colour(w // 2, h // 2))
