@@ -141,7 +141,7 @@ void GameClient::LoadLevelSoundBank(int level)
         m_levelSoundBanks.resize(std::max(size_t(g_world->LevelCount()), size_t(level) + 1));
     ResourceHandle& bank = m_levelSoundBanks[size_t(level)];
     // A bank of another name is the one of the level of that number in the world before.
-    if (bank.IsValid() && !EqualsNoCase(bank.GetName(), name))
+    if (bank.IsValid() && !bank.IsNamed(name))
         bank.Release();
     if (!bank.IsValid())
         g_resourceManager->Request(name, bank);

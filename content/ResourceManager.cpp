@@ -154,6 +154,11 @@ std::string ResourceHandle::GetName() const
     return g_resourceManager ? g_resourceManager->GetName(m_index) : std::string();
 }
 
+bool ResourceHandle::IsNamed(std::string_view name) const
+{
+    return g_resourceManager && g_resourceManager->IsSlotNamed(m_index, name);
+}
+
 Resource* ResourceHandle::Get() const
 {
     return g_resourceManager ? g_resourceManager->Get(m_index) : nullptr;
@@ -821,6 +826,12 @@ std::string ResourceManager::GetName(int index) const
     if (index < 0 || index >= int(m_slots.size()))
         return std::string();
     return m_slots[size_t(index)].name;
+}
+
+bool ResourceManager::IsSlotNamed(int index, std::string_view name) const
+{
+    CriticalSectionLock lock(&m_lock);
+    return index >= 0 && index < int(m_slots.size()) && EqualsNoCase(m_slots[size_t(index)].name, name);
 }
 
 int ResourceManager::Count() const

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     void Release();
 
     std::string GetName() const;
+    // Whether the slot is NAME (no case), without copying its name: asked each frame.
+    bool IsNamed(std::string_view name) const;
     bool IsValid() const { return m_index >= 0; }
     int Index() const { return m_index; }
     // The object (waits for its load); null for none.
@@ -165,6 +168,7 @@ public:
     Resource* WaitForLoad(int index, bool takeLock);
 
     std::string GetName(int index) const;
+    bool IsSlotNamed(int index, std::string_view name) const;
     int Count() const;
     bool IsSlotOfExtension(int index, const std::string& extension) const;
     int ReferenceCount(int index) const;

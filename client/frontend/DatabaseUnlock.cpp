@@ -19,6 +19,7 @@
 #include "client/player/StatusEffectClient.h"
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -102,6 +103,22 @@ std::vector<std::string> OfficialClassNames()
     return names;
 }
 
+std::vector<std::string> ClassAndItsPlayedEntries(const std::string& className)
+{
+    std::vector<std::string> names{className};
+    if (!g_database)
+        return names;
+    for (const DatabaseEntry* entry = g_database->FirstEntryOfType(g_database->TypeIndex("Class")); entry;
+         entry = g_database->NextEntryOfType(entry))
+        for (const DatabaseEntry* base = entry->Base(); base; base = base->Base())
+            if (EqualsNoCase(base->Name(), className))
+            {
+                names.push_back(entry->Name());
+                break;
+            }
+    return names;
+}
+
 void DatabaseUnlock::OnEntryChanged(const DatabaseEntry* entry)
 {
 #define LIFESTONE_UNLOCK_READ(type, key, reader) key = DatabaseEntry::Get##reader(entry, #key);
@@ -168,8 +185,14 @@ bool DatabaseUnlock::IsAchieved() const
     if (WonAdventureWithAllChars || WonWithAllChars)
     {
         const std::vector<std::string> classes = OfficialClassNames();
+        // A won game records the entry the hero played (its gender's), which derives from the listed class.
+        std::map<std::string, std::vector<std::string>> played;
+        for (const std::string& c : classes)
+            played[c] = ClassAndItsPlayedEntries(c);
         auto wonBy = [&](int record, const std::string& className) {
-            return profile->HasClassWonAdventure(record, className);
+            const std::vector<std::string>& names = played[className];
+            return std::any_of(names.begin(), names.end(),
+                               [&](const std::string& n) { return profile->HasClassWonAdventure(record, n); });
         };
         bool oneRecordHasAll = false;
         for (int i = 0; i < records && !oneRecordHasAll; ++i)

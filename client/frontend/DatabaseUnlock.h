@@ -59,3 +59,5 @@ private:
 // ("OfficialClass" and "PlayerClass" set, "SpecialClass" not), in database order.
 int CountOfficialAdventures();
 std::vector<std::string> OfficialClassNames();
+// The class and every class entry that derives from it (the gendered entries a hero plays), by name.
+std::vector<std::string> ClassAndItsPlayedEntries(const std::string& className);

@@ -101,6 +101,12 @@ ClassB
 	OfficialClass 1
 	PlayerClass 1
 }
+ClassBFemale
+{
+	Type Class
+	Base ClassB
+	PlayerClass 0
+}
 ClassSpecial
 {
 	Type Class
@@ -228,6 +234,10 @@ TEST(DatabaseUnlockTest, ClassCriteriaAskForEveryOfficialClassInOneWinOrAcrossWi
     EXPECT_EQ(achieved(), std::make_pair(false, true));
     w.Profile().m_adventures[1].winningClasses.push_back("ClassA");
     EXPECT_EQ(achieved(), std::make_pair(true, true));
+    // A win records the gendered entry the hero played: it counts for its class.
+    w.Profile().m_adventures[0].winningClasses = {"ClassA"};
+    w.Profile().m_adventures[1].winningClasses = {"ClassBFemale"};
+    EXPECT_EQ(achieved(), std::make_pair(false, true));
 }
 
 TEST(DatabaseUnlockTest, ProfileStatisticsMeasureTheLargestMaximumOrTheSmallestMinimum)
