@@ -38,6 +38,11 @@ void SetPlayerClass(PlayerClient& player, const std::string& className)
     if (!characterClass)
         return;
     player.stats.Set(CharacterStat::Class, characterClass->ClassIndex);
+    // A preview of a class whose trees are chosen shows the trees chosen so far.
+    if (player.isFake && g_userVarSystem)
+        for (int i = 0; i < characterClass->PlayerChosenSkillTrees && i < CharacterClass::kChosenTreeStats; ++i)
+            player.stats.Set(CharacterStat::SkillTree1 + i,
+                             g_gameData->FindSkillTreeIndex(g_userVarSystem->GetString(FormatString("HybridTree%d", i + 1))));
     player.skills->Rebuild(characterClass, &player);
 }
 

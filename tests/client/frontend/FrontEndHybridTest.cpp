@@ -191,6 +191,19 @@ TEST(FrontEndHybridTest, TheTwoChosenTreesAreTheTreesTheNewHeroPlays)
         skills.push_back(skill->definition->GetEntryName());
     EXPECT_EQ(skills, (std::vector<std::string>{"SkillAttack", "SkillAimedShot", "SkillVolley", "SkillHeal",
                                                 "SkillBless"}));
+
+    // The hero's screen previews the hybrid with the two trees chosen, not its places' own trees.
+    g_commandSystem->Execute("buildFakePlayer", CommandSource::Interface);
+    g_commandSystem->Execute("setFakePlayerClass ClassHybrid", CommandSource::Interface);
+    ASSERT_NE(env.client.m_localPlayer, nullptr);
+    const CharacterClass* previewed = env.client.m_localPlayer->GetCharacterClass();
+    ASSERT_NE(previewed, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        const SkillTree* tree = previewed->GetSkillTree(i, env.client.m_localPlayer);
+        EXPECT_EQ(tree ? tree->GetEntryName() : "", i == 0 ? "SkillTreeArchery" : "SkillTreeFaith") << i;
+    }
+    g_commandSystem->Execute("deleteFakePlayer", CommandSource::Interface);
 }
 
 TEST(FrontEndHybridTest, RandomTreesDrawsTwoDifferentTreesOfTheOtherClasses)
