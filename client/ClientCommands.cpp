@@ -41,8 +41,10 @@ void SetPlayerClass(PlayerClient& player, const std::string& className)
     // A preview of a class whose trees are chosen shows the trees chosen so far.
     if (player.isFake && g_userVarSystem)
         for (int i = 0; i < characterClass->PlayerChosenSkillTrees && i < CharacterClass::kChosenTreeStats; ++i)
-            player.stats.Set(CharacterStat::SkillTree1 + i,
-                             g_gameData->FindSkillTreeIndex(g_userVarSystem->GetString(FormatString("HybridTree%d", i + 1))));
+        {
+            const std::string chosen = g_userVarSystem->GetString(FormatString("HybridTree%d", i + 1));
+            player.stats.Set(CharacterStat::SkillTree1 + i, g_gameData->FindSkillTreeIndex(chosen));
+        }
     player.skills->Rebuild(characterClass, &player);
 }
 
@@ -96,7 +98,8 @@ void SetDefaultPlayerChosenHybridTree()
     for (const CharacterClass* characterClass : g_gameData->CharacterClasses)
     {
         for (size_t i = 0; characterClass && !found && !chosen.empty() && i < characterClass->SkillTrees.size(); ++i)
-            if (const SkillTree* tree = characterClass->SkillTrees[i]; tree && CompareNoCase(tree->GetEntryName(), chosen) == 0)
+            if (const SkillTree* tree = characterClass->SkillTrees[i];
+                tree && CompareNoCase(tree->GetEntryName(), chosen) == 0)
             {
                 className = characterClass->GetEntry() ? characterClass->GetEntry()->Name() : className;
                 index = int(i);

@@ -171,13 +171,15 @@ void PickRandomTreesOfClasses()
     {
         if (g_database->TypeName(DatabaseEntry::GetTypeId(entry)) != "Class" ||
             !DatabaseEntry::GetInt(entry, "PlayerClass") || !DatabaseEntry::GetInt(entry, "OfficialClass") ||
-            !DatabaseEntry::GetInt(entry, "Male") || DatabaseEntry::GetInt(entry, "PlayerChosenSkillTrees") > 0)
+            !DatabaseEntry::GetInt(entry, "Male") ||
+            DatabaseEntry::GetInt(entry, "PlayerChosenSkillTrees") > 0)
             continue;
         DatabaseEntry::GetStrings(entry, "SkillTree", trees);
         for (const std::string& tree : trees)
         {
-            const bool known = std::any_of(pool.begin(), pool.end(),
-                                           [&](const std::string& other) { return EqualsNoCase(tree, other); });
+            const bool known =
+                std::any_of(pool.begin(), pool.end(),
+                            [&](const std::string& other) { return EqualsNoCase(tree, other); });
             if (!known && !EqualsNoCase(tree, "SkillTreeTraits"))
                 pool.push_back(tree);
         }

@@ -19,8 +19,8 @@
 #include "gamedata/SkillListBase.h"
 #include "gamedata/SkillTree.h"
 #include "support/CharacterIntakeReader.h"
-#include "ui/UITestSupport.h"
 #include "ui/UIEnums.h"
+#include "ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ public:
     {
         const int classType = database.database.TypeIndex("Class");
         // Their indices and type in the game's list of database files.
-        database.database.LoadText(11, "classes.gdb", classType, -1, ReadSource("Assets/Database/classes.gdb"));
+        database.database.LoadText(11, "classes.gdb", classType, -1,
+                                   ReadSource("Assets/Database/classes.gdb"));
         database.database.LoadText(33, "playerclasses.gdb", classType, -1,
                                    ReadSource("Assets/Database/playerclasses.gdb"));
         g_colorTable = &colors;
@@ -66,7 +67,8 @@ public:
         for (std::sregex_iterator m(config.begin(), config.end(), kSetting), end; m != end; ++m)
             vars().FindOrCreate((*m)[1].str(), "")->SetString((*m)[2].str());
         vars().FindOrCreate("PlayerName", "")->SetString("Hybrid Hero");
-        for (const char* file : {"PickSkillTreeSkills0", "PickSkillTreeSkills1", "PickSkillTree", "NewCharacter"})
+        for (const char* file :
+             {"PickSkillTreeSkills0", "PickSkillTreeSkills1", "PickSkillTree", "NewCharacter"})
             EXPECT_NE(ui.Load(file, ReadSource(std::string("Assets/UI/") + file + ".mnu")), nullptr) << file;
     }
     ~HybridEnvironment()
