@@ -35,7 +35,8 @@ int NeighbourQuestSlot(const PlayerClient& player, int from, bool next)
 void SetPlayerClass(PlayerClient& player, const std::string& className)
 {
     const CharacterClass* characterClass = g_gameData ? g_gameData->FindCharacterClass(className) : nullptr;
-    if (!characterClass)
+    // The title world's own player keeps its class: on the screens a preview stands in for it.
+    if (!characterClass || (!player.isFake && g_gameClient && g_gameClient->m_backgroundGame))
         return;
     player.stats.Set(CharacterStat::Class, characterClass->ClassIndex);
     // A preview of a class whose trees are chosen shows the trees chosen so far.

@@ -263,6 +263,10 @@ TEST(FrontEndHybridTest, TheBackgroundWorldsPlayerKeepsItsClassWhileTheChoiceSho
     EXPECT_EQ(env.client.m_setAsidePlayer, nullptr);
     EXPECT_EQ(g_gameClient->GetLocalPlayer(), world);
     EXPECT_EQ(world->stats.Get(CharacterStat::Class), warrior->ClassIndex);
+    // Without a preview up, the class commands leave the world's player alone too.
+    g_commandSystem->Execute("setFakePlayerClass ClassMage", CommandSource::Interface);
+    g_commandSystem->Execute("setDefaultPlayerChosenHybridTree", CommandSource::Interface);
+    EXPECT_EQ(world->stats.Get(CharacterStat::Class), warrior->ClassIndex);
 
     // In a game of the player's own (no world behind the title) the player is never set aside.
     g_gameClient->m_backgroundGame = false;
