@@ -346,7 +346,8 @@ const std::map<std::string, std::string> kUnnamedYet = {
     // The next world's screen reads the live player; every class of the content is official, none the
     // user's own.
     {"updateParsedCharacter", "issue 157 (the next world's screen, SetupWorld)"},
-    {"getUserClassNames", "the user's own unlocked classes: no class of the content is not official"},
+    {"getUserClassNames", "the user's own unlocked classes: every class of the content is official (the "
+                          "hybrid too, so its wins count as the others')"},
     {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},
     // The relations screens, intrigue, treaties and a new world's choices.
     {"chooseGoldAmount", "issue 157"}, {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},
