@@ -281,9 +281,6 @@ public:
     void AlertProjectilesNearby();
     // A ground item linked to a class entry (a soul stone): picking it up pays off experience debt.
     static bool IsClassItemOnGround(const ItemGround* ground);
-    // A new character's bags go into the empty bag slots of its equipment; a bag no slot takes into
-    // Main, anything else placed anew.
-    void StowBags();
     // Skills learned above their starting level go back to it; the points come back as money at the
     // training price.
     void ResetSkillsToStartingLevel();
