@@ -237,7 +237,7 @@ TEST(SkillTest, APlayerIsToldOfTheSkillAnEnemyUsedOnIt)
     EXPECT_TRUE(sweep->Use(player, owner, Skill::kStageEffect, false, nullptr));
     EXPECT_EQ(player->told, std::vector<Sentient*>{owner});
 
-    Skill* heal = SkillWorld::Add(owner, "SkillCostly", 0, 1);
+    Skill* heal = SkillWorld::Add(owner, "SkillCast", 0, 1);
     EXPECT_TRUE(heal->Use(nullptr, owner, Skill::kStageEffect, false, nullptr));
     EXPECT_EQ(player->told.size(), 1u);
 }
