@@ -343,10 +343,8 @@ std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& 
 // that brings its button.
 const std::map<std::string, std::string> kUnnamedYet = {
     {"rotateUserSlots", "the mouse wheel"},
-    {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
-    // The next world's screen reads the live player; no class of the content has trees to choose, nor
-    // four trees to draw a hybrid's from; every class of the content is official, none the user's own.
-    {"updateParsedCharacter", "issue 157 (the next world's screen, SetupWorld)"},
+    // No class of the content has trees to choose, nor four trees to draw a hybrid's from; every class
+    // of the content is official, none the user's own.
     {"pickRandomHybrid", "a class with player-chosen trees (PickSkillTree)"},
     {"getUserClassNames", "the user's own unlocked classes: no class of the content is not official"},
     {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},
