@@ -1,12 +1,14 @@
 #include "ui/UISystem.h"
 
+#include "client/Client.h"
+#include "client/GameClient.h"
 #include "content/Database.h"
 #include "content/FileSystemTestSupport.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UITestSupport.h"
-#include "net/NetworkSystem.h"
+#include "support/NetTestSupport.h"
 #include "server/ServerHost.h"
 
 #include <gtest/gtest.h>
@@ -618,7 +620,10 @@ TEST(UISystemTest, TheHostsGameMenuLeadsToTheNextWorldWhoseStartSendsIt)
         const size_t mark = env.Mark();
         ASSERT_NE(env.Load(name, text), nullptr) << name;
         EXPECT_EQ(env.CountLines(mark, "rror"), 0) << name;
-        EXPECT_EQ(env.CountLines(mark, "Unknown"), 0) << name;
+        // Every parameter, condition and command is known (key names need the input system, absent here).
+        for (const std::string& line : env.console.LinesSince(mark))
+            EXPECT_TRUE(line.find("Unknown") == std::string::npos || line.find("hot key name") != std::string::npos)
+                << name << ": " << line;
         for (size_t at = text.find("\"$$"); at != std::string::npos; at = text.find("\"$$", at + 3))
         {
             const std::string key = text.substr(at + 3, text.find("$$", at + 3) - at - 3);
@@ -627,7 +632,7 @@ TEST(UISystemTest, TheHostsGameMenuLeadsToTheNextWorldWhoseStartSendsIt)
     }
 
     // The host: its process serves the multiplayer game its own player is in.
-    NetworkSystem net;
+    WireNetworkSystem net;
     net.m_localOnly = false;
     ServerHost host;
     host.m_gameRunning = true;
@@ -636,6 +641,7 @@ TEST(UISystemTest, TheHostsGameMenuLeadsToTheNextWorldWhoseStartSendsIt)
     client.m_socketNetworked = true;
     client.m_connection.m_state = kClientInGame;
     client.m_connection.m_server = NetworkSystem::AddressFromText("127.0.0.1", 26504);
+    client.m_connection.m_server.family = kNetFamilyLoopback; // this process's own link
     GameClient mirrors;
     GameClient* const keptMirrors = g_gameClient;
     g_networkSystem = &net;

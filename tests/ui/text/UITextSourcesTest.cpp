@@ -16,7 +16,7 @@
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/SkillTree.h"
-#include "net/NetworkSystem.h"
+#include "support/NetTestSupport.h"
 #include "server/ServerHost.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
@@ -109,12 +109,13 @@ TEST_F(UITextSourcesTest, OnlyTheHostOfARunningMultiplayerGameIsHosting)
         {"the host in its game", true, true, true, kClientInGame, "127.0.0.1", false, true},
         {"a joiner of another machine's game", false, false, true, kClientInGame, "10.0.0.5", false, false},
         {"a joiner whose own background world still runs", true, false, true, kClientInGame, "10.0.0.5", false, false},
+        {"a joiner of another game while its process serves one", true, true, true, kClientInGame, "10.0.0.5", false, false},
         {"the title's background world", true, false, false, kClientInGame, "127.0.0.1", true, false},
         {"a single-player game", true, false, false, kClientInGame, "127.0.0.1", false, false},
         {"the host while its own player still joins", true, true, true, kClientJoining, "127.0.0.1", false, false},
         {"a host left for the title", true, true, true, kClientIdle, "127.0.0.1", false, false},
     };
-    NetworkSystem net;
+    WireNetworkSystem net;
     net.m_localOnly = false;
     ServerHost host;
     g_networkSystem = &net;
@@ -126,6 +127,8 @@ TEST_F(UITextSourcesTest, OnlyTheHostOfARunningMultiplayerGameIsHosting)
         game.client.m_socketNetworked = c.clientNetworked;
         game.client.m_connection.m_state = c.clientState;
         game.client.m_connection.m_server = NetworkSystem::AddressFromText(c.serverAddress, 26504);
+        if (std::string(c.serverAddress) == "127.0.0.1")
+            game.client.m_connection.m_server.family = kNetFamilyLoopback; // this process's own link
         g_gameClient->m_backgroundGame = c.background;
         EXPECT_EQ(widget.EvaluateCondition(UICondition::IsHostingGame), c.hosting) << c.what;
     }
