@@ -186,7 +186,13 @@ void Client::OnNewWorld(const WorldDescription& world)
         g_world->SetLevelUser(-1, 0, true, true);
     }
     if (g_gameClient)
+    {
         g_gameClient->RemoveAllEntities();
+        // The next world's first game state starts a game again: the host that asked for the world
+        // stopped its own with the request, and the next world's win or loss plays anew.
+        g_gameClient->m_updateReceived = false;
+        g_gameClient->m_endFlowRun = g_gameClient->m_lossFlowRun = false;
+    }
     if (m_playerCovenant)
         m_playerCovenant->ResetWorldData();
     if (m_localPlayer)

@@ -566,7 +566,7 @@ public:
     bool m_firstUpdatePending = false; // the game state of the first update was read; its handling waits
     bool m_adventureEnd = false;
     int m_lastKindRead = kNoKind;
-    int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game)
+    int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game and next world)
     static constexpr float kLeaderCheckSeconds = 30.0f; // between the checks of the leading covenants
     std::string m_lostGameText;
     bool m_endFlowRun = false;  // the win or the loss flow ran this game

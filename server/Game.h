@@ -811,8 +811,10 @@ public:
     // again, and they come back at their covenants' homes; one that no longer fits is logged and left out.
     void ReaddPlayers(const NewWorldSettings& settings);
     // One player back into the new world, led to its covenant's home; false (logged, the player
-    // deleted) when the table refuses it.
-    bool ReaddPlayer(Player* player, Covenant* covenant);
+    // deleted) when the table refuses it. A connection parked on parkedId (ReaddPlayers) follows the
+    // player into its new slot, or is left without a player.
+    static constexpr int kParkedPlayerId = -1000; // below every id a slot or "none" (-1) uses
+    bool ReaddPlayer(Player* player, Covenant* covenant, int parkedId = -1);
     // Writes the current world to its saved-world file.
     void SaveWorld(const std::string& ownerName);
     // The world file of the owner: false, with a logged error and the game reset, when it cannot be

@@ -120,6 +120,25 @@ bool ServerHost::IsHostRecord(const ServerClient& client) const
     return IsLocal(client.address);
 }
 
+void ServerHost::MovePlayerIds(const std::vector<std::pair<int, int>>& moves)
+{
+    auto moved = [&moves](int id)
+    {
+        for (const auto& [from, to] : moves)
+            if (from == id)
+                return to;
+        return id;
+    };
+    for (ServerClient& client : clients)
+        if (client.hasPlayer)
+        {
+            client.playerId = moved(client.playerId);
+            client.hasPlayer = client.playerId != -1;
+        }
+    if (localPlayerId != -1)
+        localPlayerId = moved(localPlayerId);
+}
+
 void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player)
 {
     // A new world ends every player's game: only the hosting player may ask for one.
@@ -139,7 +158,8 @@ void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* se
     ServerGameSettings settings;
     settings.networked = m_networked;
     settings.covenantStartingLevel = StringToInt(argument(0));
-    settings.covenantDifficulty = CovenantDifficultyLevelFromName(argument(1));
+    // An unset difficulty (a form that never chose one) is the first, as the game's start takes it.
+    settings.covenantDifficulty = argument(1).empty() ? 0 : CovenantDifficultyLevelFromName(argument(1));
     settings.worldDifficulty = WorldDifficultyLevelFromName(argument(2));
     settings.covenantCount = StringToInt(argument(3));
     settings.monsterStartingLevel = StringToInt(argument(4));

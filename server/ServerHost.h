@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Entity;
@@ -183,6 +184,11 @@ public:
                          float parameter, bool ownClientOnly);
     // True when the record is the host's own in-process client (its link is the loopback).
     bool IsHostRecord(const ServerClient& client) const;
+    // The players of a next world are the same, in other entity slots: each (old id, new id) moves the
+    // records and the host's own player with them, all at once (one's new id may be another's old);
+    // a new id of -1 is a player the next world had no room for, and its record has none. A negative
+    // id other than -1 parks a record (it finds no entity) until its player has a slot.
+    void MovePlayerIds(const std::vector<std::pair<int, int>>& moves);
 
     NetSocket m_socket;
     // New records go at the end, so a record in hand stays valid while others join; one removed during

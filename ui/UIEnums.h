@@ -6,7 +6,9 @@
 
 #include <string>
 
-constexpr int kUIConditionCount = 276; // the 275 of menu files, then HasGalaxy (the map's galaxy button)
+// The 275 of menu files, then HasGalaxy (the map's galaxy button) and IsHostingGame (the game menu's
+// next world, for the player whose process serves a multiplayer game).
+constexpr int kUIConditionCount = 277;
 constexpr int kUIEntityCount = 12;
 constexpr int kUITextSourceCount = 238;
 constexpr int kUIColorSourceCount = 3;
@@ -78,7 +80,7 @@ extern const char* const kUIModeNames[kUIModeCount];
     X(WinGamePreventedEconomic) X(WinGamePreventedFear) X(WinGamePreventedLegend) X(EditorSaved) \
     X(CovenantRationingFood) X(CovenantOutOfFood) X(LowHealthPotions) X(InCovenantLevel) X(NonZeroStat) \
     X(PlayerSelected) X(NoPlayerSelected) X(DifferentCovenant) X(QuestSelected) X(NoQuestSelected) \
-    X(HasGalaxy)
+    X(HasGalaxy) X(IsHostingGame)
 
 #define LIFESTONE_UI_TEXT_SOURCES(X, GAP) \
     X(None) X(PlayerName) X(PlayerNameAndTitle) X(PlayerTitle) X(PlayerOptions) X(PlayerOptionsFull) \

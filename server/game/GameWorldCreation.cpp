@@ -11,6 +11,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/PersistentWorld.h"
+#include "server/ServerHost.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -245,12 +246,15 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
 void Game::ReaddPlayers(const NewWorldSettings& settings)
 {
     std::vector<Player*> kept;
+    std::vector<std::pair<int, int>> parking;
     std::vector<Covenant*> keptCovenants;
     for (Player* player : std::vector<Player*>(players))
     {
         if (!player)
             continue;
         kept.push_back(player);
+        // Its connection waits on an id of its own, none a slot, until the player has its new slot.
+        parking.emplace_back(player->entityId, kParkedPlayerId - int(kept.size()));
         Covenant* covenant = player->GetCovenant();
         RemoveEntity(player);
         if (covenant && covenant->index >= 0 && covenant->index < int(covenants.size()) &&
@@ -260,6 +264,8 @@ void Game::ReaddPlayers(const NewWorldSettings& settings)
             keptCovenants.push_back(covenant);
         }
     }
+    if (g_serverHost)
+        g_serverHost->MovePlayerIds(parking);
     Reset();
     worldStarted = false;
     StartWorld(false, false, settings, "", "");
@@ -271,25 +277,33 @@ void Game::ReaddPlayers(const NewWorldSettings& settings)
             if (auto* ai = dynamic_cast<ActorCovenant*>(other); ai && ai != covenant && !ai->eliminated)
                 ai->InitRelation(covenant->index);
     }
-    for (Player* player : kept)
+    for (std::size_t i = 0; i < kept.size(); ++i)
     {
+        Player* player = kept[i];
         Covenant* covenant = nullptr;
         for (Covenant* candidate : keptCovenants)
             if (candidate->GetLeader() == player)
                 covenant = candidate;
-        ReaddPlayer(player, covenant);
+        ReaddPlayer(player, covenant, parking[i].second);
     }
 }
 
-bool Game::ReaddPlayer(Player* player, Covenant* covenant)
+bool Game::ReaddPlayer(Player* player, Covenant* covenant, int parkedId)
 {
+    // The player's connection, parked on its own id, follows it: what the joining below sends it
+    // (its name to everyone, its own data) goes to the right player.
+    const bool parked = parkedId <= kParkedPlayerId && g_serverHost;
     if (AddEntity(player, 0, true) < 0)
     {
         // Nobody can play a character the table has no room for: it is neither warped nor joined.
         PrintError("Failed to readd players!");
+        if (parked)
+            g_serverHost->MovePlayerIds({{parkedId, -1}});
         delete player;
         return false;
     }
+    if (parked)
+        g_serverHost->MovePlayerIds({{parkedId, player->entityId}});
     // Quest slots, health, effects and clan made over for the new world.
     player->PrepareForNewWorld(false);
     if (covenant)

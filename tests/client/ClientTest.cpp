@@ -315,6 +315,36 @@ TEST(ClientTest, TheGameClientReadsRecordsOnlyFromAServerWithTemplates)
     g_gameClient = nullptr;
 }
 
+// A next world of the game (the host's Start on its form stops its own game client with the request):
+// its first game state starts the game again, with a win or a loss of its own to play.
+TEST(ClientTest, TheNextWorldsFirstGameStateStartsTheGameAgain)
+{
+    GameClient game;
+    g_gameClient = &game;
+    {
+        ClientAndHost link(false);
+        TemplateRecords records;
+        link.host.m_records = &records;
+        GameStateRecord state;
+        link.host.writeGameState = [&](MessageBuffer& m, Player*) { state.Write(m, nullptr, nullptr); };
+        link.Frames(10);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        ASSERT_TRUE(game.m_gameRunning);
+        ASSERT_EQ(game.m_firstUpdateRuns, 1);
+        game.m_endFlowRun = game.m_lossFlowRun = true; // the world before was won
+        game.m_gameRunning = false;                    // what "startNewWorld" does on the host's side
+        link.host.SendNewWorld();
+        link.Frames(10);
+        EXPECT_EQ(link.client.ConnectionState(), kClientInGame);
+        EXPECT_TRUE(game.m_gameRunning);
+        EXPECT_EQ(game.m_firstUpdateRuns, 2);
+        EXPECT_FALSE(game.m_endFlowRun);
+        EXPECT_FALSE(game.m_lossFlowRun);
+        link.host.m_records = nullptr;
+    }
+    g_gameClient = nullptr;
+}
+
 class ClientGameStreamTest : public StarterGameDataTest
 {
 };

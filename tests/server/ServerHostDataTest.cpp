@@ -466,6 +466,41 @@ TEST(ServerHostDataTest, TheHostsNewWorldLineSetsTheFormsOtherChoicesBeforeTheWo
     host.clients.clear();
 }
 
+// A next world gives its players other slots: each connection, and the host's own player, follows its
+// player, parked first on an id no slot has, so one player taking another's old slot moves nobody
+// else; a player the world had no room for leaves its connection without one.
+TEST(ServerHostDataTest, ConnectionsFollowTheirPlayersIntoTheNextWorldsSlots)
+{
+    ServerHost host;
+    for (int id : {5, 7, 9, -1})
+    {
+        ServerClient client;
+        client.playerId = id;
+        client.hasPlayer = id >= 0;
+        host.clients.push_back(std::move(client));
+    }
+    host.localPlayerId = 5;
+    host.MovePlayerIds({{5, -1001}, {7, -1002}, {9, -1003}});
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(host.clients[std::size_t(i)].playerId, -1001 - i);
+        EXPECT_TRUE(host.clients[std::size_t(i)].hasPlayer);
+    }
+    // Readded in turn: the first into the second's old slot, the second into the first's.
+    host.MovePlayerIds({{-1001, 7}});
+    host.MovePlayerIds({{-1002, 5}});
+    host.MovePlayerIds({{-1003, -1}});
+    const int ids[] = {7, 5, -1, -1};
+    const bool players[] = {true, true, false, false};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(host.clients[i].playerId, ids[i]) << i;
+        EXPECT_EQ(host.clients[i].hasPlayer, players[i]) << i;
+    }
+    EXPECT_EQ(host.localPlayerId, 7);
+    host.clients.clear();
+}
+
 // A ServerData past one piece leaves in pieces spaced by the client's own rate: 1300 bytes at 4,000 B/s
 // is a piece every 325 ms; a client without a rate gets them 10 ms apart.
 TEST(ServerHostDataTest, ThePiecesOfALargeServerDataAreSpacedByTheClientsRate)

@@ -1,11 +1,15 @@
 #include "ui/UISystem.h"
 
+#include "client/Client.h"
+#include "client/GameClient.h"
 #include "content/Database.h"
 #include "content/FileSystemTestSupport.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UITestSupport.h"
+#include "support/NetTestSupport.h"
+#include "server/ServerHost.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +43,9 @@ TEST(UISystemTest, BlinkPhaseAlternatesWithWholePeriods)
 TEST(UISystemTest, TheEnumTablesAreFilledAndLookedUpWithoutCase)
 {
     UISystem ui;
-    EXPECT_EQ(ui.conditionNames.Count(), 276); // the menu files' 275, then the game's own HasGalaxy
+    EXPECT_EQ(ui.conditionNames.Count(), 277); // the menu files' 275, then the game's own two
     EXPECT_EQ(ui.conditionNames.NameOf(275), "HasGalaxy");
+    EXPECT_EQ(ui.conditionNames.NameOf(276), "IsHostingGame");
     EXPECT_EQ(ui.textSourceNames.Count(), 238);
     EXPECT_EQ(ui.textSourceNames.NameOf(237), "ZombieThreatRate");
     EXPECT_EQ(ui.entityNames.NameOf(11), "SelectedCovenant");
@@ -586,3 +591,98 @@ TEST(UISystemTest, TheFrontEndActsOnTheChosenCharacterAndStartsOnlyWhatItsChecks
     }
 }
 } // namespace
+
+// The host of a multiplayer game reaches the next world's form from its game menu, and Start ends the
+// form with the line that starts the next world; a joiner's game menu has no Next world.
+TEST(UISystemTest, TheHostsGameMenuLeadsToTheNextWorldWhoseStartSendsIt)
+{
+    UIEnvironment env;
+    for (const char* name : {"updateParsedCharacter", "updateStory", "ChoosePersistentWorldDefault", "stopStoryVoice",
+                             "ChooseWorldDifficultyLevelDefault", "startNewWorld", "playStoryVoice"})
+        env.console.commands.AddCommand([&env, name](const CommandArguments&) { env.ran.push_back(name); }, "SSS",
+                                        name, "", "");
+    env.console.commands.AddCheck("verifyWorldName",
+                                  [&env]
+                                  {
+                                      env.ran.push_back("verifyWorldName");
+                                      return true;
+                                  });
+    auto read = [](const std::string& name)
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/UI/") + name + ".mnu", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ifstream keys(LIFESTONE_SOURCE_DIR "/Assets/Loc/English/interface.trn", std::ios::binary);
+    const std::string translations((std::istreambuf_iterator<char>(keys)), std::istreambuf_iterator<char>());
+    for (const char* name : {"EscapeMenu", "SetupWorld"})
+    {
+        const std::string text = read(name);
+        const size_t mark = env.Mark();
+        ASSERT_NE(env.Load(name, text), nullptr) << name;
+        EXPECT_EQ(env.CountLines(mark, "rror"), 0) << name;
+        // Every parameter, condition and command is known (key names need the input system, absent here).
+        for (const std::string& line : env.console.LinesSince(mark))
+            EXPECT_TRUE(line.find("Unknown") == std::string::npos || line.find("hot key name") != std::string::npos)
+                << name << ": " << line;
+        for (size_t at = text.find("\"$$"); at != std::string::npos; at = text.find("\"$$", at + 3))
+        {
+            const std::string key = text.substr(at + 3, text.find("$$", at + 3) - at - 3);
+            EXPECT_NE(translations.find("\n" + key + " \""), std::string::npos) << name << ": " << key;
+        }
+    }
+
+    // The host: its process serves the multiplayer game its own player is in.
+    WireNetworkSystem net;
+    net.m_localOnly = false;
+    ServerHost host;
+    host.m_gameRunning = true;
+    host.m_networked = true;
+    Client client;
+    client.m_socketNetworked = true;
+    client.m_connection.m_state = kClientInGame;
+    client.m_connection.m_server = NetworkSystem::AddressFromText("127.0.0.1", 26504);
+    client.m_connection.m_server.family = kNetFamilyLoopback; // this process's own link
+    GameClient mirrors;
+    GameClient* const keptMirrors = g_gameClient;
+    g_networkSystem = &net;
+    g_serverHost = &host;
+    g_client = &client;
+    g_gameClient = &mirrors;
+    auto click = [&env](int x, int y)
+    {
+        env.ui.OnMouseButton(0, true, x, y);
+        env.ui.OnMouseButton(0, false, x, y);
+    };
+    UISystem& ui = env.ui;
+    ui.PushMenu("EscapeMenu");
+    UIWidget* next = ui.FindWidget("EscapeMenu::NextWorld");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->IsVisible(true));
+    click(320, 348);
+    EXPECT_FALSE(ui.IsMenuVisible("EscapeMenu"));
+    EXPECT_TRUE(ui.IsMenuVisible("SetupWorld"));
+    EXPECT_EQ(env.ran, (std::vector<std::string>{"updateParsedCharacter", "updateStory", "ChoosePersistentWorldDefault"}));
+    env.ran.clear();
+    click(500, 452); // Start
+    EXPECT_EQ(env.ran, (std::vector<std::string>{"verifyWorldName", "stopStoryVoice", "ChooseWorldDifficultyLevelDefault",
+                                                 "startNewWorld"}));
+    EXPECT_FALSE(ui.IsMenuVisible("SetupWorld"));
+
+    // A joiner: the game it plays is served from another machine, and its own process serves none.
+    host.m_gameRunning = false;
+    host.m_networked = false;
+    client.m_connection.m_server = NetworkSystem::AddressFromText("10.0.0.5", 26504);
+    ui.PushMenu("EscapeMenu");
+    EXPECT_TRUE(ui.IsMenuVisible("EscapeMenu"));
+    EXPECT_FALSE(next->IsVisible(true));
+    env.ran.clear();
+    click(320, 348);
+    EXPECT_TRUE(env.ran.empty());
+    EXPECT_FALSE(ui.IsMenuVisible("SetupWorld"));
+
+    client.m_connection.m_state = kClientIdle;
+    g_gameClient = keptMirrors;
+    g_client = nullptr;
+    g_serverHost = nullptr;
+    g_networkSystem = nullptr;
+}

@@ -857,6 +857,13 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         return g_serverHost && g_serverHost->m_gameRunning;
     case IsMultiplayerServer:
         return g_serverHost && g_serverHost->m_gameRunning && g_serverHost->m_networked;
+    case IsHostingGame:
+        // The player of the process that serves a multiplayer game, in that game: its own connection
+        // is the one the server takes a next world from. A joiner's and the title's background world
+        // are not.
+        return g_serverHost && g_serverHost->m_gameRunning && g_serverHost->m_networked && g_client &&
+               g_client->IsMultiplayerConnection() && g_client->ConnectionState() == kClientInGame &&
+               !g_client->ServerIsRemote() && g_gameClient && !g_gameClient->m_backgroundGame;
 
     // Items.
     case ItemAlmostBroken:

@@ -342,10 +342,7 @@ std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& 
 // that brings its button.
 const std::map<std::string, std::string> kUnnamedYet = {
     {"rotateUserSlots", "the mouse wheel"},
-    {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
-    // The next world's screen reads the live player; every class of the content is official, none the
-    // user's own.
-    {"updateParsedCharacter", "issue 157 (the next world's screen, SetupWorld)"},
+    // Every class of the content is official, none the user's own.
     {"getUserClassNames", "the user's own unlocked classes: every class of the content is official (the "
                           "hybrid too, so its wins count as the others')"},
     {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},

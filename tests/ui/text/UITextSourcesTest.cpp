@@ -16,6 +16,8 @@
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/SkillTree.h"
+#include "support/NetTestSupport.h"
+#include "server/ServerHost.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
@@ -89,6 +91,51 @@ TEST_F(UITextSourcesTest, OutOfRangeConditionsAreFalse)
     for (int condition : {-1, 0, 132, kUIConditionCount, 100000})
         EXPECT_FALSE(widget.EvaluateCondition(condition)) << condition;
     EXPECT_TRUE(widget.EvaluateCondition(UICondition::AlwaysTrue));
+}
+
+// The game menu's next world is offered only to the player whose process serves the multiplayer game
+// it plays: never to a joiner, nor in the title's background world or a single-player game.
+TEST_F(UITextSourcesTest, OnlyTheHostOfARunningMultiplayerGameIsHosting)
+{
+    struct Case
+    {
+        const char* what;
+        bool serverRunning, serverNetworked, clientNetworked;
+        int clientState;
+        const char* serverAddress;
+        bool background, hosting;
+    };
+    const Case cases[] = {
+        {"the host in its game", true, true, true, kClientInGame, "127.0.0.1", false, true},
+        {"a joiner of another machine's game", false, false, true, kClientInGame, "10.0.0.5", false, false},
+        {"a joiner whose own background world still runs", true, false, true, kClientInGame, "10.0.0.5", false, false},
+        {"a joiner of another game while its process serves one", true, true, true, kClientInGame, "10.0.0.5", false, false},
+        {"the title's background world", true, false, false, kClientInGame, "127.0.0.1", true, false},
+        {"a single-player game", true, false, false, kClientInGame, "127.0.0.1", false, false},
+        {"the host while its own player still joins", true, true, true, kClientJoining, "127.0.0.1", false, false},
+        {"a host left for the title", true, true, true, kClientIdle, "127.0.0.1", false, false},
+    };
+    WireNetworkSystem net;
+    net.m_localOnly = false;
+    ServerHost host;
+    g_networkSystem = &net;
+    g_serverHost = &host;
+    for (const Case& c : cases)
+    {
+        host.m_gameRunning = c.serverRunning;
+        host.m_networked = c.serverNetworked;
+        game.client.m_socketNetworked = c.clientNetworked;
+        game.client.m_connection.m_state = c.clientState;
+        game.client.m_connection.m_server = NetworkSystem::AddressFromText(c.serverAddress, 26504);
+        if (std::string(c.serverAddress) == "127.0.0.1")
+            game.client.m_connection.m_server.family = kNetFamilyLoopback; // this process's own link
+        g_gameClient->m_backgroundGame = c.background;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::IsHostingGame), c.hosting) << c.what;
+    }
+    g_serverHost = nullptr;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::IsHostingGame)) << "no server in the process";
+    g_networkSystem = nullptr;
+    g_gameClient->m_backgroundGame = false;
 }
 
 // The conditions the game leaves false, each with its reason beside the switch's default.
