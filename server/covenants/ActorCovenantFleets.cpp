@@ -285,7 +285,10 @@ bool ActorCovenant::EscortShips(Actor* base, int task, bool pay)
 
 bool ActorCovenant::BuildAttackShip(Actor* base, bool pay)
 {
+    // An attack ship that left for its errand is still the covenant's: one per base, at home or away,
+    // so a base does not buy a new one each time the last flies off.
     return CountFollowersWithTask(base, kAttackTask) == 0 &&
+           CountMembersWithTask(kAttackTask) < CountRecruitMembers() &&
            BuildShip(base, base, kAttackTask, pay, true, false, false) != nullptr;
 }
 
