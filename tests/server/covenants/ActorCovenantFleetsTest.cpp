@@ -118,7 +118,8 @@ TEST(ActorCovenantFleetsTest, ABeaconBeingGatheredPutsAttackShipsFirst)
 }
 
 // An attack ship that flew off on its errand still counts: its base buys no second one while it is
-// away, and buys the next once it is gone. A covenant with two bases keeps one ship per base.
+// away, and buys the next once it is gone. A covenant keeps one per planet; a hired member, who
+// carries recruit data and builds too, adds none.
 TEST(ActorCovenantFleetsTest, AnAttackShipAwayOnItsErrandKeepsItsBaseFromBuyingAnother)
 {
     AiCovenantArena k;
@@ -146,7 +147,10 @@ TEST(ActorCovenantFleetsTest, AnAttackShipAwayOnItsErrandKeepsItsBaseFromBuyingA
     ASSERT_EQ(Game::CountFollowersWithTask(base, 4), 0);
     EXPECT_FALSE(own->BuildAttackShip(base, true));
     EXPECT_EQ(own->CountMembersWithTask(4), 1);
-    // A second base may have its own.
+    Actor* hired = k.Member("MonsterShip", own, 400.0f, 200.0f);
+    hired->hasRecruitData = true;
+    EXPECT_FALSE(own->BuildAttackShip(hired, true));
+    // A second planet may have its own.
     Actor* second = k.Member("MonsterPlanet", own, 600.0f, 200.0f);
     second->SetStat(CharacterStat::Population, 4000);
     EXPECT_TRUE(own->BuildAttackShip(second, true));
