@@ -8,6 +8,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/ServerTestSupport.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/RelationshipRecord.h"
