@@ -294,11 +294,21 @@ TEST_F(ActorStarterContentTest, TheUndeadUprisingARiseMayStartIsAnUprisingOfTheU
 }
 
 // A starter cultist knows the prayer: once its power runs low and the cooldown is over its Pray
-// behaviour starts and the prayer gives power back; a fight never picks the prayer on its own.
+// behaviour starts and the prayer gives power back; a fight never picks the prayer on its own. The
+// starter casters' class has no power pool yet, so the test lends it one.
 TEST_F(ActorStarterContentTest, AStarterCasterLowOnPowerPraysItBack)
 {
     servertest::ScopedServerClasses classes;
     ScopedRandom random(5);
+    CharacterClass* casterClass = g_gameData->FindCharacterClass("ClassMonsterCaster");
+    ASSERT_NE(casterClass, nullptr);
+    struct LentPower
+    {
+        CharacterClass* c;
+        int was;
+        ~LentPower() { c->BasePower = was; }
+    } lent{casterClass, casterClass->BasePower};
+    casterClass->BasePower = 20;
     Game game;
     g_game = &game;
     game.CreateLevelStates(1);
