@@ -332,6 +332,7 @@ TEST_F(ActorStarterContentTest, AStarterCasterLowOnPowerPraysItBack)
     ASSERT_TRUE(pray->CanStart());
     // The prayer may take a cast of a few ticks; its power comes at once, far above a tick's regrowth.
     const int given = std::min(prayer->Definition()->PowerAdded, maxPower);
+    ASSERT_GT(given, 1);
     int jump = 0;
     int before = 0;
     pray->Start();
