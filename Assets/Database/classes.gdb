@@ -622,6 +622,21 @@ SkillMonsterMend
 	Animation cast
 }
 
+// A caster's prayer for power, said when its power runs low (its Pray behaviour, not its fights, picks
+// it: no priority of its own).
+SkillPrayer
+{
+	Base SkillBase
+	Name $$SkillPrayerName$$
+	Self 1
+	Spell 1
+	SkillType Simple
+	BasePriority 0
+	PowerAdded 12
+	ReuseTime 20
+	Animation cast
+}
+
 // A summoner's call: one imp at a time beside it, four at most, each for a minute.
 SkillMonsterCallImps
 {

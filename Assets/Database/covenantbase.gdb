@@ -482,7 +482,11 @@ CovenantCommon
 	ResearchTechName BaseWeaponMissile
 	ResearchTechPriorityMult 0.8
 	TooMuchMoneyMult 3
-	// Fleets: scouts, what a place must be worth to settle, guards per population and stations.
+	// Fleets: the errand ships, scouts, what a place must be worth to settle, guards per population
+	// and stations.
+	ShipScout MonsterScoutShip
+	ShipAttack MonsterAttackShip
+	ShipTransfer MonsterTransferShip
 	ShipColony MonsterColonyShip
 	ShipFreighter MonsterFreighter
 	ShipCruise MonsterCruiseLiner

@@ -324,6 +324,8 @@ ArchetypeCaster
 	SpawnChance 0.5
 	AttackTime 2.5
 	Skill SkillHeal
+	// Prays for power when low (the shooters' stack heads with Pray).
+	Skill SkillPrayer
 	RandomSkill SkillStrike
 	RandomSkill SkillCleave
 	MinRandomSkills 0

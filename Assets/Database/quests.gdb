@@ -503,6 +503,27 @@ QuestUprisingZombie
 	Text "$$QuestUprisingText$$"
 }
 
+// The dead a new undead's killer leaves behind rise in a host and hold the level's gates.
+QuestUprisingUndead
+{
+	Base QuestGiverBase
+	QuestType Uprising
+	RandomQuestChance 0
+	MinLevel 1
+	MinCount 4
+	MaxCount 8
+	BlocksGate 1
+	// One risen host at a time: each of its dead that rises may start another, and they would pile up.
+	NoDuplicatesOfSameType 1
+	DefaultMonsterArchetype ArchetypeUndead
+	XpMinRewardPerMonster 20
+	XpMaxRewardPerMonster 30
+	MinTime 1800
+	MaxTime 3600
+	TitleText "$$QuestUprisingUndeadTitle$$"
+	Text "$$QuestUprisingText$$"
+}
+
 QuestTownAttackZombie
 {
 	Base QuestGiverBase

@@ -116,6 +116,15 @@ void TakeStat(Actor* a, int stat, int amount)
     a->SetStat(stat, std::max(0, a->GetStat(stat) - amount));
 }
 
+int CountPlanets(const Covenant& covenant)
+{
+    int n = 0;
+    for (const SafePointer& cell : covenant.members)
+        if (const auto* a = cell.GetAs<Actor>(); a && a->planetType)
+            ++n;
+    return n;
+}
+
 void Equip(Actor* ship, DatabaseEntry* entry)
 {
     if (ship && entry)
@@ -285,7 +294,11 @@ bool ActorCovenant::EscortShips(Actor* base, int task, bool pay)
 
 bool ActorCovenant::BuildAttackShip(Actor* base, bool pay)
 {
+    // An attack ship that left for its errand is still the covenant's: one per planet (one for a
+    // covenant without any), at home or away, so a base does not buy a new one each time the last
+    // flies off. Hired members carry recruit data and build too, so planets, not bases, set the cap.
     return CountFollowersWithTask(base, kAttackTask) == 0 &&
+           CountMembersWithTask(kAttackTask) < std::max(1, CountPlanets(*this)) &&
            BuildShip(base, base, kAttackTask, pay, true, false, false) != nullptr;
 }
 

@@ -117,6 +117,50 @@ TEST(ActorCovenantFleetsTest, ABeaconBeingGatheredPutsAttackShipsFirst)
     }
 }
 
+// An attack ship that flew off on its errand still counts: its base buys no second one while it is
+// away, and buys the next once it is gone. A covenant keeps one per planet; a hired member, who
+// carries recruit data and builds too, adds none.
+TEST(ActorCovenantFleetsTest, AnAttackShipAwayOnItsErrandKeepsItsBaseFromBuyingAnother)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    GameData& g = *g_gameData;
+    g.UseCrystalsAsGold = true;
+    g.PersonWorthPerLevel = 10.0f;
+    g.RaceShipCreditsCostMult = 1.0f;
+    g.RaceShipMineralCostMult = 0.0f;
+    g.MaxPlanetGuards = 4;
+    g.ReduceFleetSizeAfterTotalShips = 100;
+    own->stats.Set(CovenantStat::Money, 1000);
+    Actor* base = k.Member("MonsterPlanet", own, 200.0f, 200.0f);
+    base->SetStat(CharacterStat::Population, 4000);
+    ASSERT_TRUE(own->BuildAttackShip(base, true));
+    ASSERT_EQ(Game::CountFollowersWithTask(base, 4), 1);
+    std::vector<Sentient*> followers;
+    base->GetFollowers(followers);
+    ASSERT_EQ(followers.size(), 1u);
+    auto* ship = dynamic_cast<Actor*>(followers[0]);
+    ASSERT_NE(ship, nullptr);
+    // Off on its errand: no longer the base's follower, still the covenant's attack ship.
+    Sentient::DetachFollower(ship, base);
+    ship->leader = nullptr;
+    ASSERT_EQ(Game::CountFollowersWithTask(base, 4), 0);
+    EXPECT_FALSE(own->BuildAttackShip(base, true));
+    EXPECT_EQ(own->CountMembersWithTask(4), 1);
+    Actor* hired = k.Member("MonsterShip", own, 400.0f, 200.0f);
+    hired->hasRecruitData = true;
+    EXPECT_FALSE(own->BuildAttackShip(hired, true));
+    // A second planet may have its own.
+    Actor* second = k.Member("MonsterPlanet", own, 600.0f, 200.0f);
+    second->SetStat(CharacterStat::Population, 4000);
+    EXPECT_TRUE(own->BuildAttackShip(second, true));
+    EXPECT_FALSE(own->BuildAttackShip(base, true));
+    // The ship away is lost: the first base buys the next.
+    ship->covenantTask = 0;
+    EXPECT_TRUE(own->BuildAttackShip(base, true));
+    EXPECT_EQ(own->CountMembersWithTask(4), 2);
+}
+
 namespace
 {
 constexpr const char* kRepairStock = R"(

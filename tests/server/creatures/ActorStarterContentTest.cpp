@@ -3,15 +3,22 @@
 #include "content/NameGenerator.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/ServerTestSupport.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/RelationshipRecord.h"
+#include "server/quests/Quest.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/creatures/BehaviorStack.h"
+#include "server/creatures/Behaviors.h"
+#include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "core/MessageBuffer.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
@@ -21,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ActorStarterContentTest : public StarterGameDataTest
 {
@@ -261,3 +270,81 @@ TEST_F(ActorStarterContentTest, EveryBehaviourKindRunsInSomeStarterStack)
     g_game = nullptr;
 }
 
+// A new undead's killer may start the uprising its rise names: the content holds it, an uprising of
+// the undead.
+TEST_F(ActorStarterContentTest, TheUndeadUprisingARiseMayStartIsAnUprisingOfTheUndead)
+{
+    const QuestDefinition* quest = g_gameData->FindQuestDefinition(g_database->FindEntry("QuestUprisingUndead"));
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Type, QuestType::Uprising);
+    EXPECT_EQ(quest->DefaultMonsterArchetype, std::vector<std::string>{"ArchetypeUndead"});
+    // One risen host at a time: a second is a duplicate of the first while it runs, a zombie uprising
+    // is not, and an ended host makes room.
+    const QuestDefinition* zombies = g_gameData->FindQuestDefinition(g_database->FindEntry("QuestUprisingZombie"));
+    ASSERT_NE(zombies, nullptr);
+    Quest running, second, outbreak;
+    running.definition = second.definition = quest;
+    outbreak.definition = zombies;
+    running.questType = second.questType = outbreak.questType = QuestType::Uprising;
+    EXPECT_TRUE(Quest::IsDuplicateOf(&running, &second, {}));
+    EXPECT_FALSE(Quest::IsDuplicateOf(&outbreak, &second, {}));
+    EXPECT_FALSE(Quest::IsDuplicateOf(&running, &outbreak, {}));
+    running.ended = true;
+    EXPECT_FALSE(Quest::IsDuplicateOf(&running, &second, {}));
+}
+
+// A starter cultist knows the prayer: once its power runs low and the cooldown is over its Pray
+// behaviour starts and the prayer gives power back; a fight never picks the prayer on its own. The
+// starter casters' class has no power pool yet, so the test lends it one.
+TEST_F(ActorStarterContentTest, AStarterCasterLowOnPowerPraysItBack)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(5);
+    CharacterClass* casterClass = g_gameData->FindCharacterClass("ClassMonsterCaster");
+    ASSERT_NE(casterClass, nullptr);
+    struct LentPower
+    {
+        CharacterClass* c;
+        int was;
+        ~LentPower() { c->BasePower = was; }
+    } lent{casterClass, casterClass->BasePower};
+    casterClass->BasePower = 20;
+    Game game;
+    g_game = &game;
+    game.CreateLevelStates(1);
+    auto* cultist = new Actor;
+    cultist->SetArchetype(g_gameData->FindMonsterType("MonsterCultist"), 5);
+    cultist->position = WorldPos2(0, 100.0f, 100.0f);
+    ASSERT_GE(game.AddEntity(cultist, 0, false), 0);
+    ASSERT_NE(cultist->skills, nullptr);
+    auto* prayer = dynamic_cast<Skill*>(cultist->skills->FindSkillByName(BehaviorPray::kSkillName));
+    ASSERT_NE(prayer, nullptr);
+    BehaviorPray* pray = nullptr;
+    for (BehaviorBase* b : cultist->behaviors)
+        if (auto* found = dynamic_cast<BehaviorPray*>(b))
+            pray = found;
+    ASSERT_NE(pray, nullptr);
+    const int maxPower = cultist->GetStat(CharacterStat::MaxPower);
+    ASSERT_GT(maxPower, 2);
+    cultist->SetStat(CharacterStat::Power, 0);
+    EXPECT_FALSE(pray->CanStart()); // the first cooldown still runs
+    pray->prayTimer.Tick(pray->prayTimer.duration);
+    ASSERT_TRUE(pray->CanStart());
+    // The prayer may take a cast of a few ticks; its power comes at once, far above a tick's regrowth.
+    const int given = std::min(prayer->Definition()->PowerAdded, maxPower);
+    ASSERT_GT(given, 1);
+    int jump = 0;
+    int before = 0;
+    pray->Start();
+    for (int tick = 0; tick < 100 && jump < given; ++tick)
+    {
+        jump = std::max(jump, cultist->GetStat(CharacterStat::Power) - before);
+        before = cultist->GetStat(CharacterStat::Power);
+        cultist->Update(0.05f);
+    }
+    EXPECT_GE(jump, given);
+    prayer->useCheckReady = true;
+    prayer->ComputePriority(cultist);
+    EXPECT_EQ(prayer->priority, 0.0f);
+    g_game = nullptr;
+}

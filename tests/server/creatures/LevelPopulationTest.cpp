@@ -200,8 +200,10 @@ std::string RecordedRun()
 // the guard contracts priced by their level, and when townsfolk stopped lying in wait, and when the
 // starter stacks took the followers', raiders', minions' and lifestone behaviours and a lever its
 // tinkerer, and when the AI covenants began visiting their homes each step, and when technologies went
-// up to level 45 and a generated guard item became the vendors' own): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 5917212940577278984ull;
+// up to level 45 and a generated guard item became the vendors' own, and when the AI covenants' scouts,
+// attack and transfer ships became the errand kinds and the cultists learned the prayer): the kept
+// values must not move it.
+constexpr std::uint64_t kRecordedRun = 8005138336702626184ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
