@@ -1,7 +1,9 @@
 // Level states in the tick: monster respawns and the exploration that populates blocks around players.
 #include "server/Game.h"
 
+#include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
@@ -192,7 +194,10 @@ void Game::ExploreAroundPlayers()
         Actor* tutor = GetTownNpc(slot);
         if (!tutor || tutor->GetHealth() <= 0)
             tutor = SpawnTownNpcInSlot(slot, nullptr);
-        if (tutor)
-            guide = tutor;
+        if (!tutor)
+            continue;
+        guide = tutor;
+        LogDeveloper(FormatString("The guide %s waits in level %d\n",
+                                  GetSentientDisplayName(tutor, false, false, false).c_str(), tutor->position.cell));
     }
 }
