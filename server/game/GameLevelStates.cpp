@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -197,7 +198,8 @@ void Game::ExploreAroundPlayers()
         if (!tutor)
             continue;
         guide = tutor;
-        LogDeveloper(FormatString("The guide %s waits in level %d\n",
-                                  GetSentientDisplayName(tutor, false, false, false).c_str(), tutor->position.cell));
+        LogDeveloper(FormatString("The guide %s comes to level %d as %s\n",
+                                  tutor->monsterType ? tutor->monsterType->Name.c_str() : "", tutor->position.cell,
+                                  GetSentientDisplayName(tutor, false, false, false).c_str()));
     }
 }

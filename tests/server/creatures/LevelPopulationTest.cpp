@@ -200,8 +200,10 @@ std::string RecordedRun()
 // the guard contracts priced by their level, and when townsfolk stopped lying in wait, and when the
 // starter stacks took the followers', raiders', minions' and lifestone behaviours and a lever its
 // tinkerer, and when the AI covenants began visiting their homes each step, and when technologies went
-// up to level 45 and a generated guard item became the vendors' own): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 5917212940577278984ull;
+// up to level 45 and a generated guard item became the vendors' own, and when the starter town gave the
+// guide his place and the start's nemesis hunts kept to levels the world has): the kept values must not
+// move it.
+constexpr std::uint64_t kRecordedRun = 12917265416364445955ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -51,7 +51,7 @@ TEST_F(GameGuideStarterContentTest, OldTamComesToANewPlayerAndLeavesWithTheTutor
     ASSERT_NE(tutor, nullptr);
     ASSERT_NE(tutor->monsterType, nullptr);
     EXPECT_EQ(tutor->monsterType->Entry ? tutor->monsterType->Entry->Name() : "", "MonsterTownTutor");
-    EXPECT_EQ(game.GetSentientDisplayName(tutor, false, false, false), "Old Tam");
+    EXPECT_EQ(tutor->monsterType->Name, "Old Tam");
     EXPECT_EQ(tutor->position.cell, 0);
     game.ExploreAroundPlayers();
     EXPECT_EQ(game.guide.GetAs<Actor>(), tutor) << "one guide at a time";

@@ -210,6 +210,22 @@ TEST_F(WorldRoundTripTest, ANewWorldsTownsfolkHandOutTheBeginningHuntAndTheBoss)
     }
 }
 
+// The start's hunts for a nemesis are drawn at monster levels some level of the world has: a level
+// none has would fail all its tries alike. So no new world logs that they could not be set up.
+TEST_F(WorldRoundTripTest, TheNemesisHuntsAreDrawnAtLevelsTheWorldHas)
+{
+    for (uint32_t seed = 2; seed <= 7; ++seed)
+    {
+        PlayedWorld w(seed, true);
+        ASSERT_TRUE(w.started) << w.log;
+        testing::internal::CaptureStderr();
+        w.Play(2);
+        const std::string log = w.log + testing::internal::GetCapturedStderr();
+        for (const char* name : {"QuestRenegade", "QuestUniqueMonsterSpotted"})
+            EXPECT_EQ(log.find(std::string("The quest ") + name + " could not"), std::string::npos) << seed << log;
+    }
+}
+
 TEST_F(WorldRoundTripTest, APlayerWhoLeavesFreesItsLevelsStashesAndHome)
 {
     PlayedWorld w(5, true);
