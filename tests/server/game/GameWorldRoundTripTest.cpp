@@ -140,7 +140,7 @@ TEST_F(WorldRoundTripTest, APlayedTinyWorldReadIntoAFreshGameWritesTheSameFile)
     {
         PlayedWorld w(5, true);
         ASSERT_TRUE(w.started) << w.log;
-        // A world quest given before play: quest making comes with the quest system.
+        // A world quest given before play, made here so that the file holds one whatever the seed draws.
         auto* quest = new Quest;
         quest->index = int(w.server.game->worldQuests.size());
         quest->InitNew(3, 1234u, g_database->FindEntry("QuestKillWolves"), w.server.game->elapsed);
