@@ -235,6 +235,7 @@ MessageBuffer& MessageBuffer::operator=(MessageBuffer&& other) noexcept
     delta = other.delta;
     stamp = other.stamp;
     ackStamp = other.ackStamp;
+    olderFileVersion = other.olderFileVersion;
     SetOwner(delta, this);
     other.data.clear();
     other.position = other.bitPosition = other.bitCount = 0;

@@ -239,6 +239,9 @@ public:
     DeltaRecord* delta = nullptr; // owned
     int stamp = -1;               // sequence stamp of this message
     int ackStamp = -1;            // last stamp the receiver acknowledged
+    // The saved-file layout being written when it is an older one (tests, conversions), for the records
+    // that take no version of their own; -1: the current layout.
+    int olderFileVersion = -1;
 
     // Typed writes and reads go through the delta record (delta mode on and not suppressed).
     bool DeltaActive() const { return deltaMode && !deltaSuppressed && delta != nullptr; }
@@ -359,7 +362,7 @@ void PackBits16(int& slot, int value, int shift);
 int UnpackBits16(int value, int shift);
 
 // Saved files are byte-mode buffers that begin with their format version (a 32-bit WriteInt).
-constexpr int kSavedFileVersion = 205; // 205: the player's clan keeps its kills; 204: an AI covenant
+constexpr int kSavedFileVersion = 206; // 206: an item keeps its covenant-property mark; 205: the player's clan keeps its kills; 204: an AI covenant
                                       // keeps its last raid's target; 203: an actor's skill levels and
                                       // a door's trap; 202: a door keeps its secret's found mark; 201:
                                       // an AI covenant keeps its members' kills; 200: its hired members

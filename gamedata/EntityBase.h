@@ -37,6 +37,9 @@ protected:
     ~PathObstacleSink() = default;
 };
 
+// The entity's flag word: the bits below, and more of the subclasses'.
+using EntityFlags = uint32_t;
+
 class EntityBase : public Listener
 {
 public:
@@ -294,7 +297,7 @@ public:
     float modelPairB = 0.0f;
     float radius = 0.0f;
     int auxInt = 0;
-    uint32_t flags = 0;
+    EntityFlags flags = 0;
     float opacity = 1.0f;
     int parentEntity = -1;
     int parentAttachPoint = -1;

@@ -161,6 +161,7 @@ void ItemBase::Reset()
     MaxDurability = 0;
     Destroyed = false;
     HandedOut = false;
+    CovenantProperty = false;
     Cursed = Ego = Crystal = Obsidian = false;
     Unbreakable = false;
     CantBeRepaired = false;

@@ -65,6 +65,7 @@ struct ItemRecordValues
     int EgoLevel = 0;
     bool SkillEngaged = false;
     float InternalMagicFind = 0.0f;
+    bool CovenantProperty = false;
 };
 
 // clang-format off
@@ -335,6 +336,8 @@ public:
 
     // The item record (gamedata/ItemBaseRecord.cpp). byName selects the file mode (entries by name,
     // byte-aligned); otherwise entries go by database id. The record's delta mode follows the buffer's.
+    // The first saved-file version whose item records carry the covenant-property mark (files only).
+    static constexpr int kFirstVersionWithCovenantProperty = 206;
     void Write(MessageBuffer& buffer, bool byName) const;
     // False when the record is damaged or names no item entry: the item is then left as it was, and
     // the error is logged (a file reader must refuse the file and never save over it).
@@ -468,6 +471,7 @@ public:
     int MaxDurability = 0;
     bool Destroyed = false;
     bool HandedOut = false; // given to an NPC by the town's item distribution
+    bool CovenantProperty = false; // bought for a covenant's house or stored by it
     float CrewHappiness = 0.0f;
 
     // Place, stack and value.

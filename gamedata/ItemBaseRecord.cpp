@@ -110,6 +110,8 @@ void ItemBase::Write(MessageBuffer& buffer, bool byName) const
     if (!byName)
         buffer.WriteBool(IsSkillEngaged(), true);
     buffer.WriteFloat(InternalMagicFind, true);
+    if (byName && (buffer.olderFileVersion < 0 || buffer.olderFileVersion >= kFirstVersionWithCovenantProperty))
+        buffer.WriteBool(CovenantProperty, true);
 }
 
 bool ItemBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, DatabaseEntry*& entry,
@@ -173,6 +175,8 @@ bool ItemBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, D
         read.SkillEngaged = buffer.ReadBool();
     if (!byName || fileVersion >= kInternalMagicFindVersion)
         read.InternalMagicFind = buffer.ReadFloat();
+    if (byName && fileVersion >= kFirstVersionWithCovenantProperty)
+        read.CovenantProperty = buffer.ReadBool();
     return entry != nullptr;
 }
 
@@ -212,6 +216,8 @@ bool ItemBase::Read(MessageBuffer& buffer, bool byName, int fileVersion, bool fo
     }
     else if (fileVersion >= kInternalMagicFindVersion)
         InternalMagicFind = read.InternalMagicFind;
+    if (byName)
+        CovenantProperty = read.CovenantProperty; // an older file's items carry no mark
     return true;
 }
 

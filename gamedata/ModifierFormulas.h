@@ -28,6 +28,12 @@ public:
     // stops half.
     float GetArmorPercent(int armor, int level) const;
     float GetResistancePercent(int resistance, int level) const;
+    // The combat rules' names for the same shares, against the attacker's level.
+    float GetArmorFactor(int armor, int attackerLevel) const { return GetArmorPercent(armor, attackerLevel); }
+    float GetResistanceFactor(int resistance, int attackerLevel) const
+    {
+        return GetResistancePercent(resistance, attackerLevel);
+    }
     // Rating a weighted by x against rating b, 0 to 1: 0.5 when even (also 0 against 0).
     float GetContestChance(int a, int b, float x) const;
     float GetCriticalBonusFromAttack(int defense, int attack) const;

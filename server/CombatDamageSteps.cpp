@@ -92,7 +92,7 @@ int CombatSystem::ApplyResistance(const Entity* target, const Entity* attacker, 
     if (damageType == DamageType::Zombie && g_game)
         r = int(std::floor(g_game->ApplyWorldModifiers(target->position.cell, float(r), kZombieResistanceModifier)));
     const int level = attacker ? attacker->GetStat(CharacterStat::Level) : 0;
-    return RemoveShare(g_gameData->GetResistancePercent(r, level), amount);
+    return RemoveShare(g_gameData->GetResistanceFactor(r, level), amount);
 }
 
 int CombatSystem::ApplyArmor(const Entity* target, const Entity* attacker, int amount) const
@@ -104,7 +104,7 @@ int CombatSystem::ApplyArmor(const Entity* target, const Entity* attacker, int a
     if (a < 0)
         return amount;
     const int level = attacker ? attacker->GetStat(CharacterStat::Level) : 0;
-    return RemoveShare(g_gameData->GetArmorPercent(a, level), amount);
+    return RemoveShare(g_gameData->GetArmorFactor(a, level), amount);
 }
 
 int CombatSystem::ApplyDefenceLayers(const Entity* target, int damageType, int amount) const

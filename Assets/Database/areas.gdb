@@ -327,11 +327,12 @@ AreaTownBase
 	NpcPosition "1200 1500"
 	NpcPosition "1360 1500"
 	NpcPosition "1500 1280"
-	// The merchant stands in the square; the weaponsmith, armorer and tutor have no place yet.
+	// The merchant stands in the square; the weaponsmith and armorer have no place yet. The tutor
+	// waits on the square's west side for a new player.
 	NpcPosition "1280 1360"
 	NpcPosition "-1 -1"
 	NpcPosition "-1 -1"
-	NpcPosition "-1 -1"
+	NpcPosition "1060 1360"
 	NpcPosition "1060 1280"
 	NpcPosition "1500 1120"
 	// Three townsfolk about the square, who hand out the town's quests.

@@ -223,6 +223,8 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
 
 void ActorCovenant::Save(MessageBuffer& buffer, int version) const
 {
+    if (version < kSavedFileVersion)
+        buffer.olderFileVersion = version;
     buffer.WriteInt(definitionIndex);
     buffer.WriteString(name);
     buffer.WriteInt(level);

@@ -277,6 +277,7 @@ bool ActorCovenant::StoreItemIfRoom(Item* item)
     }
     if (ValueOf(item) <= 0)
         return false;
+    item->CovenantProperty = true;
     ItemPlace place;
     if (!FindBestPlace(item, true, place))
     {
@@ -573,6 +574,7 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
             base, level, g_spawnSystem->RollRarity(kPurchaseRarityBonus, 0, SpawnSystem::kTopItemRarity));
     if (!candidate)
         return false;
+    candidate->CovenantProperty = true;
     const Entity* head = GetLeader();
     const int value = ValueOf(candidate);
     const int slot = house                            ? ChooseGuardSlot()

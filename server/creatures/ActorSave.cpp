@@ -67,6 +67,8 @@ void Actor::Save(MessageBuffer& buffer)
 
 void Actor::WriteRecord(MessageBuffer& buffer, int version)
 {
+    if (version < kSavedFileVersion)
+        buffer.olderFileVersion = version;
     Sentient::Save(buffer);
     if (IsNpc() || version >= kVersionOwnLevel)
         WriteStat(buffer, *this, CharacterStat::Level);

@@ -218,7 +218,7 @@ void Skill::OnPointsAdded(int points)
         return;
     if (points > 1 && definition->AddItemInList)
         ownerSentient->GiveItemFromEntry(definition->AddItemInList, true, ownerSentient->GetEffectiveLevel(), false, 0);
-    // Upgrading the owner's item of an "UpgradeItemType" comes with item upgrades.
+    // "UpgradeItemType" changes nothing here: items have no upgrade step to take.
     if (definition->ApplyStatsOnIncrease)
         for (int stat = 0; stat < Sentient::kStatCount; ++stat)
             if (const int change = definition->StatChange.Get(stat); change > 0)

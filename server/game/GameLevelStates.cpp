@@ -1,8 +1,11 @@
 // Level states in the tick: monster respawns and the exploration that populates blocks around players.
 #include "server/Game.h"
 
+#include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -192,7 +195,11 @@ void Game::ExploreAroundPlayers()
         Actor* tutor = GetTownNpc(slot);
         if (!tutor || tutor->GetHealth() <= 0)
             tutor = SpawnTownNpcInSlot(slot, nullptr);
-        if (tutor)
-            guide = tutor;
+        if (!tutor)
+            continue;
+        guide = tutor;
+        LogDeveloper(FormatString("The guide %s comes to level %d as %s\n",
+                                  tutor->monsterType ? tutor->monsterType->Name.c_str() : "", tutor->position.cell,
+                                  GetSentientDisplayName(tutor, false, false, false).c_str()));
     }
 }

@@ -53,6 +53,21 @@ uint32_t NextSeed()
     return g_random ? g_random->Next(kRandomStream) : 0u;
 }
 
+// The monster levels lo..hi at which the world has a level for the definition's target. A hunt drawn
+// at a monster level that no level has fails each of its tries alike, so the draw keeps to these; a
+// definition whose target level is not found by monster level keeps the whole range.
+std::vector<int> LevelsWithATarget(const QuestDefinition& d, int lo, int hi)
+{
+    std::vector<int> levels;
+    const bool byMonsterLevel = d.HasWorldLevel && !d.InTown && !d.DefaultArea && !d.PickRandomCovenantBulletinBoard &&
+                                !d.AnyLevel && d.Type != QuestType::Escort;
+    for (int level = lo; level <= hi; ++level)
+        if (!byMonsterLevel || !g_world ||
+            g_world->PickLevelForMonsterLevel(level + d.LevelBonus, 0.0f, d.AboveGroundOnly, -1, -1) >= 0)
+            levels.push_back(level);
+    return levels;
+}
+
 const QuestDefinition* DefinitionOf(const DatabaseEntry* entry)
 {
     return entry && g_gameData ? g_gameData->FindQuestDefinitionByEntry(entry) : nullptr;
@@ -695,11 +710,14 @@ void Game::StartInitialQuests()
     for (const char* name : {"QuestUniqueMonsterSpotted", "QuestRenegade"})
     {
         const QuestDefinition* definition = DefinitionNamed(name);
-        const int tries = kNemesisTriesPerCovenant * CountLiveCovenants(true);
-        for (int attempt = 0; definition && nemesisQuest < 0 && attempt < tries; ++attempt)
+        if (!definition)
+            continue;
+        const std::vector<int> levels = LevelsWithATarget(*definition, nemesisLevel, std::max(nemesisLevel, hi));
+        const int tries = levels.empty() ? 0 : kNemesisTriesPerCovenant * CountLiveCovenants(true);
+        for (int attempt = 0; nemesisQuest < 0 && attempt < tries; ++attempt)
         {
-            const int level = g_random ? g_random->Range(nemesisLevel, std::max(nemesisLevel, hi), kRandomStream)
-                                       : nemesisLevel;
+            const int last = int(levels.size()) - 1;
+            const int level = levels[std::size_t(g_random ? g_random->Range(0, last, kRandomStream) : 0)];
             TryCreateQuest(definition, nullptr, level, true, false);
             PickNemesis(nullptr, nemesisLevel);
         }

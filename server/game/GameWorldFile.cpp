@@ -60,6 +60,8 @@ std::string Game::WorldFileName(const std::string& ownerName)
 void Game::WriteWorld(MessageBuffer& buffer, int version) const
 {
     const World* world = g_world;
+    if (version < kSavedFileVersion)
+        buffer.olderFileVersion = version;
     buffer.WriteInt(version);
     buffer.WriteString(world && world->entry ? world->entry->Name() : std::string());
     buffer.WriteInt(world ? world->difficulty : 0);

@@ -81,6 +81,24 @@ TEST_F(ItemBaseRecordTest, ItemsComeBackTheSameInEveryMode)
     }
 }
 
+// The covenant-property mark is kept in files; the network record, which the clients read, goes
+// without it.
+TEST_F(ItemBaseRecordTest, TheCovenantPropertyMarkIsKeptInFilesOnly)
+{
+    for (const bool marked : {true, false})
+        for (int mode : {fuzz::kBits, fuzz::kBytes, fuzz::kDelta, fuzz::kFile})
+        {
+            SCOPED_TRACE(std::string(ModeName(mode)) + (marked ? " marked" : " unmarked"));
+            auto sent = RichBlade();
+            sent->CovenantProperty = marked;
+            TestItem received;
+            MessageBuffer record = Record(*sent, mode);
+            ASSERT_TRUE(ReadRecord(received, record, mode));
+            EXPECT_EQ(received.CovenantProperty, marked && mode == fuzz::kFile);
+            ExpectSameItem(*sent, received);
+        }
+}
+
 TEST_F(ItemBaseRecordTest, EveryRandomModifierTravelsAndNoListedOneTwice)
 {
     // Unique: the rarity's count (3) is above the item's random modifiers (none); only the random
@@ -143,9 +161,10 @@ TEST_F(ItemBaseRecordTest, OlderFilesLackTheLaterFields)
 {
     auto sent = RichBlade();
     sent->SpellDamageMult = 0.5f;
-    // A writer of the older layouts, which had no spell damage (before 179) and no magic find
-    // (before 168).
-    const auto writeOld = [&](MessageBuffer& b, bool withSpellDamage, bool withMagicFind)
+    sent->CovenantProperty = true;
+    // A writer of the older layouts, which had no spell damage (before 179), no magic find (before
+    // 168) and no covenant-property mark.
+    const auto writeOld = [&](MessageBuffer& b, bool withSpellDamage, bool withMagicFind, bool withMark)
     {
         b.WriteString(sent->GetEntryName());
         b.WriteUInt(sent->Seed);
@@ -169,6 +188,8 @@ TEST_F(ItemBaseRecordTest, OlderFilesLackTheLaterFields)
         b.WriteInt(sent->EgoLevel);
         if (withMagicFind)
             b.WriteFloat(sent->InternalMagicFind);
+        if (withMark)
+            b.WriteBool(true);
         b.WriteInt(12345); // whatever follows the record
     };
     struct Case
@@ -176,16 +197,21 @@ TEST_F(ItemBaseRecordTest, OlderFilesLackTheLaterFields)
         int version;
         bool spellDamage;
         bool magicFind;
+        bool mark;
     };
-    for (const Case& c : {Case{194, true, true}, Case{170, false, true}, Case{160, false, false}})
+    constexpr int kMark = ItemBase::kFirstVersionWithCovenantProperty;
+    for (const Case& c : {Case{kMark, true, true, true}, Case{kMark - 1, true, true, false}, Case{194, true, true, false},
+                          Case{170, false, true, false}, Case{160, false, false, false}})
     {
         SCOPED_TRACE(c.version);
         TestItem received;
+        received.CovenantProperty = !c.mark; // what the file says replaces what the item held
         MessageBuffer record =
-            Record(*sent, fuzz::kFile, [&](MessageBuffer& b) { writeOld(b, c.spellDamage, c.magicFind); });
+            Record(*sent, fuzz::kFile, [&](MessageBuffer& b) { writeOld(b, c.spellDamage, c.magicFind, c.mark); });
         ASSERT_TRUE(ReadRecord(received, record, fuzz::kFile, c.version));
         EXPECT_EQ(received.SpellDamageMult, c.spellDamage ? 0.5f : 0.0f);
         EXPECT_EQ(received.InternalMagicFind, c.magicFind ? 1.5f : 0.0f); // a new item holds none
+        EXPECT_EQ(received.CovenantProperty, c.mark) << "an older item reads without the mark";
         EXPECT_EQ(record.ReadInt(), 12345); // the reader stayed in step
         EXPECT_EQ(received.MagicModifiers, sent->MagicModifiers);
     }

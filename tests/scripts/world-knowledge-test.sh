@@ -10,7 +10,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
 world_runner_ready "$runner"
-two_runs "first" "seed 6" --seed 6 --ticks 72000 --covenants
+two_runs "first" "seed 4" --seed 4 --ticks 72000 --covenants
 grep '^KNOWLEDGE ' "$scratch/first.txt"
 if ! grep -q '^KNOWLEDGE ' "$scratch/first.txt"; then
   echo "no AI covenant lives at the end of the hour"
@@ -33,9 +33,9 @@ if ! awk '$1 == "KNOWLEDGE" && ($4 > $6 || $8 > 0 || $10 > 0) { found = 1 } END 
 fi
 # FLEET ... built task:kind:count:first tick,...: some covenant bought (first seen at tick 0 or later,
 # within the game hour) a race ship (tasks 1, 3, 4 or 11), a colony ship (2), a freighter (5 to 7), a
-# cruise liner (8) and a diplomat (9). Seed 6's covenants have the five (seed 5's, chosen for a while,
-# lack one since the scouts, attack and transfer ships are the errand kinds; a covenant buys what its
-# money and minerals reach first, and the order moves with every draw).
+# cruise liner (8) and a diplomat (9). Seed 4's covenants have the five (seed 5's lack one since the
+# guide came to town, seed 6's since members revive at their lifestones; seed 5's also since the scouts, attack and transfer ships are the errand kinds; a covenant buys what its money
+# and minerals reach first, and the order moves with every draw).
 grep '^FLEET ' "$scratch/first.txt"
 if ! awk '$1 == "FLEET" {
             n = split($NF, ships, ","); delete kinds

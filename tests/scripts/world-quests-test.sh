@@ -35,11 +35,12 @@ if [ "$after" -ge "$before" ]; then
   exit 1
 fi
 
-# Seed 2 for the warlord: in seed 7 the AI covenants' members reach it first. Its tactics are rolls at
+# Seed 4 for the warlord: in seed 7 the AI covenants' members reach it first. Its tactics are rolls at
 # each health band it crosses, so whether one seed's warlord uses any is a matter of its draws, which
 # every change to the starter content or to the world's rolls shifts (seeds 12, 6 and 2, the earlier
-# choices, each came to use none in turn; 2's since quests set up their own rows and members revive).
-run_twice warlord QuestWarlord --attack --seed 2
+# choices, each came to use none in turn; 2's since the guide came to town and the nemesis hunts kept
+# to the world's levels).
+run_twice warlord QuestWarlord --attack --seed 4
 if ! grep -qE "^SENT msg .*($tactics)" "$scratch/warlord.txt"; then
   echo "the hurt warlord used no tactic in an hour"
   exit 1

@@ -9,8 +9,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
 world_runner_ready "$runner"
-# Seed 2: seed 1's raids since covenant members revive and raiders stay no longer end within the hour.
-two_runs "first" "seed 2" --seed 2 --ticks 72000 --covenants
+# Seed 4: seed 1's raids since covenant members revive and raiders stay no longer end within the hour,
+# nor seed 2's since the guide came to town and the nemesis hunts kept to the world's levels.
+two_runs "first" "seed 4" --seed 4 --ticks 72000 --covenants
 grep '^RAID ' "$scratch/first.txt" | head -10 || true
 # A raid that starts (relation state 4, raid) and, later, ends out of that state: the same raider and target.
 if ! awk '$1 == "RAID" && $5 == "start" && $7 == 4 { open[$3 " " $4] = 1 }

@@ -288,6 +288,63 @@ TEST_F(ActorCovenantHomeTest, TheHouseBuysOnlyBetterRelicsAndSellsTheOldOneWhile
     player->interactionCovenant = nullptr;
 }
 
+// What the house buys and what the covenant stores are its property: the mark goes into the world file
+// with the item; a file from before the mark gives the items back unmarked.
+TEST_F(ActorCovenantHomeTest, BoughtAndStoredItemsAreTheCovenantsPropertyThroughTheWorldFile)
+{
+    servertest::ScopedSpawnSystem spawns;
+    struct Saved
+    {
+        std::vector<unsigned char> bytes;
+        int slot = -1;
+        int version = 0;
+    };
+    std::vector<Saved> saves;
+    for (const int version : {Game::kWorldFileVersion, ItemBase::kFirstVersionWithCovenantProperty - 1})
+    {
+        servertest::StartedStarterWorld w(7);
+        ASSERT_TRUE(w.started);
+        ActorCovenant* c = AiCovenants(*w.server.game).front();
+        for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
+            c->DeleteSlotItem(ActorCovenant::kStashGroup, slot);
+        for (int slot = Covenant::kGuardSlots; slot < Covenant::kDoorSlotFirst; ++slot)
+            c->DeleteSlotItem(Covenant::kHouseGroup, slot);
+        Covenant::AddMoney(nullptr, c, 100000);
+        const int slot = c->ChooseRelicSlot();
+        ASSERT_TRUE(c->TryBuyHomeObject(ActorCovenant::HomeObjectKind::Relic));
+        const ItemBase* bought = c->GetSlotItem(Covenant::kHouseGroup, slot);
+        ASSERT_NE(bought, nullptr);
+        EXPECT_TRUE(bought->CovenantProperty);
+
+        // Found loot is stored (here: in a member's hands or the stash) and marked on the way.
+        auto* sword = new Item;
+        sword->SetEntry(g_database->FindEntry("ItemSword"));
+        ASSERT_FALSE(sword->CovenantProperty);
+        ASSERT_TRUE(c->StoreItemIfRoom(sword));
+        EXPECT_TRUE(sword->CovenantProperty);
+
+        MessageBuffer buffer;
+        w.server.game->WriteWorld(buffer, version);
+        saves.push_back({std::vector<unsigned char>(buffer.data.begin(), buffer.data.end()), slot, version});
+    }
+    for (const Saved& saved : saves)
+    {
+        SCOPED_TRACE(saved.version);
+        StarterWorldGame server(9);
+        FactionSystem factions;
+        g_factionSystem = &factions;
+        MessageBuffer buffer;
+        buffer.data = saved.bytes;
+        ASSERT_TRUE(server.game->ReadWorld(buffer, "chars/Hero.wld", true));
+        const ActorCovenant* c = AiCovenants(*server.game).front();
+        const ItemBase* relic = c->GetSlotItem(Covenant::kHouseGroup, saved.slot);
+        ASSERT_NE(relic, nullptr);
+        EXPECT_EQ(relic->ItemType, ItemType::Relic);
+        EXPECT_EQ(relic->CovenantProperty, saved.version >= ItemBase::kFirstVersionWithCovenantProperty);
+        g_factionSystem = nullptr;
+    }
+}
+
 // Every AI covenant's board stands beside its home, bound to the covenant: a notice board that neither
 // moves, fights, gives quests nor joins anyone, and whose ticks draw nothing from the play's stream.
 TEST_F(ActorCovenantHomeTest, TheBulletinBoardStandsByTheHomeAndDrawsNothing)

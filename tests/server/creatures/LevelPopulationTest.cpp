@@ -201,9 +201,10 @@ std::string RecordedRun()
 // starter stacks took the followers', raiders', minions' and lifestone behaviours and a lever its
 // tinkerer, and when the AI covenants began visiting their homes each step, and when technologies went
 // up to level 45 and a generated guard item became the vendors' own, and when the AI covenants' scouts,
-// attack and transfer ships became the errand kinds and the cultists learned the prayer): the kept
-// values must not move it.
-constexpr std::uint64_t kRecordedRun = 8005138336702626184ull;
+// attack and transfer ships became the errand kinds and the cultists learned the prayer, and when the
+// starter town gave the guide his place and the start's nemesis hunts kept to levels the world has):
+// the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 12917265416364445955ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -28,9 +28,9 @@ class GameGuideStarterContentTest : public worldtest::StarterWorldTest
 {
 };
 
-// The first look round a new player brings Old Tam to a town that has a place for him; the end of
-// the tutorial sends him away, and a player whose tutorial is over does not call him back. The
-// starter town keeps the tutor's place empty: there he never comes.
+// The first look round a new player brings Old Tam to the starter town, which has a place for him; a
+// town without one never sees him. The end of the tutorial sends him away, and a player whose tutorial
+// is over does not call him back.
 TEST_F(GameGuideStarterContentTest, OldTamComesToANewPlayerAndLeavesWithTheTutorial)
 {
     servertest::StartedStarterWorld w;
@@ -40,14 +40,19 @@ TEST_F(GameGuideStarterContentTest, OldTamComesToANewPlayerAndLeavesWithTheTutor
     const int slot = game.FindTownNpcTypeIndex(NpcType::Tutor);
     ASSERT_GE(slot, 0);
     ASSERT_GT(int(g_world->npcPositions.size()), slot);
+    const WorldPos2 place = g_world->npcPositions[std::size_t(slot)];
+    EXPECT_EQ(place.cell, 0) << "the starter town has a place for him";
+    g_world->npcPositions[std::size_t(slot)] = WorldPos2(0, -1.0f, -1.0f);
     game.ExploreAroundPlayers();
-    EXPECT_EQ(game.guide.GetAs<Entity>(), nullptr) << "no place for him in the starter town";
-    g_world->npcPositions[std::size_t(slot)] = WorldPos2(0, 1060.0f, 1360.0f); // the square's west side
+    EXPECT_EQ(game.guide.GetAs<Entity>(), nullptr) << "no place for him";
+    g_world->npcPositions[std::size_t(slot)] = place;
     game.ExploreAroundPlayers();
     const auto* tutor = game.guide.GetAs<Actor>();
     ASSERT_NE(tutor, nullptr);
     ASSERT_NE(tutor->monsterType, nullptr);
     EXPECT_EQ(tutor->monsterType->Entry ? tutor->monsterType->Entry->Name() : "", "MonsterTownTutor");
+    EXPECT_EQ(tutor->monsterType->Name, "Old Tam");
+    EXPECT_EQ(tutor->position.cell, 0);
     game.ExploreAroundPlayers();
     EXPECT_EQ(game.guide.GetAs<Actor>(), tutor) << "one guide at a time";
 

@@ -140,7 +140,7 @@ TEST_F(WorldRoundTripTest, APlayedTinyWorldReadIntoAFreshGameWritesTheSameFile)
     {
         PlayedWorld w(5, true);
         ASSERT_TRUE(w.started) << w.log;
-        // A world quest given before play: quest making comes with the quest system.
+        // A world quest given before play, made here so that the file holds one whatever the seed draws.
         auto* quest = new Quest;
         quest->index = int(w.server.game->worldQuests.size());
         quest->InitNew(3, 1234u, g_database->FindEntry("QuestKillWolves"), w.server.game->elapsed);
@@ -207,6 +207,22 @@ TEST_F(WorldRoundTripTest, ANewWorldsTownsfolkHandOutTheBeginningHuntAndTheBoss)
         }
         for (const int wanted : {int(QuestType::KillMonsters), int(QuestType::Boss)})
             EXPECT_NE(std::find(types.begin(), types.end(), wanted), types.end()) << seed << " " << wanted;
+    }
+}
+
+// The start's hunts for a nemesis are drawn at monster levels some level of the world has: a level
+// none has would fail all its tries alike. So no new world logs that they could not be set up.
+TEST_F(WorldRoundTripTest, TheNemesisHuntsAreDrawnAtLevelsTheWorldHas)
+{
+    for (uint32_t seed = 2; seed <= 7; ++seed)
+    {
+        PlayedWorld w(seed, true);
+        ASSERT_TRUE(w.started) << w.log;
+        testing::internal::CaptureStderr();
+        w.Play(2);
+        const std::string log = w.log + testing::internal::GetCapturedStderr();
+        for (const char* name : {"QuestRenegade", "QuestUniqueMonsterSpotted"})
+            EXPECT_EQ(log.find(std::string("The quest ") + name + " could not"), std::string::npos) << seed << log;
     }
 }
 
