@@ -758,7 +758,8 @@ void PrintMoods(const Game& game)
                 morale, (unsigned long long)digest);
 }
 // A "QUEST" line: id, type, level, giver, target, state, the subject and the target level. An entity is
-// checked against the world: "missing" when its id names another entity, "nowhere" off the world's levels;
+// checked against the world: "missing" when its id names another entity, "nowhere" off the world's levels
+// ("away" for a thief hiding after a theft);
 // the subject is the target, else goal 0's monster type ("none" for quests about no one).
 void PrintQuest(const Game& game, const Quest* quest, const char* stateOverride)
 {
@@ -770,7 +771,8 @@ void PrintQuest(const Game& game, const Quest* quest, const char* stateOverride)
         if (game.GetEntity(entity->entityId) != entity)
             text += ":missing";
         else if (entity->position.cell < 0 || entity->position.cell >= levels)
-            text += ":nowhere";
+            // A thief that slipped away after a theft is off the levels until it shows up again.
+            text += quest->monstersAway && quest->questType == QuestType::Thief ? ":away" : ":nowhere";
         return text;
     };
     std::string subject = "none";

@@ -9,8 +9,10 @@
 #include "server/covenants/Covenant.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Entity;
@@ -335,6 +337,15 @@ public:
     void MarkLevelFullyExplored(int level);
     bool IsLevelFullyKnown(int level) const;
     mutable int unknownPlaceHint = -1; // an entity id, not saved: only where the look starts
+    // Sightings by unit square of their place: a covenant notes thousands of places, and every sighting
+    // and rating looked through all of them. Not saved; remade from the list.
+    static std::uint64_t SightingKey(const WorldPos2& position);
+    void IndexSighting(int index) const;
+    void MoveSightingInIndex(int index, std::uint64_t oldKey) const;
+    static constexpr std::size_t kSightingIndexStale = ~std::size_t(0);
+    mutable std::unordered_map<std::uint64_t, std::vector<int>> sightingIndex;
+    mutable std::size_t sightingIndexCount = kSightingIndexStale; // records the index holds
+    mutable const Sighting* sightingIndexData = nullptr;          // the list it was made over
     bool IsLevelKnown(int level) const;
     bool IsLevelFullyExplored(int level) const;
     bool IsBlockExplored(int level, int block) const;
@@ -352,6 +363,11 @@ public:
     std::vector<bool> fullyExploredLevels;
     std::vector<bool> knownLevels;
     std::vector<Sighting> sightings;
+    // The record of a place (the first in the list that matches it), found through the index by place;
+    // -1 when none.
+    int FindSightingIndexAt(const WorldPos2& position) const;
+    // The index is remade when the list changed behind it (records erased, read or copied in).
+    void InvalidateSightingIndex() const { sightingIndexCount = kSightingIndexStale; }
     std::array<float, 3> desiredGuardPowers{}; // scouts, colonists, attackers
 
     // ---- Recruit attempts (server/covenants/ActorCovenantKnowledge.cpp) ----

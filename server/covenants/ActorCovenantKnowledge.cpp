@@ -125,21 +125,20 @@ bool ActorCovenant::NoteSighting(Entity* sentient, Entity* observer, bool unowne
     }
     if (!HasRecruitData(sentient))
         return false;
-    Sighting* record = nullptr;
-    for (Sighting& s : sightings)
-        if (Matches(s.position, sentient->position))
-        {
-            record = &s;
-            break;
-        }
-    const bool firstSeen = !record;
-    if (!record)
+    int recordIndex = FindSightingIndexAt(sentient->position);
+    const bool firstSeen = recordIndex < 0;
+    if (firstSeen)
     {
         sightings.emplace_back();
-        record = &sightings.back();
+        recordIndex = int(sightings.size()) - 1;
+        sightings.back().position = sentient->position;
+        IndexSighting(recordIndex);
     }
+    Sighting* record = &sightings[std::size_t(recordIndex)];
     const Covenant* theirs = sentient->GetCovenant();
+    const std::uint64_t oldKey = SightingKey(record->position);
     record->position = sentient->position;
+    MoveSightingInIndex(recordIndex, oldKey);
     record->covenantIndex = unowned || !theirs ? -1 : theirs->index;
     record->value = Covenant::RateActor(sentient, this, true, GetFirstRecruitMember(), true);
     record->seenAt = g_game->elapsed;
@@ -357,10 +356,74 @@ void ActorCovenant::RemoveSighting(const WorldPos2& position)
 
 const ActorCovenant::Sighting* ActorCovenant::FindSightingAt(const WorldPos2& position) const
 {
-    for (const Sighting& s : sightings)
-        if (Matches(s.position, position))
-            return &s;
-    return nullptr;
+    const int i = FindSightingIndexAt(position);
+    return i < 0 ? nullptr : &sightings[std::size_t(i)];
+}
+
+namespace
+{
+// Unit squares: a match lies within half a unit, so in the square of the place or a neighbour.
+static_assert(ActorCovenant::kSightingMatchRange <= 1.0f);
+std::int64_t SightingSquare(float v)
+{
+    // Far or broken places share one square: the match test still sorts them out.
+    return std::isfinite(v) && std::fabs(v) < 1.0e9f ? std::int64_t(std::floor(v)) : 0;
+}
+
+std::uint64_t SquareKey(int cell, std::int64_t sx, std::int64_t sy)
+{
+    return (std::uint64_t(std::uint32_t(cell)) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(sx) << 32) ^
+           std::uint64_t(std::uint32_t(sy));
+}
+} // namespace
+
+std::uint64_t ActorCovenant::SightingKey(const WorldPos2& position)
+{
+    return SquareKey(position.cell, SightingSquare(position.x), SightingSquare(position.y));
+}
+
+void ActorCovenant::IndexSighting(int index) const
+{
+    sightingIndex[SightingKey(sightings[std::size_t(index)].position)].push_back(index);
+    sightingIndexCount = sightings.size();
+    sightingIndexData = sightings.data();
+}
+
+void ActorCovenant::MoveSightingInIndex(int index, std::uint64_t oldKey) const
+{
+    const std::uint64_t key = SightingKey(sightings[std::size_t(index)].position);
+    if (key == oldKey)
+        return;
+    if (auto it = sightingIndex.find(oldKey); it != sightingIndex.end())
+        std::erase(it->second, index);
+    sightingIndex[key].push_back(index);
+}
+
+int ActorCovenant::FindSightingIndexAt(const WorldPos2& position) const
+{
+    if (sightingIndexCount != sightings.size() || sightingIndexData != sightings.data())
+    {
+        sightingIndex.clear();
+        for (std::size_t i = 0; i < sightings.size(); ++i)
+            sightingIndex[SightingKey(sightings[i].position)].push_back(int(i));
+        sightingIndexCount = sightings.size();
+        sightingIndexData = sightings.data();
+    }
+    // The first record in the list that matches, as a walk over the list would find.
+    int best = -1;
+    const std::int64_t sx = SightingSquare(position.x);
+    const std::int64_t sy = SightingSquare(position.y);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int64_t dy = -1; dy <= 1; ++dy)
+        {
+            const auto it = sightingIndex.find(SquareKey(position.cell, sx + dx, sy + dy));
+            if (it == sightingIndex.end())
+                continue;
+            for (int i : it->second)
+                if ((best < 0 || i < best) && Matches(sightings[std::size_t(i)].position, position))
+                    best = i;
+        }
+    return best;
 }
 
 const ActorCovenant::Sighting* ActorCovenant::FindSighting(const Entity* entity) const
@@ -468,6 +531,7 @@ bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
         return false;
     }
     sightings.assign(std::size_t(count), {});
+    InvalidateSightingIndex();
     for (Sighting& s : sightings)
     {
         s.position.cell = buffer.ReadInt();

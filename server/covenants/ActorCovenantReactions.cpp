@@ -187,7 +187,10 @@ void ActorCovenant::OnNpcKilled(Entity* killer, Actor* dead)
         return;
     for (Sighting& s : sightings)
         if (WorldPos2::Equals(s.position, dead->position))
+        {
             s.position.cell = -1;
+            InvalidateSightingIndex();
+        }
 }
 
 namespace

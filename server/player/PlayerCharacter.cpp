@@ -343,10 +343,8 @@ bool Player::ReadCharacter(NetReader& reader)
     if (HasPlayerFlag(kFlagInEscapePod))
         SetModel(kEscapePodModel);
     PublishStats();
-    // A new character's skills stand at their starting levels but for the creation's bonuses, which
-    // the reset would take back as soon as they were given.
-    if (existing)
-        ResetSkillsToStartingLevel();
+    // No reset of the skills here: the content gives no skill a starting level, so a returning
+    // character would lose every skill it raised (its first strike too) on each load.
     RefreshInfectionEffect();
     return true;
 }

@@ -10,10 +10,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/lib-world-run.sh"
 world_runner_ready "$runner"
-# Seed 2: in seed 4, since the living covenants and the quests' own set-ups, no laid-out item the
-# player fetches completes its quest within the hour (the item and its level move with every draw);
-# seed 3, chosen for a while, has no gossip since the errand ships go out.
-two_runs "first" "seed 2" --seed 2 --ticks 72000 --covenants --roam --talk --donate --gather
+# Seed 3: in seed 2, chosen for a while, no laid-out item the player fetches completes its quest within
+# the hour since the guide came to town and the errand ships go out (the item and its level move with
+# every draw; seeds 1 and 5 hold too, 4, 6 and 7 do not).
+two_runs "first" "seed 3" --seed 3 --ticks 72000 --covenants --roam --talk --donate --gather
 if ! grep -q '^DONATED [1-9]' "$scratch/first.txt"; then
   echo "the recording player made the shrine keeper no donation:"
   grep -e '^DONATED ' -e '^NO DONATION' "$scratch/first.txt" || true

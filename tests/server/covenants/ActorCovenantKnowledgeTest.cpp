@@ -283,3 +283,56 @@ TEST(ActorCovenantKnowledgeTest, AVisitInACrowdOfShipsMeetsAStrangerAndRecordsEv
     EXPECT_TRUE(WorldPos2::Equals(own->sightings[0].position, first)); // records keep their places
     EXPECT_TRUE(WorldPos2::Equals(own->sightings[2].position, later->position));
 }
+
+// The look-up by place finds the record a walk over the list finds: the first that lies within half a
+// unit on the same level, across square edges, after records move, go, or are read anew.
+TEST(ActorCovenantKnowledgeTest, ASightingIsFoundByPlaceAsTheListsFirstMatch)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    const auto walk = [own](const WorldPos2& at) {
+        for (std::size_t i = 0; i < own->sightings.size(); ++i)
+        {
+            const WorldPos2& p = own->sightings[i].position;
+            if (p.cell == at.cell && std::fabs(p.x - at.x) <= 0.5f && std::fabs(p.y - at.y) <= 0.5f)
+                return int(i);
+        }
+        return -1;
+    };
+    const auto add = [own](int cell, float x, float y) {
+        own->sightings.emplace_back();
+        own->sightings.back().position = WorldPos2(cell, x, y);
+    };
+    // Two overlapping records across a square's edge, a far one, one on another level, a negative place.
+    add(0, 10.9f, 20.0f);
+    add(0, 11.2f, 20.1f);
+    add(0, 500.0f, 500.0f);
+    add(1, 10.9f, 20.0f);
+    add(0, -0.2f, -3.6f);
+    Random draw;
+    draw.Seed(0, 7);
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            const WorldPos2 at(draw.Int(2), 9.5f + draw.Float(0) * 3.0f, 19.0f + draw.Float(0) * 2.0f);
+            EXPECT_EQ(own->FindSightingIndexAt(at), walk(at)) << at.cell << " " << at.x << " " << at.y;
+            const WorldPos2 neg(0, -1.0f + draw.Float(0) * 1.5f, -4.5f + draw.Float(0) * 1.5f);
+            EXPECT_EQ(own->FindSightingIndexAt(neg), walk(neg)) << neg.x << " " << neg.y;
+        }
+        if (round == 0)
+        {
+            own->RemoveSighting(WorldPos2(0, 10.9f, 20.0f)); // the first goes: the second answers there
+            EXPECT_EQ(own->FindSightingIndexAt(WorldPos2(0, 11.0f, 20.0f)), 0);
+        }
+        else
+        {
+            MessageBuffer saved;
+            own->SaveKnowledge(saved);
+            saved.position = 0;
+            ASSERT_TRUE(own->LoadKnowledge(saved));
+        }
+    }
+    EXPECT_EQ(own->FindSightingIndexAt(WorldPos2(0, 500.4f, 499.6f)), walk(WorldPos2(0, 500.4f, 499.6f)));
+    EXPECT_EQ(own->FindSightingAt(WorldPos2(2, 10.9f, 20.0f)), nullptr);
+}

@@ -204,7 +204,7 @@ std::string RecordedRun()
 // attack and transfer ships became the errand kinds and the cultists learned the prayer, and when the
 // starter town gave the guide his place and the start's nemesis hunts kept to levels the world has):
 // the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 12917265416364445955ull;
+constexpr std::uint64_t kRecordedRun = 189761411228714465ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

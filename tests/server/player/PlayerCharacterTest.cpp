@@ -282,9 +282,10 @@ TEST_F(PlayerCharacterTest, ASkillBonusTellsItsSkillOfEveryLevelGained)
     g_gameData->UseNewCharSkillBonuses = false;
 }
 
-// A returning character's trained skill goes back to its starting level: the points come back, and
-// money at the training price for them. A skill at its starting level changes nothing.
-TEST_F(PlayerCharacterTest, AReturningCharactersSkillsGoBackToTheirStartingLevelForPointsAndMoney)
+// A returning character keeps the skills it raised; the reset takes a trained skill back to its
+// starting level: the points come back, and money at the training price for them. A skill at its
+// starting level changes nothing.
+TEST_F(PlayerCharacterTest, AReturningCharacterKeepsItsSkillsAndTheResetPaysBackTheTrainedOnes)
 {
     testing::internal::CaptureStderr();
     g_gameData->LoadSkills();
@@ -310,6 +311,9 @@ TEST_F(PlayerCharacterTest, AReturningCharactersSkillsGoBackToTheirStartingLevel
         c.Write(block);
         Player& player = *NewPlayer();
         ASSERT_TRUE(Read(player, block));
+        EXPECT_EQ(player.GetStat(kTrained), k.level) << k.level;
+        EXPECT_EQ(player.GetStat(CharacterStat::SkillPointsLeft), 0) << k.level;
+        player.ResetSkillsToStartingLevel();
         EXPECT_EQ(player.GetStat(kTrained), std::min(k.level, 1)) << k.level;
         EXPECT_EQ(player.GetStat(CharacterStat::SkillPointsLeft), k.points) << k.level;
         EXPECT_EQ(player.GetStat(CharacterStat::Money), k.money) << k.level;
