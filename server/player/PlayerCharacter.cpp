@@ -343,7 +343,7 @@ bool Player::ReadCharacter(NetReader& reader)
     if (HasPlayerFlag(kFlagInEscapePod))
         SetModel(kEscapePodModel);
     PublishStats();
-    RefreshInfectionEffect();
+    ApplyInfectionEffect();
     return true;
 }
 
@@ -431,6 +431,6 @@ void Player::ResetForNewWorld()
     knownGates.InitFromWorld();
     if (g_game)
         Warp(g_game->GetCovenantHomePosition(GetCovenant()), true);
-    RefreshInfectionEffect();
+    ApplyInfectionEffect();
     deathAnimationState = kDeathAnimationNone;
 }
