@@ -137,8 +137,8 @@ public:
     {
         if (m_client.readOwnPlayer)
             m_client.readOwnPlayer(reader);
-        else if (m_client.m_localPlayer && m_client.ServerWritesOwnPlayer())
-            m_client.m_localPlayer->ReadUpdate(reader.Buffer());
+        else if (m_client.WorldPlayer() && m_client.ServerWritesOwnPlayer())
+            m_client.WorldPlayer()->ReadUpdate(reader.Buffer());
     }
     // The server writes the player covenant record when its template of the record has fields.
     bool HasPlayerCovenantRecord() const override
@@ -216,6 +216,7 @@ Client::~Client()
     InstallClientSoundHost(false);
     RemoveSceneHooks();
     delete m_localPlayer;
+    delete m_setAsidePlayer;
     delete m_playerCovenant;
 }
 
@@ -692,6 +693,8 @@ bool Client::CreateLocalPlayer(bool resume, bool toPlay)
     const std::string playerName = GetVar("PlayerName");
     delete m_localPlayer;
     m_localPlayer = nullptr;
+    delete m_setAsidePlayer;
+    m_setAsidePlayer = nullptr;
     delete m_playerCovenant;
     m_playerCovenant = nullptr;
     if (g_gameData && g_gameData->UsingCovenants)
@@ -920,14 +923,14 @@ void Client::Update(float dt)
             onGameUpdate(step, dt);
         else if (g_gameClient)
             g_gameClient->Update(step, dt);
-        if (m_localPlayer)
-            m_localPlayer->Update(step);
+        if (PlayerClient* player = WorldPlayer())
+            player->Update(step);
         if (m_playerCovenant)
         {
             m_playerCovenant->Update(step);
             m_playerCovenant->SampleHistory();
         }
-        WeatherClient::UpdateEffects(m_localPlayer);
+        WeatherClient::UpdateEffects(WorldPlayer());
         if (g_effectsSystem)
             g_effectsSystem->Update(step);
     }
@@ -967,8 +970,8 @@ void Client::SendClientData(float dt)
     m_sendTimer -= dt;
     if (m_sendTimer > 0.0f)
         return;
-    if (m_localPlayer)
-        m_localPlayer->FillInputRecord(m_input);
+    if (PlayerClient* player = WorldPlayer())
+        player->FillInputRecord(m_input);
     m_connection.SendClientData(m_input);
     m_sendTimer = m_sendInterval;
 }
@@ -989,8 +992,8 @@ void Client::Render(float dt)
             SendCommand(FormatString("lowBand %d", m_lowBandwidth.GetInt() != 0 ? 1 : 0));
     }
     // The player's body is drawn where the player is, with the values the server gave it.
-    if (m_localPlayer && IsConnected())
-        m_localPlayer->SyncFromEntityMirror();
+    if (WorldPlayer() && IsConnected())
+        WorldPlayer()->SyncFromEntityMirror();
     ShowFrameTexts();
     // A movie or the branding owns the screen and runs the sound's frame itself.
     if (g_moviePlayer)

@@ -262,6 +262,10 @@ public:
     bool m_worldToAnnounce = false; // a server's world was made; its line waits for the secret levels
     std::string m_serverAddress;
     PlayerClient* m_localPlayer = nullptr; // owned
+    // The title's background world's own player while the character screens' fake one stands in for it
+    // as m_localPlayer ("buildFakePlayer"); the world's data and input stay with it. Owned.
+    PlayerClient* m_setAsidePlayer = nullptr;
+    PlayerClient* WorldPlayer() const { return m_setAsidePlayer ? m_setAsidePlayer : m_localPlayer; }
     // The player's own covenant, while the game uses covenants; made before the player.
     PlayerCovenantClient* m_playerCovenant = nullptr; // owned
     int m_announcedClass = -1;             // the player's class as the menus last learned it

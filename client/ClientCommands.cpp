@@ -35,9 +35,17 @@ int NeighbourQuestSlot(const PlayerClient& player, int from, bool next)
 void SetPlayerClass(PlayerClient& player, const std::string& className)
 {
     const CharacterClass* characterClass = g_gameData ? g_gameData->FindCharacterClass(className) : nullptr;
-    if (!characterClass)
+    // The title world's own player keeps its class: on the screens a preview stands in for it.
+    if (!characterClass || (!player.isFake && g_gameClient && g_gameClient->m_backgroundGame))
         return;
     player.stats.Set(CharacterStat::Class, characterClass->ClassIndex);
+    // A preview of a class whose trees are chosen shows the trees chosen so far.
+    if (player.isFake && g_userVarSystem)
+        for (int i = 0; i < characterClass->PlayerChosenSkillTrees && i < CharacterClass::kChosenTreeStats; ++i)
+        {
+            const std::string chosen = g_userVarSystem->GetString(FormatString("HybridTree%d", i + 1));
+            player.stats.Set(CharacterStat::SkillTree1 + i, g_gameData->FindSkillTreeIndex(chosen));
+        }
     player.skills->Rebuild(characterClass, &player);
 }
 
@@ -72,8 +80,10 @@ void SetPlayerChosenHybridTree()
     const size_t pick = size_t(menu->selectedSubMenu);
     if (!own || pick >= own->SkillTrees.size())
         return;
+    // The entry's name, which the class check, the preview and the connect block look the tree up by
+    // (its "Name" is the text shown).
     const SkillTree* tree = own->SkillTrees[pick];
-    g_userVarSystem->SetString(var, tree ? tree->Name : std::string());
+    g_userVarSystem->SetString(var, tree ? tree->GetEntryName() : std::string());
 }
 
 void SetDefaultPlayerChosenHybridTree()
@@ -89,7 +99,8 @@ void SetDefaultPlayerChosenHybridTree()
     for (const CharacterClass* characterClass : g_gameData->CharacterClasses)
     {
         for (size_t i = 0; characterClass && !found && !chosen.empty() && i < characterClass->SkillTrees.size(); ++i)
-            if (const SkillTree* tree = characterClass->SkillTrees[i]; tree && CompareNoCase(tree->Name, chosen) == 0)
+            if (const SkillTree* tree = characterClass->SkillTrees[i];
+                tree && CompareNoCase(tree->GetEntryName(), chosen) == 0)
             {
                 className = characterClass->GetEntry() ? characterClass->GetEntry()->Name() : className;
                 index = int(i);
@@ -178,8 +189,15 @@ void Client::RegisterInterfaceCommands()
             g_userVarSystem->SetString(first(a), text);
         });
     add("buildFakePlayer", "", "", "Builds a fake player for use in UI", [](const CommandArguments&) {
-        if (!g_client || g_client->m_localPlayer)
+        if (!g_client || g_client->m_setAsidePlayer)
             return;
+        PlayerClient* current = g_client->m_localPlayer;
+        // The title's background world has a player of its own: the preview stands in for it while the
+        // screens show, so their class choices never reach the world's player.
+        const bool background = current && !current->isFake && g_gameClient && g_gameClient->m_backgroundGame;
+        if (current && !background)
+            return;
+        g_client->m_setAsidePlayer = current;
         g_client->m_localPlayer = new PlayerClient();
         g_client->m_localPlayer->isFake = true;
         // The screens read the player through the game client: the preview's skills and points show.
@@ -201,8 +219,14 @@ void Client::RegisterInterfaceCommands()
     add("deleteFakePlayer", "", "", "Deletes the fake player for use in UI", [](const CommandArguments&) {
         if (!g_client || !g_client->m_localPlayer || !g_client->m_localPlayer->isFake)
             return;
-        delete g_client->m_localPlayer;
-        g_client->m_localPlayer = nullptr;
+        PlayerClient* fake = g_client->m_localPlayer;
+        // The background world's player, set aside for the preview, is the local player again; the game
+        // client never keeps a pointer to the deleted preview.
+        g_client->m_localPlayer = g_client->m_setAsidePlayer;
+        g_client->m_setAsidePlayer = nullptr;
+        if (g_gameClient && g_gameClient->GetLocalPlayer() == fake)
+            g_gameClient->SetLocalPlayer(g_client->m_localPlayer);
+        delete fake;
     });
     add("prevQuest", "", "", "Moves UI to previous quest", [](const CommandArguments&) { SelectQuest(false); });
     add("nextQuest", "", "", "Moves UI to next quest", [](const CommandArguments&) { SelectQuest(true); });

@@ -263,7 +263,7 @@ void EntityBase::RejectTwoHandedAndShield(EntityBase* sentient, ItemBase* item, 
     (void)keep;
 }
 
-void EntityBase::OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved)
+void EntityBase::OnCantEquipTwoHandedAndShield(ItemBase* item, ItemBase* displaced, bool moved)
 {
     (void)item;
     (void)displaced;

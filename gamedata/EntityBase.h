@@ -162,7 +162,7 @@ public:
     virtual void ClearEntityStates(int state);
     // Inventory notifications and queries. Placing item pushed displaced out of its slot; moved tells
     // whether it went into a bag (a server player drops it on the ground when not).
-    virtual void OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved);
+    virtual void OnCantEquipTwoHandedAndShield(ItemBase* item, ItemBase* displaced, bool moved);
     // An item of the owner's inventory that lost its slot and found no other: true when the owner
     // took it (a server player drops it on the ground). Here nothing takes it and the inventory
     // keeps it aside.

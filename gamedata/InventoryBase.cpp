@@ -372,7 +372,7 @@ void InventoryBase::SetItem(int group, int slot, ItemBase* item, bool startInsta
                 old->SetSlot(oldSlot, nullptr, false, false);
     }
     if (EntityBase* owner = GetOwner())
-        owner->OnItemDisplaced(item, displaced, moved);
+        owner->OnCantEquipTwoHandedAndShield(item, displaced, moved);
 }
 
 void InventoryBase::ClearSlot(int slot, int group)

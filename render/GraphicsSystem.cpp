@@ -497,6 +497,7 @@ void GraphicsSystem::RenderFrame(float frameTime)
         g_profiler->Begin(Profiler::kRender);
     AcquireContext();
     ApplyChangedSettings();
+    UploadQueuedTextures();
     FlushTextureDeletes();
     FlushBufferDeletes();
     StartOverdrawMeasure();
@@ -807,6 +808,53 @@ void GraphicsSystem::FlushTextureDeletes()
 }
 
 // --- textures ---
+
+bool GraphicsSystem::QueuesTextureUploads()
+{
+    return m_drainsUploads.load() && m_uploadThread.load() != std::this_thread::get_id() && !HoldsContext();
+}
+
+void GraphicsSystem::QueueTextureUpload(TextureResource* texture)
+{
+    if (!texture)
+        return;
+    CriticalSectionLock lock(&m_uploadQueueLock);
+    m_uploadQueue.push_back(texture);
+    m_queuedUploads.store(m_uploadQueue.size());
+}
+
+void GraphicsSystem::CancelTextureUpload(TextureResource* texture)
+{
+    if (m_queuedUploads.load() == 0)
+        return;
+    CriticalSectionLock lock(&m_uploadQueueLock);
+    m_uploadQueue.erase(std::remove(m_uploadQueue.begin(), m_uploadQueue.end(), texture), m_uploadQueue.end());
+    m_queuedUploads.store(m_uploadQueue.size());
+}
+
+void GraphicsSystem::UploadQueuedTextures()
+{
+    if (!m_drainsUploads.load())
+    {
+        m_uploadThread.store(std::this_thread::get_id());
+        m_drainsUploads.store(true);
+    }
+    if (m_queuedUploads.load() == 0)
+        return;
+    // Each upload under the queue's lock, so a texture let go meanwhile waits for its upload to end
+    // (the lock is always taken after the context, never before it), and the loader waits for one
+    // upload at most.
+    for (int count = 0; count < kTextureUploadsPerFrame; ++count)
+    {
+        CriticalSectionLock lock(&m_uploadQueueLock);
+        if (m_uploadQueue.empty())
+            break;
+        TextureResource* texture = m_uploadQueue.front();
+        m_uploadQueue.pop_front();
+        texture->UploadPostponed();
+        m_queuedUploads.store(m_uploadQueue.size());
+    }
+}
 
 int GraphicsSystem::AllocTextureName()
 {

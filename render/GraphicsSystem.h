@@ -653,7 +653,23 @@ public:
     static float GlyphHeight(const FontResource& baseFont, int glyph);
 
     // --- textures ---
-    int CreateTexture(int kind, const unsigned char* pixels, int width, int height, GLenum glFormat, int mipCount);
+    // Uploads the image as a GL texture under the context; its name, -1 without a context.
+    virtual int CreateTexture(int kind, const unsigned char* pixels, int width, int height, GLenum glFormat,
+                              int mipCount);
+    // Where a texture decoded on this thread goes up: true while a render thread drains the upload
+    // queue and this thread is not that one and holds no context, so the loader never waits for a
+    // frame to end; otherwise it is uploaded at once, as it always was (tests, tools, the editor).
+    bool QueuesTextureUploads();
+    void QueueTextureUpload(TextureResource* texture);
+    // A texture let go before its upload leaves the queue (its destructor).
+    void CancelTextureUpload(TextureResource* texture);
+    // The render thread, holding the context, at the start of a frame: uploads at most
+    // kTextureUploadsPerFrame queued textures, and from then on receives the loader's uploads.
+    void UploadQueuedTextures();
+    size_t QueuedTextureUploads() const { return m_queuedUploads.load(); }
+    // A level's couple of hundred textures go up within a second or two of frames, while one frame's
+    // uploads stay a few milliseconds on a software renderer.
+    static constexpr int kTextureUploadsPerFrame = 16;
     int AllocTextureName();
     void BindTexture(int glName);
     void DeleteTexture(int glName);
@@ -929,6 +945,12 @@ private:
     CriticalSection m_deleteQueueLock;
     std::vector<unsigned int> m_buffersToDelete;
     std::vector<int> m_pendingTextureDeletes;
+    // Textures decoded off the context, waiting for the render thread (see QueuesTextureUploads).
+    CriticalSection m_uploadQueueLock;
+    std::deque<TextureResource*> m_uploadQueue;
+    std::atomic<size_t> m_queuedUploads{0};
+    std::atomic<bool> m_drainsUploads{false};
+    std::atomic<std::thread::id> m_uploadThread{};
 };
 
 extern GraphicsSystem* g_graphicsSystem;

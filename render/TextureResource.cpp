@@ -26,9 +26,13 @@ TextureResource::TextureResource()
 
 TextureResource::~TextureResource()
 {
+    // First, so that a drain uploading it now ends before its name is read.
+    if (g_graphicsSystem)
+        g_graphicsSystem->CancelTextureUpload(this);
     if (glName != -1 && g_graphicsSystem)
     {
-        if (UploadsPostponed())
+        // The loader lets textures go too, and must not wait for a frame's context to do it.
+        if (UploadsPostponed() || g_graphicsSystem->QueuesTextureUploads())
             g_graphicsSystem->QueueTextureDelete(glName);
         else
             g_graphicsSystem->DeleteTexture(glName);
@@ -91,6 +95,23 @@ Resource* TextureResource::Finish(TextureResource* texture, const TextureImage& 
         texture->m_data = data;
         texture->m_size = size;
         return texture;
+    }
+    if (g_graphicsSystem && g_graphicsSystem->QueuesTextureUploads() && image.pixels)
+    {
+        // A copy of the pixels (and the levels after them) waits for the render thread: the file's
+        // bytes stay the resource manager's, which may free them before the upload.
+        const auto* begin = image.pixels;
+        const auto* end = reinterpret_cast<const unsigned char*>(data) + size;
+        if (begin >= reinterpret_cast<const unsigned char*>(data) && begin < end)
+        {
+            texture->m_uploadBytes.assign(begin, end);
+            texture->pixels = texture->m_uploadBytes.data();
+            texture->kind = kind;
+            texture->mipCount = image.mipCount;
+            texture->m_uploadQueued = true;
+            g_graphicsSystem->QueueTextureUpload(texture);
+            return texture;
+        }
     }
     if (g_graphicsSystem)
         texture->glName = g_graphicsSystem->CreateTexture(kind, image.pixels, image.header.width,
@@ -158,11 +179,25 @@ Resource* TextureResource::CreateDefaultTexture(const std::string&)
 
 void TextureResource::UploadPostponed()
 {
-    if (glName != -1 || !m_data || !g_graphicsSystem)
+    if (glName != -1 || !pixels || !g_graphicsSystem)
         return;
-    glName = g_graphicsSystem->CreateTexture(kind, pixels, header.width, header.height, glFormat, mipCount);
-    MemFree(m_data);
-    m_data = nullptr;
-    m_size = 0;
-    pixels = nullptr;
+    // Under the context: the render thread's drain and a first use elsewhere must not both upload.
+    g_graphicsSystem->AcquireContext();
+    if (glName == -1 && pixels)
+    {
+        glName = g_graphicsSystem->CreateTexture(kind, pixels, header.width, header.height, glFormat, mipCount);
+        pixels = nullptr;
+        if (m_uploadQueued)
+        {
+            m_uploadQueued = false;
+            std::vector<unsigned char>().swap(m_uploadBytes);
+        }
+        else
+        {
+            MemFree(m_data);
+            m_data = nullptr;
+            m_size = 0;
+        }
+    }
+    g_graphicsSystem->ReleaseContext();
 }

@@ -1,5 +1,6 @@
 // One image file as a shared resource: a Targa, rtx or ctx file uploaded as a GL texture by the
-// graphics system, on the loader thread or, with postponed uploads, at its first use.
+// graphics system: at once, or by the render thread from the upload queue (a texture decoded on the
+// loader thread while a render thread draws), or with postponed uploads at its first use.
 #pragma once
 
 #include "content/ResourceManager.h"
@@ -36,6 +37,8 @@ public:
     int minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 
 private:
+    bool m_uploadQueued = false;              // waits in the graphics system's upload queue
+    std::vector<unsigned char> m_uploadBytes; // the queued upload's pixels
     // Uploads now, or keeps the file's bytes for a later upload when uploads are postponed.
     static Resource* Finish(TextureResource* texture, const TextureImage& image, char* data, int size, int kind);
 };

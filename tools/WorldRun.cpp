@@ -70,10 +70,15 @@
 // With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
 // new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
 //
+// With --class the player plays that class entry (as a new character of it), its chosen trees given by
+// --trees FIRST,SECOND for a class whose trees the player picks; a "HERO <class> trees <tree>... skills
+// <skill>..." line tells the class, the trees it plays and their skills. Without --class the player
+// keeps the first class of the database, as before.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--size NAME] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 //                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
 //                       [--covenant-attack] [--talk] [--explore] [--donate] [--gather] [--walk] [--solve]
-//                       [--hourly]
+//                       [--hourly] [--class NAME [--trees FIRST,SECOND]]
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/DefaultContentServices.h"
@@ -87,10 +92,14 @@
 #include "core/Random.h"
 #include "core/UserVarSystem.h"
 #include "core/math/Grid.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
+#include "gamedata/SkillTree.h"
 #include "world/level/LevelGeometry.h"
 #include "platform/SdlFileSystem.h"
 #include "server/Game.h"
@@ -100,6 +109,7 @@
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
 #include "server/entities/ItemGround.h"
+#include "server/entities/SkillList.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/covenants/Recruit.h"
@@ -159,6 +169,8 @@ struct Options
     bool walk = false;               // creatures walk by the path finder
     bool hourly = false;             // a line per covenant every game hour, and the peace proposals
     bool solve = false;              // the player goes after the quests it holds (and walks)
+    std::string heroClass;           // the player's class entry; the database's first when empty
+    std::string heroTrees;           // "FIRST,SECOND": the trees of a class whose trees are chosen
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -242,12 +254,66 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.data = value;
         else if (arg == "--quest" && value[0])
             options.quests.emplace_back(value);
+        else if (arg == "--class" && value[0])
+            options.heroClass = value;
+        else if (arg == "--trees" && std::strchr(value, ',') && value[0] != ',')
+            options.heroTrees = value;
         else
         {
             std::fprintf(stderr, "lifestone-world-run: bad option %s %s\n", arg.c_str(), value);
             return false;
         }
     }
+    return true;
+}
+
+// The player becomes a new character of the class entry, with the chosen trees first, as the server
+// makes one from a client's new character; then the HERO line. False (and why on stderr) for a name
+// that is no class or a tree that is no skill tree.
+bool MakeHero(Player& player, const Options& options)
+{
+    const CharacterClass* characterClass = g_gameData->FindCharacterClass(options.heroClass);
+    if (!characterClass)
+    {
+        std::fprintf(stderr, "lifestone-world-run: --class %s is no class\n", options.heroClass.c_str());
+        return false;
+    }
+    int trees[2] = {-1, -1};
+    if (characterClass->PlayerChosenSkillTrees > 0 && options.heroTrees.empty())
+    {
+        std::fprintf(stderr, "lifestone-world-run: --class %s has chosen trees: --trees FIRST,SECOND names them\n",
+                     options.heroClass.c_str());
+        return false;
+    }
+    if (!options.heroTrees.empty())
+    {
+        const std::size_t comma = options.heroTrees.find(',');
+        const std::string names[2] = {options.heroTrees.substr(0, comma), options.heroTrees.substr(comma + 1)};
+        for (int i = 0; i < 2; ++i)
+            if ((trees[i] = g_gameData->FindSkillTreeIndex(names[i])) < 0)
+            {
+                std::fprintf(stderr, "lifestone-world-run: --trees %s: %s is no skill tree\n",
+                             options.heroTrees.c_str(), names[i].c_str());
+                return false;
+            }
+    }
+    player.SetStat(CharacterStat::SkillTree1, trees[0]);
+    player.SetStat(CharacterStat::SkillTree2, trees[1]);
+    player.SetCharacterClass(characterClass->ClassIndex, false);
+    player.CopyClassBaseStats();
+    player.RecalculateStats(true);
+    // The list the player's first update would make, made now for the line.
+    player.skills->Rebuild(characterClass, &player);
+    std::string line = "HERO " + options.heroClass + " trees";
+    for (int i = 0; i < int(characterClass->SkillTrees.size()); ++i)
+    {
+        const SkillTree* tree = characterClass->GetSkillTree(i, &player);
+        line += " " + (tree ? tree->GetEntryName() : std::string("-"));
+    }
+    line += " skills";
+    for (const auto& skill : player.skills->skills)
+        line += " " + (skill && skill->definition ? skill->definition->GetEntryName() : std::string("-"));
+    std::printf("%s\n", line.c_str());
     return true;
 }
 
@@ -1242,6 +1308,8 @@ int main(int argc, char** argv)
         else
         {
             auto* player = new Player;
+            if (!options.heroClass.empty() && !MakeHero(*player, options))
+                status = 1;
             player->SetPosition(world.playerGatePosition);
             game->AddEntity(player, 0, false);
             world.SetActorLevel(kRecordingPlayerKey, world.playerGatePosition.cell);

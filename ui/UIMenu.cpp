@@ -394,12 +394,12 @@ void UIMenu::OnPlayerChanged(bool quiet)
         widget->OnPlayerChanged(quiet);
 }
 
-bool UIMenu::CapturesKeyboard() const
+bool UIMenu::IsTakingKeyboard() const
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if ((*it)->CapturesKeyboard())
+        if ((*it)->IsTakingKeyboard())
             return true;
     return false;
 }

@@ -119,7 +119,7 @@ void UISystem::LayoutHelpButtons()
         }
 }
 
-void UISystem::ShowHelpTopicButton(int index)
+void UISystem::AddHelpTopicButton(int index)
 {
     if (index < 0 || std::size_t(index) >= helpTopics.size())
         return;

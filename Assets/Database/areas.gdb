@@ -702,6 +702,9 @@ StarYellow
 {
 	Type Info
 	Archetype StarNames
+	// Its star on the galaxy map.
+	BlipTexture Textures/Icons/Objects/starYellow.tga
+	BlipTextureSize 24
 	SpawnChance 1
 }
 
@@ -709,6 +712,9 @@ StarRed
 {
 	Type Info
 	Archetype StarNames
+	// Its star on the galaxy map.
+	BlipTexture Textures/Icons/Objects/starRed.tga
+	BlipTextureSize 24
 	SpawnChance 0.6
 }
 
@@ -716,6 +722,9 @@ StarBlue
 {
 	Type Info
 	Archetype StarNames
+	// Its star on the galaxy map.
+	BlipTexture Textures/Icons/Objects/starBlue.tga
+	BlipTextureSize 24
 	SpawnChance 0.2
 	MinLevel 10
 }

@@ -159,3 +159,57 @@ ClassMageFemale
 	Male 0
 	RandomNameFile npcsFemale
 }
+
+// The class whose two trees the player picks on the new-character screen (its Tree 1 and Tree 2),
+// from the trees of the classes above. The two trees here are only the places the picks take
+// ("PlayerChosenSkillTrees" of them); the hero plays the chosen ones. It may use what any class above
+// may, so each tree it can pick keeps all its skills. Listed last, so the other classes keep their
+// places in the class list.
+ClassHybrid
+{
+	Base ClassPlayer
+	PlayerClass 1
+	OfficialClass 1
+	PlayerChosenSkillTrees 2
+	SkinName Models/Humanoid/hybrid.skn
+	Name Hybrid
+	Desc "$$ClassHybridDesc$$"
+	BaseClass ClassPlayer
+	BaseStrength 11
+	BaseDexterity 11
+	BaseIntelligence 11
+	HealthPerLevel 6
+	ItemRequirement ArmorMail
+	ItemRequirement WeaponAxe
+	ItemRequirement WeaponMace
+	ItemRequirement WeaponBow
+	ItemRequirement WeaponWand
+	ItemRequirement WeaponStaff
+	SkillTree SkillTreeCombat
+	SkillTree SkillTreeSorcery
+	StartingWeapon 0
+	AutoStartItem Sword1-Flimsy
+	AutoStartItem ChestLeather1
+	// What a level-up may bring (one drawn at random).
+	LevelUpReward ItemSword
+	LevelUpReward ItemHuntingBow
+	LevelUpReward ItemRing
+}
+
+ClassHybridMale
+{
+	Base ClassHybrid
+	PlayerClass 0
+	OfficialClass 1
+	Male 1
+	RandomNameFile npcsMale
+}
+
+ClassHybridFemale
+{
+	Base ClassHybrid
+	PlayerClass 0
+	OfficialClass 1
+	Male 0
+	RandomNameFile npcsFemale
+}

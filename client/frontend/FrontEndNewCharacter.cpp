@@ -11,6 +11,8 @@
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 
+#include <algorithm>
+
 using front_end_files::SetVar;
 using front_end_files::Var;
 
@@ -156,6 +158,41 @@ void UpdateNewCharacterClass(const std::string& name)
     UpdateNewCharacter(className, gender);
 }
 
+namespace
+{
+// Without two four-tree classes to draw from (each class here has two trees), a random hybrid is two
+// different trees of the official classes a player may choose, as a player pressing Random expects.
+// A class whose trees are themselves chosen offers only the places of its picks, not trees of its own.
+void PickRandomTreesOfClasses()
+{
+    std::vector<std::string> pool;
+    std::vector<std::string> trees;
+    for (const DatabaseEntry* entry : g_database->Entries())
+    {
+        if (g_database->TypeName(DatabaseEntry::GetTypeId(entry)) != "Class" ||
+            !DatabaseEntry::GetInt(entry, "PlayerClass") || !DatabaseEntry::GetInt(entry, "OfficialClass") ||
+            !DatabaseEntry::GetInt(entry, "Male") ||
+            DatabaseEntry::GetInt(entry, "PlayerChosenSkillTrees") > 0)
+            continue;
+        DatabaseEntry::GetStrings(entry, "SkillTree", trees);
+        for (const std::string& tree : trees)
+        {
+            const bool known =
+                std::any_of(pool.begin(), pool.end(),
+                            [&](const std::string& other) { return EqualsNoCase(tree, other); });
+            if (!known && !EqualsNoCase(tree, "SkillTreeTraits"))
+                pool.push_back(tree);
+        }
+    }
+    if (pool.size() < 2)
+        return;
+    std::vector<int> picks;
+    RandomPickDistinct(int(pool.size()), 2, picks, 0);
+    for (int k = 0; k < 2 && k < int(picks.size()); ++k)
+        SetVar(FormatString("HybridTree%d", k + 1), pool[std::size_t(picks[std::size_t(k)])]);
+}
+} // namespace
+
 void PickRandomHybrid()
 {
     if (!g_database)
@@ -190,7 +227,10 @@ void PickRandomHybrid()
             qualifying.push_back(trees);
     }
     if (qualifying.size() < 2)
+    {
+        PickRandomTreesOfClasses();
         return;
+    }
     std::vector<int> picks;
     RandomPickDistinct(int(qualifying.size()), 2, picks, 0);
     for (int k = 0; k < 2 && k < int(picks.size()); ++k)

@@ -324,6 +324,8 @@ public:
     void OnServerMessage(const std::string& text);
     // The two bodies touch (centres no farther apart than the class's radius and the entity's).
     bool TouchesBody(const EntityClient* entity) const;
+    // The skill that waits in the attack mode for its target to come in reach; none when none waits.
+    const SkillBase* ParkedSkill() const;
     void OnItemUsed(int group, int slot, bool used);
     void SetItemReuseTime(int group, int slot, float seconds);
     // Uses what the use slot holds, as its key does; false when it holds nothing usable.

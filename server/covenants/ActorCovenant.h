@@ -240,7 +240,7 @@ public:
     // Stored, or deleted.
     void StoreItem(Item* item);
     // The loot a member brings home: stored (sold while a player deals with the covenant).
-    void TakeLoot(Entity* carrier);
+    void TakeSharedLoot(Entity* carrier);
     // The house step of the AI: now and then a better guard, door or relic, bought with the covenant's
     // money.
     enum class HomeObjectKind

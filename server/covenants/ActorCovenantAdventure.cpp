@@ -410,7 +410,7 @@ void ActorCovenant::WinSimulatedBattle(Actor* member, Actor* monster)
         g_spawnSystem->DropLoot(monster, 0.0f, money, items, magic, amount, member);
     }
     monster->lootDropped = true;
-    TakeLoot(monster);
+    TakeSharedLoot(monster);
     // What it wore or was given falls with it as well; the covenant keeps what it has room for.
     InventoryBase* carried = monster->GetInventory();
     const bool trading = g_game && g_game->IsCovenantInPlayerInteraction(this);

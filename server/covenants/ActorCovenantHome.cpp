@@ -638,7 +638,7 @@ void ActorCovenant::RunHouseStep()
         RecalculateStats();
 }
 
-void ActorCovenant::TakeLoot(Entity* carrier)
+void ActorCovenant::TakeSharedLoot(Entity* carrier)
 {
     InventoryBase* from = carrier ? carrier->GetInventory() : nullptr;
     if (!from || from == inventory)

@@ -33,7 +33,7 @@ constexpr const char* kGambleFailureSound = "Sounds/gamblingFailure.ogg";
 void SendTradeMessage(Sentient* customer, const char* key)
 {
     if (customer)
-        customer->SendCommandToClient(FormatString("msg %d \"%s\" %d %d %d %d", Vendor::kMessageKind, key, 1, 0, -1, -1));
+        customer->SendToOwnClient(FormatString("msg %d \"%s\" %d %d %d %d", Vendor::kMessageKind, key, 1, 0, -1, -1));
 }
 
 void PlayAt(const Sentient* customer, const char* sound)
@@ -185,7 +185,7 @@ void Vendor::ApplyTradeReputation(const Vendor* vendor, Sentient* customer)
     const int applied = vendor->ReputationChange > 0 ? customer->GainReputation(vendor->ReputationChange, level)
                                                      : -customer->LoseReputation(-vendor->ReputationChange, level);
     if (applied != 0)
-        customer->SendCommandToClient(
+        customer->SendToOwnClient(
             FormatString("dmg %d %s$$rp$$", customer->entityId, WithThousands(applied).c_str()));
 }
 

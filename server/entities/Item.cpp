@@ -105,7 +105,7 @@ void Item::StartInstall(EntityBase* holder, int group, int slot, bool notify)
     ItemBase::StartInstall(holder);
     if (notify)
         if (auto* sentient = SentientCast<Sentient>(holder))
-            sentient->SendCommandToClient(FormatString("installItem %d %d", group, slot));
+            sentient->SendToOwnClient(FormatString("installItem %d %d", group, slot));
 }
 
 float Item::GetUseSkillReuseTime() const

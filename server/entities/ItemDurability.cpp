@@ -61,7 +61,7 @@ void Item::Break(Item* item, EntityBase* holder)
     SendToHolder(holder, item->Crew ? "CrewDied" : relic ? "ItemRanOut" : "ItemBroke", item->GetDisplayName(true, false),
                  4);
     if (g_gameData)
-        sentient->SendCommandToClient(FormatString("shake %.1f %.1f", double(g_gameData->SpecialHitScreenShakeStrength),
+        sentient->SendToOwnClient(FormatString("shake %.1f %.1f", double(g_gameData->SpecialHitScreenShakeStrength),
                                                    double(g_gameData->SpecialHitScreenShakeTime)));
 }
 

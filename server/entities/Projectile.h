@@ -107,7 +107,9 @@ public:
     bool IsInCone(const Entity* entity) const;
     void Explode();
     WorldPos2 GetTargetPosition();
-    void OnSteppedOn(Player* player);
+    // A player came within a few units: a projectile set off by stepping near ("SteppedOnEffect")
+    // shows its effect and goes.
+    void OnPlayerNear(Player* player);
     void Hack();
 
     // The chain's shared list of struck entities (the first link's).

@@ -606,13 +606,13 @@ void Projectile::FireSpread(Entity* attacker)
     g_game->PostDelete(this, 0.0f);
 }
 
-void Projectile::OnSteppedOn(Player* player)
+void Projectile::OnPlayerNear(Player* player)
 {
-    if (!g_game || IsDeletePending())
+    // Only what is set off by stepping near reacts (and counts for the quests that clear such
+    // things): every arrow flying past a walking player would count again on each move.
+    if (!g_game || IsDeletePending() || steppedOnEffect.empty())
         return;
     g_game->OnObjectEvent(this, player);
-    if (steppedOnEffect.empty())
-        return;
     Effect(steppedOnEffect, position);
     g_game->PostDelete(this, 0.0f);
 }

@@ -274,7 +274,7 @@ public:
     int GetFollowerIndex(const Sentient* sentient) const;
     void CollectGroup(std::vector<Sentient*>& out) const;
     static bool IsInSameGroup(const Sentient* a, const Sentient* b);
-    static void NotifyGroupTarget(Sentient* leader, Entity* target, Entity* attacker);
+    static void AlertGroup(Sentient* leader, Entity* target, Entity* attacker);
     static void CommandFollowers(Sentient* leader, int command);
     int GetCovenantIndex() const override;
     Covenant* GetCovenant() const override;
@@ -406,7 +406,9 @@ public:
     // land; the event is then queued (queueAfterwards) or released.
     virtual void BroadcastEvent(Event* event, bool queueAfterwards);
     // The event to the status effects, the equipped items and the skills, each from its start.
-    void OfferEvent(Event* event);
+    virtual void FireEvent(Event* event);
+    // An enemy used a skill on this sentient (a player's fight grows more intense).
+    virtual void OnEnemySkillUsed(Sentient* enemy) { (void)enemy; }
     // The equipped weapons' damage per second, each through the holder's skill-damage modifiers.
     float GetItemDps();
     // The combat events that equipped items and skills answer (hits, misses, kills).
@@ -435,14 +437,15 @@ public:
     virtual bool IsMale() const;
     virtual void RecordStatistic(int value);
     virtual Entity* GetKillCredit() const { return nullptr; }
-    virtual void SendWarpDirection() {}
+    // Tells the client of this sentient's player the facing (nothing for other sentients).
+    virtual void SendFacing() {}
     virtual void OnFoundUniqueItem(ItemBase* item);
     // An item this sentient used went through its whole use (only a player keeps count).
     virtual void OnItemUsed(ItemBase* item) { (void)item; }
     // A home to go back to ("TeleportHome" items); none for a plain sentient.
     virtual bool HasHome() const { return false; }
     // A text line for the client of this sentient's player; nothing for other sentients.
-    virtual void SendCommandToClient(const std::string& text);
+    virtual void SendToOwnClient(const std::string& text);
     virtual bool TriggersEffectEvents() const { return true; }
     virtual void AddGameNote(const std::string& text);
     virtual bool CountsAsKill() const { return true; }

@@ -316,7 +316,7 @@ void Sentient::StartAttackAnimation()
 
 void Sentient::SendTimer(float seconds, int kind)
 {
-    SendCommandToClient(FormatString("timer %d %f %d", entityId, seconds, kind));
+    SendToOwnClient(FormatString("timer %d %f %d", entityId, seconds, kind));
 }
 
 void Sentient::CancelSkillUse()
@@ -419,7 +419,7 @@ void Sentient::BroadcastToGroup(Event* event, Sentient* leader)
             event->parameters.bitPosition = 0;
             handler(member, event);
         }
-        member->OfferEvent(event);
+        member->FireEvent(event);
     }
     // Every member has had it now: queued as well, it would reach the leader's handler a second time
     // (a kill counted twice).

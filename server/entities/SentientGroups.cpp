@@ -199,7 +199,7 @@ bool Sentient::IsInSameGroup(const Sentient* a, const Sentient* b)
     return b == top || top->GetFollowerIndex(b) >= 0;
 }
 
-void Sentient::NotifyGroupTarget(Sentient* leader, Entity* target, Entity* attacker)
+void Sentient::AlertGroup(Sentient* leader, Entity* target, Entity* attacker)
 {
     if (!leader)
         return;
@@ -260,7 +260,7 @@ void Sentient::OnAttackedBy(Entity* attacker)
     if (attacker == this)
         return;
     Sentient* head = GetLeader();
-    NotifyGroupTarget(head ? head : this, attacker, this);
+    AlertGroup(head ? head : this, attacker, this);
     SendBehaviorEvent(kBehaviorAttacked, attacker ? attacker->entityId : -1);
 }
 

@@ -149,14 +149,14 @@ void Sentient::BroadcastEvent(Event* event, bool queueAfterwards)
 {
     if (!event)
         return;
-    OfferEvent(event);
+    FireEvent(event);
     if (queueAfterwards && g_game)
         g_game->PostEvent(event, this, 0.0f);
     else if (g_eventSystem)
         g_eventSystem->ReleaseEvent(event);
 }
 
-void Sentient::OfferEvent(Event* event)
+void Sentient::FireEvent(Event* event)
 {
     // Each effect reads the event from its start; an effect may add effects, hence the index walk.
     for (std::size_t i = 0; i < statusEffects.size(); ++i)

@@ -112,7 +112,7 @@ void Sentient::Infect()
         SetPlayerFlagNear(kHintInfected);
     }
     if (g_gameData)
-        SendCommandToClient(FormatString("shake %.1f %.1f", g_gameData->SpecialHitScreenShakeStrength,
+        SendToOwnClient(FormatString("shake %.1f %.1f", g_gameData->SpecialHitScreenShakeStrength,
                                          g_gameData->SpecialHitScreenShakeTime));
     if (PlayerCast<const Player>(this) && g_serverHost)
         g_serverHost->QueueSoundEvent(kInfectedSound, entityId, position, kInfectedSoundRange, 0.0f, false);

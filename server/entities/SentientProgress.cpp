@@ -87,7 +87,7 @@ int Sentient::AddXp(int sourceLevel, int source, float mult)
     if (covenant)
         covenant->OnSharedAdventureXp(this, granted);
     if (granted > 0)
-        SendCommandToClient(FormatString("dmg %d %c%c%03d+%s$$xp$$", entityId, '^', 'f', 6,
+        SendToOwnClient(FormatString("dmg %d %c%c%03d+%s$$xp$$", entityId, '^', 'f', 6,
                                          FormatThousands(granted).c_str()));
     return granted;
 }
@@ -255,8 +255,7 @@ void Sentient::OnDeath(Entity* killer)
     PostToEach(hatedBy, "EnemyKilled", [this](Event& event) { event.WriteObjectRef(this); });
 }
 
-void Sentient::SendCommandToClient(const std::string& text)
+void Sentient::SendToOwnClient(const std::string& text)
 {
-    if (const Player* player = PlayerCast<const Player>(this); player && g_game)
-        g_game->SendToPlayer(player, text);
+    (void)text; // only a player has a client
 }

@@ -22,7 +22,6 @@
 #include "server/player/Player.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 
 namespace
@@ -57,20 +56,11 @@ float CriticalChance(const Entity* owner, int kind, const Skill* skill)
     return Modified(owner, kind, skill, chance);
 }
 
-// The "warpDir" line, always with a dot: the C locale whatever the process uses.
-std::string WarpDirectionLine(float facing)
+// The player's client turns it to the facing the skill left it with.
+void SendFacingOf(Entity* owner)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
-    std::string line = FormatString("warpDir %.0f", double(facing));
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    return line;
-}
-
-void SendWarpDirection(Entity* owner)
-{
-    if (auto* player = PlayerCast<Player>(owner))
-        player->SendCommandToClient(WarpDirectionLine(owner->facing));
+    if (auto* sentient = SentientCast<Sentient>(owner))
+        sentient->SendFacing();
 }
 
 void StopForAction(Entity* owner)
@@ -294,7 +284,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
         if (Teleport(aim, owner))
         {
             owner->FaceTowards(aim->position, false);
-            SendWarpDirection(owner);
+            SendFacingOf(owner);
             g_game->SpawnEffect("Models/Effects/teleport.mdl", from, kTeleportEffectSeconds, nullptr);
             g_game->SpawnEffect("Models/Effects/teleport.mdl", owner->position, kTeleportEffectSeconds, nullptr);
         }
@@ -391,7 +381,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
         {
             Entity* aimAt = owner->GetTarget();
             const auto* player = PlayerCast<const Player>(owner);
-            const WorldPos2 position = player && player->lastUseTarget.valid ? player->lastUseTarget
+            const WorldPos2 position = player && player->GetLastUseTarget().valid ? player->GetLastUseTarget()
                                        : aimAt                               ? aimAt->position
                                                                              : owner->position;
             LaunchProjectile(owner, aimAt, position, false, false);
@@ -400,7 +390,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
             if (!d.DontLookAtTarget)
             {
                 owner->FaceTowards(position, false);
-                SendWarpDirection(owner);
+                SendFacingOf(owner);
             }
         }
         if ((d.ReverseProjectile || d.ReverseProjectileDecoy) && ReverseProjectiles(owner))

@@ -190,9 +190,9 @@ bool Skill::Teleport(Entity* mover, Entity* other)
     else if (d.Teleport)
     {
         const auto* player = PlayerCast<const Player>(other);
-        if (!player || !player->lastUseTarget.valid || player->lastUseTarget.cell < 0)
+        if (!player || !player->GetLastUseTarget().valid || player->GetLastUseTarget().cell < 0)
             return false;
-        to = player->lastUseTarget;
+        to = player->GetLastUseTarget();
     }
     else if (d.TeleportDown)
     {
@@ -385,8 +385,8 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
         if (d.MonsterSpawnAtMouse)
         {
             const auto* player = PlayerCast<const Player>(owner);
-            if (player && player->lastUseTarget.valid && player->lastUseTarget.cell >= 0)
-                place = player->lastUseTarget;
+            if (player && player->GetLastUseTarget().valid && player->GetLastUseTarget().cell >= 0)
+                place = player->GetLastUseTarget();
             else if (const Entity* aim = owner->GetTarget())
                 place = aim->position;
         }

@@ -80,7 +80,7 @@ void Skill::CollectEnemyTargets(Entity* owner, Entity* target, bool allInRange, 
     if (d.TargetProjectileMaxSpeed != 0.0f && target)
         add(target);
     const auto* player = PlayerCast<const Player>(owner);
-    const WorldPos2 centre = d.UseMousePosition && player && player->lastUseTarget.valid ? player->lastUseTarget
+    const WorldPos2 centre = d.UseMousePosition && player && player->GetLastUseTarget().valid ? player->GetLastUseTarget()
                                                                                          : owner->position;
     if ((d.ExtraEnemies == 0 && !d.AllEnemies && !allInRange) || !g_game)
         return;

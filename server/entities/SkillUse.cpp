@@ -163,9 +163,9 @@ void Skill::NotifyUsed(Entity* owner, const Item* item, bool used) const
     if (!player)
         return;
     if (item)
-        player->SendCommandToClient(FormatString("usedItem %d %d %d", item->Group, item->Slot, used ? 1 : 0));
+        player->SendToOwnClient(FormatString("usedItem %d %d %d", item->Group, item->Slot, used ? 1 : 0));
     else
-        player->SendCommandToClient(FormatString("usedSkill %d %d %d", treeIndex, slotIndex, used ? 1 : 0));
+        player->SendToOwnClient(FormatString("usedSkill %d %d %d", treeIndex, slotIndex, used ? 1 : 0));
 }
 
 int Skill::CheckSight(Entity* owner, Entity* target) const
@@ -176,7 +176,7 @@ int Skill::CheckSight(Entity* owner, Entity* target) const
     if (!d.Projectile.empty() && d.AlwaysWorks && d.CheckMousePosition && g_game)
     {
         const auto* player = PlayerCast<const Player>(owner);
-        const WorldPos2 aim = player && player->lastUseTarget.valid ? player->lastUseTarget
+        const WorldPos2 aim = player && player->GetLastUseTarget().valid ? player->GetLastUseTarget()
                               : target                               ? target->position
                                                                      : owner->position;
         if (g_game->IsLineBlocked(owner->position, aim, CollisionMask::Sight, owner, target))
@@ -265,6 +265,9 @@ bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* it
             StartCooldown();
             NotifyUsed(owner, item, true);
             RestartUseCheck();
+            auto* user = SentientCast<Sentient>(owner);
+            if (auto* victim = SentientCast<Sentient>(target); victim && user && victim != user && victim->IsEnemyOf(user))
+                victim->OnEnemySkillUsed(user);
             if (!itemUse)
                 if (auto* sentient = SentientCast<Sentient>(owner))
                     sentient->InterruptPendingActions();

@@ -115,7 +115,7 @@ void Player::Reset()
     lowestHealthSeen = 0;
     isMoving = false;
     combatIntensity.Clear();
-    metCharacters.clear();
+    npcIntrosHeard.clear();
     tradeVersion = 0;
     tradeConfirmedVersion = -1;
     tradeRequestSentTo = nullptr;
@@ -154,14 +154,14 @@ int Player::GetReplicatedKind() const
 
 bool Player::HasMet(const Entity* character) const
 {
-    return character && std::any_of(metCharacters.begin(), metCharacters.end(),
+    return character && std::any_of(npcIntrosHeard.begin(), npcIntrosHeard.end(),
                                     [character](const SafePointer& p) { return p.Get() == character; });
 }
 
 void Player::Meet(Entity* character)
 {
     if (character && !HasMet(character))
-        metCharacters.emplace_back(character);
+        npcIntrosHeard.emplace_back(character);
 }
 
 void Player::SetNpcIntroHeard(Entity* npc, bool heard)
@@ -173,9 +173,9 @@ void Player::SetNpcIntroHeard(Entity* npc, bool heard)
         Meet(npc);
         return;
     }
-    metCharacters.erase(std::remove_if(metCharacters.begin(), metCharacters.end(),
+    npcIntrosHeard.erase(std::remove_if(npcIntrosHeard.begin(), npcIntrosHeard.end(),
                                        [npc](const SafePointer& p) { return p.Get() == npc; }),
-                        metCharacters.end());
+                        npcIntrosHeard.end());
     lastNpcChat.clear();
 }
 
@@ -255,4 +255,10 @@ void Player::SendMsg(const std::string& text, int type) const
 {
     if (g_game)
         g_game->SendMsgToPlayer(text, type, this, true);
+}
+
+void Player::SendToOwnClient(const std::string& text)
+{
+    if (g_game)
+        g_game->SendToPlayer(this, text);
 }

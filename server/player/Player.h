@@ -210,7 +210,7 @@ public:
     // The "useSkill" request: the skill of the player's class tree at the target or position.
     void UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& position);
     Entity* GetInteractionTarget() const override;
-    bool IsInteractingWith(const Entity* other) const override { return other && other == GetInteractionTarget(); }
+    bool IsInteractionTarget(const Entity* other) const override { return other && other == GetInteractionTarget(); }
     // The playing animation by the main-hand weapon: a bow gives the "...Bow" form.
     bool WieldsBow() const;
     // Adds the milliseconds of seconds to the play time, a day at a time.
@@ -267,7 +267,7 @@ public:
     void OnItemAdded(int group, int slot, ItemBase* item, bool install) override;
     // A shield pushed out by a two-handed weapon (or the weapon by a shield): dropped on the ground
     // when the bags had no room for it, and the player is told in either case.
-    void OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved) override;
+    void OnCantEquipTwoHandedAndShield(ItemBase* item, ItemBase* displaced, bool moved) override;
     // Money up to "MaxMoney" with the floating text of the pick-up.
     void PickUpMoney(int amount);
     // Whether an entity is near enough for a pick-up or use request, and on the player's levels.
@@ -275,7 +275,15 @@ public:
     // Money lying within reach is picked up as the player walks over it (not while others play too).
     void PickUpMoneyNearby();
     // Torches in reach that went out by themselves burn again as the player passes.
-    void RelightNearbyTorches();
+    void LightTorchesNearby();
+    // Projectiles this near (a mine, a trap's shot) are told the player is there.
+    static constexpr float kProjectileAlertRange = 16.0f;
+    void AlertProjectilesNearby();
+    // A ground item linked to a class entry (a soul stone): picking it up pays off experience debt.
+    static bool IsClassItemOnGround(const ItemGround* ground);
+    // Skills learned above their starting level go back to it; the points come back as money at the
+    // training price.
+    void ResetSkillsToStartingLevel();
 
     // Items used on others, thrown, filled and swapped (PlayerItemUse.cpp). Each acts only on what
     // the player can reach.
@@ -383,6 +391,27 @@ public:
 
     // Sends a "msg" line of the type to this player (logged).
     void SendMsg(const std::string& text, int type) const;
+    // A text command on this player's own connection.
+    void SendToOwnClient(const std::string& text) override;
+    // "warpDir" with the facing in degrees.
+    void SendFacing() override;
+    // Half the experience while the covenant shares an adventure with another covenant.
+    static constexpr float kSharedAdventureXpMult = 0.5f;
+    float GetXpShareMult() const;
+    // With "ShouldSplitXP", the experience is split among the active players.
+    float GetSplitXpMult() const;
+    float GetXpMultiplier() const override { return GetXpShareMult() * GetSplitXpMult(); }
+    // The zombie resistance starts at "PlayerStartingZombieResistance"; other stats as any sentient's.
+    int GetStatBase(int stat) const;
+    int CalculateResistance(int stat) const override { return GetStatBase(stat); }
+    // The light a player carries is never above this (the content's own values lie far below it).
+    static constexpr float kLightIntensityCap = 100.0f;
+    float GetLightIntensityCap() const override { return kLightIntensityCap; }
+    // The event goes to the player's own effects and skills from the start of its parameters.
+    void FireEvent(Event* event) override;
+    // An enemy used a skill on the player: the fight's intensity rises.
+    void OnEnemySkillUsed(Sentient* enemy) override;
+    WorldPos2 GetLastUseTarget() const { return lastUseTarget; }
     // A bonus of the score with its floating text; nothing for a score of 0 or less.
     void AwardBonusScore(const char* bonus, int score, const char* extra = "");
 
@@ -541,7 +570,7 @@ public:
 
     std::string name; // the character's name, as its player chose it
     uint32_t characterId = 0; // the character's identity across worlds
-    std::vector<SafePointer> metCharacters;
+    std::vector<SafePointer> npcIntrosHeard;
     std::vector<bool> exploredLevels; // by level index
     KnownGateList knownGates;         // the spawn gates the character has found, by world difficulty
     std::vector<bool> questSolvedBits;

@@ -343,6 +343,10 @@ bool Player::ReadCharacter(NetReader& reader)
     if (HasPlayerFlag(kFlagInEscapePod))
         SetModel(kEscapePodModel);
     PublishStats();
+    // A new character's skills stand at their starting levels but for the creation's bonuses, which
+    // the reset would take back as soon as they were given.
+    if (existing)
+        ResetSkillsToStartingLevel();
     ApplyInfectionEffect();
     return true;
 }

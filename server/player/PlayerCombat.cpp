@@ -107,7 +107,7 @@ void Player::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int 
         const bool special = critical || crushing || stunning || deep;
         const float share = maxHealth > 0 ? float(amount) / float(maxHealth) : 0.0f;
         if (special || (maxHealth > 0 && share >= data->SpecialHitDamagePercent))
-            SendCommandToClient(FormatString("shake %.1f %.1f", data->SpecialHitScreenShakeStrength,
+            SendToOwnClient(FormatString("shake %.1f %.1f", data->SpecialHitScreenShakeStrength,
                                              data->SpecialHitScreenShakeTime));
     }
     const bool dead = maxHealth >= 1 && health < 1;
@@ -164,6 +164,20 @@ void Player::OnAttackAvoided(Entity* attacker, int missKind)
         wearing = EquippedItem(*this, EquipedLocation::HandPrimary);
     if (wearing)
         Item::WearFromAvoidedAttack(missKind, wearing, this);
+}
+
+void Player::FireEvent(Event* event)
+{
+    if (!event)
+        return;
+    event->parameters.position = 0;
+    event->parameters.bitPosition = 0;
+    Sentient::FireEvent(event);
+}
+
+void Player::OnEnemySkillUsed(Sentient* enemy)
+{
+    combatIntensity.AddGain(enemy, &CombatIntensityEntry::enemySkillGain);
 }
 
 void Player::OnAttackMissed(Entity* target, int missKind, int value)
@@ -243,7 +257,7 @@ void Player::OnKill(Event* event)
         RecordMonster(victim, CharacterFunStat::ToughestBattleWon);
     UpdateKillingSprees(victim);
     if (int id = -1; GetNoticeId(victim, id))
-        SendCommandToClient(FormatString("kill %d", id));
+        SendToOwnClient(FormatString("kill %d", id));
     combatIntensity.AddGain(victim, &CombatIntensityEntry::killGain);
     if (dynamic_cast<Actor*>(victim) && g_game)
         g_game->CountQuestKill(victim);
@@ -270,7 +284,7 @@ void Player::OnDeath(Entity* killer)
         g_game->SendNpcMessage(false, "PlayerDeath", parameters, 0, nullptr, nullptr, nullptr, nullptr);
     }
     if (int id = -1; GetNoticeId(killer, id))
-        SendCommandToClient(FormatString("death %d", id));
+        SendToOwnClient(FormatString("death %d", id));
     combatIntensity.AddGain(killer, &CombatIntensityEntry::killedGain);
     // The game's handling of the death (Game::OnPlayerDied: the news, failed quests, the persistent
     // record) comes from the combat's kill step, which knows the death is final.

@@ -97,3 +97,22 @@ Entity* Player::FindAutoTarget() const
             return hater;
     return nullptr;
 }
+
+float Player::GetXpShareMult() const
+{
+    const Covenant* own = GetCovenant();
+    return own && own->adventurePartner != -1 ? kSharedAdventureXpMult : 1.0f;
+}
+
+float Player::GetSplitXpMult() const
+{
+    const int active = g_game ? g_game->GetNumActivePlayers() : 0;
+    return g_gameData && g_gameData->ShouldSplitXP && active > 1 ? 1.0f / float(active) : 1.0f;
+}
+
+int Player::GetStatBase(int stat) const
+{
+    if (stat == CharacterStat::ResistanceZombie)
+        return g_gameData ? g_gameData->PlayerStartingZombieResistance : 0;
+    return Sentient::CalculateResistance(stat);
+}

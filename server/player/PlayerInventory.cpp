@@ -292,7 +292,7 @@ void Player::PickUpMoney(int amount)
 {
     GiveMoneyCapped(amount);
     funStats[CharacterFunStat::GoldFound] += amount;
-    SendCommandToClient(FormatString("dmg %d \"%s+%s$$CreditsPickup$$\"", entityId,
+    SendToOwnClient(FormatString("dmg %d \"%s+%s$$CreditsPickup$$\"", entityId,
                                      FormatString("%c%c%03d", '^', 'f', 6).c_str(), FormatString("%d", amount).c_str()));
 }
 
@@ -338,8 +338,7 @@ void Player::PickUp(int entityId)
     const bool fade = item && item->FadeOnPickup;
     if (IsEntryOfType(item, "Money"))
         PickUpMoney(item->StackCount);
-    else if (item && item->BoundEntry && g_database &&
-             DatabaseEntry::GetTypeId(item->BoundEntry) == g_database->TypeIndex("Class"))
+    else if (IsClassItemOnGround(ground))
         ReduceXpDebt(item->StackCount); // a soul stone pays off experience debt
     else if (IsEntryOfType(item, "QuestItem"))
     {
@@ -418,7 +417,7 @@ void Player::StartItemTimer(int timerKind, float seconds)
     timer.duration = seconds;
     timer.remaining = seconds;
     timer.armed = true;
-    SendCommandToClient(FormatString("itemTimer %d %.1f", timerKind, double(seconds)));
+    SendToOwnClient(FormatString("itemTimer %d %.1f", timerKind, double(seconds)));
 }
 
 void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
@@ -432,12 +431,12 @@ void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
         serverItem->StartInstall(this, group, slot, true);
     const float reuse = serverItem->GetUseSkillReuseTime();
     if (reuse != 0.0f)
-        SendCommandToClient(FormatString("itemReuseTime %d %d %.1f", group, slot, double(reuse)));
+        SendToOwnClient(FormatString("itemReuseTime %d %d %.1f", group, slot, double(reuse)));
 }
 
-void Player::OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved)
+void Player::OnCantEquipTwoHandedAndShield(ItemBase* item, ItemBase* displaced, bool moved)
 {
-    Sentient::OnItemDisplaced(item, displaced, moved);
+    Sentient::OnCantEquipTwoHandedAndShield(item, displaced, moved);
     if (!moved && displaced && inventory)
     {
         const auto [group, slot] = inventory->FindItem(displaced);
@@ -453,6 +452,13 @@ bool Player::CanReach(const Entity* entity) const
         return false;
     const float distance = EntityBase::DistanceTo(this, entity, true);
     return distance < kRequestReach;
+}
+
+bool Player::IsClassItemOnGround(const ItemGround* ground)
+{
+    const Item* item = ground ? ground->item : nullptr;
+    return item && item->BoundEntry && g_database &&
+           DatabaseEntry::GetTypeId(item->BoundEntry) == g_database->TypeIndex("Class");
 }
 
 void Player::PickUpMoneyNearby()

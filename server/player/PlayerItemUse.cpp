@@ -137,6 +137,11 @@ void Player::ForceUseBest(Entity* target, const char* baseEntry)
         ForceUseItem(target, group, slot);
 }
 
+void Player::SendFacing()
+{
+    SendToOwnClient(WarpDirectionLine(facing));
+}
+
 void Player::ThrowObject(int group, int slot, const WorldPos2& target)
 {
     const Item* item = ItemAt(this, group, slot);
@@ -146,7 +151,7 @@ void Player::ThrowObject(int group, int slot, const WorldPos2& target)
     if (target.cell != position.cell || std::hypot(target.x - position.x, target.y - position.y) > kRequestReach)
         return;
     FaceTowards(target, false);
-    SendCommandToClient(WarpDirectionLine(facing));
+    SendFacing();
     PlayAnimation("throwItem", kAnimationPriorityOverride, kLoopStop, true);
     Event* event = Game::NewEvent("ThrowItem");
     if (!event || !g_game)

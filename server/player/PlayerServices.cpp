@@ -330,6 +330,32 @@ void Player::IncreaseSkill(int tree, int position)
     PublishStats();
 }
 
+void Player::ResetSkillsToStartingLevel()
+{
+    if (!skills || !g_gameData)
+        return;
+    const int pointsBefore = GetStat(CharacterStat::SkillPointsLeft);
+    for (int i = 0; i < skills->Count(); ++i)
+    {
+        auto* skill = dynamic_cast<Skill*>(skills->At(i));
+        const SkillDefinition* definition = skill ? skill->definition : nullptr;
+        const int statIndex = skill ? skill->GetSkillStatIndex(true) : 0;
+        if (!definition || statIndex <= 0)
+            continue;
+        // A step that leaves the level where it was (a broken definition) ends the walk.
+        for (int points = GetStat(statIndex); points > definition->StartingSkillLevel; points = GetStat(statIndex))
+        {
+            DecreaseSkill(skill->treeIndex, skill->slotIndex, false);
+            if (GetStat(statIndex) >= points)
+                break;
+        }
+    }
+    const int gained = GetStat(CharacterStat::SkillPointsLeft) - pointsBefore;
+    if (gained > 0)
+        stats.Add(CharacterStat::Money,
+                  int(std::ceil(float(gained) * g_gameData->ValueEachPoint[ItemAttribute::Training])));
+}
+
 void Player::DecreaseSkill(int tree, int position, bool pay)
 {
     auto* skill = skills ? dynamic_cast<Skill*>(skills->FindSkillAt(tree, position)) : nullptr;

@@ -11,6 +11,7 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "server/entities/Item.h"
+#include "server/entities/Projectile.h"
 #include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
 #include "server/Game.h"
@@ -63,7 +64,7 @@ void Player::AwardBonusScore(const char* bonus, int score, const char* extra)
         return;
     std::string text;
     MakeTextKey(text, bonus, "%s %s", FormatThousands(score).c_str(), extra ? extra : "");
-    SendCommandToClient(FormatString("dmg %d %s", entityId, text.c_str()));
+    SendToOwnClient(FormatString("dmg %d %s", entityId, text.c_str()));
     stats.AddClamped(CharacterStat::Score, score, -1);
     if (g_game)
         g_game->AddScoreToOtherPlayers(this, score);
@@ -231,15 +232,30 @@ void Player::SetPosition(const WorldPos2& p)
     for (std::size_t i = 0; i < statusEffects.size(); ++i)
         statusEffects[i]->OnSimpleEvent(SimpleEvent::Move, nullptr);
     autoTarget = nullptr;
-    // Warning the projectiles near joins with the projectiles.
     PickUpMoneyNearby();
-    RelightNearbyTorches();
+    LightTorchesNearby();
+    AlertProjectilesNearby();
     // The block stepped into counts towards exploring its level.
     if (g_game)
         g_game->UpdateExploration(position, this);
 }
 
-void Player::RelightNearbyTorches()
+void Player::AlertProjectilesNearby()
+{
+    if (!g_game)
+        return;
+    // Gathered first: a projectile that reacts is deleted, which the visit must not see happen.
+    std::vector<SafePointer> near;
+    g_game->VisitEntitiesInRadius(position, kProjectileAlertRange, [&near](Entity* entity) {
+        if (dynamic_cast<Projectile*>(entity))
+            near.emplace_back(entity);
+    });
+    for (const SafePointer& cell : near)
+        if (auto* projectile = cell.GetAs<Projectile>())
+            projectile->OnPlayerNear(this);
+}
+
+void Player::LightTorchesNearby()
 {
     if (!g_game || !g_gameData)
         return;
@@ -343,7 +359,7 @@ void Player::TryAutoAttack()
     attackTimer.duration = seconds;
     attackTimer.remaining = seconds;
     attackTimer.armed = true;
-    NotifyGroupTarget(this, target, this);
+    AlertGroup(this, target, this);
 }
 
 void Player::UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& p)

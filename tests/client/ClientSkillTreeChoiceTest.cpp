@@ -1,6 +1,7 @@
 // The hybrid skill-tree pick: the tree the "PickSkillTree" menu selects is kept in the var that
 // "HybridTreeChoice" names, and a kept name brings back its class and selection.
 #include "client/ClientUIGameView.h"
+#include "content/DatabaseEntry.h"
 #include "client/UserProfile.h"
 #include "client/player/PlayerTestSupport.h"
 #include "gamedata/CharacterClass.h"
@@ -18,15 +19,19 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 
 namespace
 {
+// A tree of that entry name; its shown name is a text key, which the choice never keeps.
 SkillTree Tree(const char* name)
 {
+    static std::deque<DatabaseEntry> entries; // outlive every tree made here
     SkillTree tree;
-    tree.Name = name;
+    tree.SetEntry(&entries.emplace_back(name));
+    tree.Name = std::string("$$") + name + "Name$$";
     return tree;
 }
 

@@ -43,7 +43,7 @@ public:
     }
     StatArray* GetStats() const override { return const_cast<StatArray*>(&stats); }
     int GetStat(int stat) const override { return stats.Get(stat); }
-    void OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved) override
+    void OnCantEquipTwoHandedAndShield(ItemBase* item, ItemBase* displaced, bool moved) override
     {
         (void)item;
         displacements.push_back({displaced, moved});

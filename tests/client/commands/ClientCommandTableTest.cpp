@@ -307,7 +307,6 @@ struct InterfaceMenus
 // The windows other work brings, with the issue that brings each; a name leaves the list when its file lands.
 const std::map<std::string, std::string> kMenusStillMissing = {
     {"NpcList", "issue 157 (the home's member list leads to ClanInfo)"},
-    {"PickSkillTree", "issue 156 (the skill tree choice)"},
 };
 
 TEST(ClientCommandTableTest, EveryMenuTheClientOpensLoadsFromTheInterfaceFolder)
@@ -344,11 +343,11 @@ std::set<std::string> NamesTheWindowsAndKeysRun(const std::vector<std::string>& 
 const std::map<std::string, std::string> kUnnamedYet = {
     {"rotateUserSlots", "the mouse wheel"},
     {"startNewWorld", "a hosting server's next world (issue 157's SetupWorld)"},
-    // The next world's screen reads the live player; no class of the content has trees to choose, nor
-    // four trees to draw a hybrid's from; every class of the content is official, none the user's own.
+    // The next world's screen reads the live player; every class of the content is official, none the
+    // user's own.
     {"updateParsedCharacter", "issue 157 (the next world's screen, SetupWorld)"},
-    {"pickRandomHybrid", "a class with player-chosen trees (PickSkillTree)"},
-    {"getUserClassNames", "the user's own unlocked classes: no class of the content is not official"},
+    {"getUserClassNames", "the user's own unlocked classes: every class of the content is official (the "
+                          "hybrid too, so its wins count as the others')"},
     {"chooseOtherCovenant", "issue 157 (the relations screen's agreements)"},
     // The relations screens, intrigue, treaties and a new world's choices.
     {"chooseGoldAmount", "issue 157"}, {"chooseInfluenceAmount", "issue 157"}, {"chooseCrystalsAmount", "issue 157"},

@@ -363,6 +363,18 @@ TEST(FrontEndNewCharacterTest, TheStarterClassListShowsEachClassOnceAndEachRowPl
         EXPECT_TRUE(texts.insert(row.text).second) << row.text << " shows twice";
     vars.FindOrCreate("PlayerGender", "");
     vars.FindOrCreate("LastError", "");
+    // A class whose trees are chosen plays the new installation's two trees until the player picks.
+    std::istringstream config(read("../User/default.cfg"));
+    for (std::string line; std::getline(config, line);)
+        for (const char* var : {"HybridTree1 ", "HybridTree2 "})
+            if (line.rfind(var, 0) == 0)
+            {
+                std::istringstream words(line);
+                std::string name, value;
+                words >> name >> value;
+                vars.FindOrCreate(name, "")->SetString(value);
+            }
+    ASSERT_FALSE(vars.GetString("HybridTree2").empty()) << "default.cfg names the two trees";
     for (const ListProviderEntry& row : rows)
         for (const char* gender : {"Male", "Female"})
         {

@@ -4,6 +4,7 @@
 
 #include "client/Client.h"
 #include "client/player/PlayerTestSupport.h"
+#include "gamedata/SkillDefinition.h"
 #include "world/FloorLevelSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@ const char* const kEntries = R"(
 Apple
 {
 	Type Item
+}
+Goblin
+{
+	Type MonsterType
 }
 )";
 
@@ -71,6 +76,36 @@ protected:
         apple->SetEntry(g_database->FindEntry("Apple"));
         game.SetEntity(id, apple);
         return apple;
+    }
+    EntityClient* AddGoblin(int id, float x, float y)
+    {
+        auto* goblin = new EntityClient();
+        goblin->entityId = id;
+        goblin->position = WorldPos2(0, x, y);
+        goblin->SetEntry(g_database->FindEntry("Goblin"));
+        goblin->radius = 0.5f;
+        goblin->canAttack = true;
+        goblin->fading = false;
+        goblin->maxHealth = goblin->health = 10;
+        game.SetEntity(id, goblin);
+        return goblin;
+    }
+    SkillClient* AddSkill(const SkillDefinition* definition)
+    {
+        player.skills->locked = true; // the test's skill, not the class's
+        auto* skill = static_cast<SkillClient*>(player.skills->CreateSkill());
+        skill->definition = definition;
+        skill->treeIndex = 0;
+        skill->slotIndex = 0;
+        skill->owner = &player;
+        player.skills->skills.emplace_back(skill);
+        return skill;
+    }
+    long Count(const char* prefix) const
+    {
+        const std::vector<std::string> lines = Sent();
+        return std::count_if(lines.begin(), lines.end(),
+                             [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     }
     std::vector<std::string> Sent() const { return client.m_connection.m_commands.Lines(); }
     long PickUps() const
@@ -142,6 +177,45 @@ TEST_F(PlayerClientApproachTest, AnEntityThatMovesAwayGetsANewWalkAndOneThatStay
         EXPECT_EQ(finder.searchCount > before, c.newWalk) << c.x;
         EXPECT_FLOAT_EQ(player.destinationCopy.x, c.walkEnd) << c.x;
         EXPECT_TRUE(player.approaching && player.moving) << c.x;
+    }
+}
+
+// A skill parked for reach walks the player on until that reach holds, whatever a grid cell is: a
+// reach under one cell (a short blade, a weapon that shortens it) once left the walk standing a cell
+// off with the skill parked for ever; a long one goes out as soon as it reaches.
+TEST_F(PlayerClientApproachTest, AParkedSkillWalksOnUntilItsOwnReachHoldsAndGoesOut)
+{
+    struct Case
+    {
+        float reach;    // edge to edge
+        float stopsFar; // the edge distance the attack goes out at, at least
+    };
+    EntityClient* goblin = AddGoblin(12, 108.5f, 100.5f);
+    for (const Case c : {Case{0.3f, 0.0f}, Case{0.9f, 0.0f}, Case{3.0f, 2.5f}})
+    {
+        player.StopMoving();
+        player.OpenNpcMenu(ActionMode::None, false);
+        player.SetPosition(WorldPos2(0, 100.5f, 100.5f));
+        player.SetGridPosition(player.position);
+        player.facing = 0.0f;
+        const long before = Count("useSkill");
+        SkillDefinition blade;
+        blade.CanAutoAttack = true;
+        blade.NeedsEnemy = true;
+        blade.MaxRange = c.reach;
+        AddSkill(&blade);
+
+        EXPECT_TRUE(player.UseSkillOn(0, 0, goblin, false, false, false)) << c.reach;
+        ASSERT_EQ(player.pendingSkill[0], 0) << c.reach << ": out of reach, parked";
+        int steps = 0;
+        for (; steps < 200 && Count("useSkill") == before; ++steps)
+            player.Update(kStep);
+        const float edge = EntityBase::DistanceTo(&player, goblin, true);
+        EXPECT_EQ(Count("useSkill"), before + 1) << c.reach << ": the walk stood at " << edge;
+        EXPECT_LE(edge, c.reach) << c.reach;
+        EXPECT_GE(edge, c.stopsFar) << c.reach;
+        EXPECT_EQ(player.pendingSkill[0], -1) << c.reach;
+        player.skills->skills.clear();
     }
 }
 } // namespace

@@ -460,12 +460,12 @@ TEST_F(ActorCovenantHomeTest, LootIsStashedOrSoldWhileAPlayerDeals)
     w.server.game->AddEntity(player, 0, true);
     player->interactionCovenant = c;
     const int before = Covenant::GetMoney(c);
-    c->TakeLoot(carrier);
+    c->TakeSharedLoot(carrier);
     EXPECT_EQ(carrier->inventory->GetItem(InventoryGroupIndex::Loot, 0), loot);
     EXPECT_GT(Covenant::GetMoney(c), before);
 
     player->interactionCovenant = nullptr;
-    c->TakeLoot(carrier);
+    c->TakeSharedLoot(carrier);
     EXPECT_EQ(carrier->inventory->GetItem(InventoryGroupIndex::Loot, 0), nullptr);
     bool stashed = false;
     for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)

@@ -4,6 +4,7 @@
 #include "core/FixtureWorld.h"
 #include "core/MessageBuffer.h"
 #include "server/entities/Projectile.h"
+#include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,12 @@ ProjMine
 	Type Projectile
 	ProjectileType Ring
 	MaxStack 2
+}
+ProjTrip
+{
+	Type Projectile
+	ProjectileType Ring
+	SteppedOnEffect TripFlash
 }
 ProjShard
 {
@@ -310,4 +317,31 @@ TEST(ProjectileTest, AFarJumpShakesOffTheHomingShotsAtTheJumper)
     const std::vector<Projectile*> left = p.Live("ProjRanged");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], atOther);
+}
+
+// A player who walks up to a trip mine sets it off: within 16 units it goes; farther away it stays, and
+// so does a projectile that nothing sets off by stepping near.
+TEST(ProjectileTest, APlayerWhoWalksUpToATripMineSetsItOffWithinSixteenUnits)
+{
+    const struct
+    {
+        const char* entry;
+        float distance;
+        bool goes;
+    } cases[] = {{"ProjTrip", 10.0f, true}, {"ProjTrip", 15.0f, true}, {"ProjTrip", 30.0f, false},
+                 {"ProjMine", 10.0f, false}};
+    for (const auto& k : cases)
+    {
+        ProjectileWorld p;
+        Entity* owner = p.Place<Entity>(100.0f, 100.0f);
+        Projectile* mine = p.Fire(k.entry, owner, nullptr, owner->position);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_FLOAT_EQ(mine->position.x, 100.0f);
+        auto* player = new Player;
+        player->position = WorldPos2(0, 300.0f, 300.0f);
+        player->maxHealth = player->health = 10;
+        p.w.server.game->AddEntity(player, 0, false);
+        player->SetPosition(WorldPos2(0, 100.0f + k.distance, 100.0f));
+        EXPECT_EQ(mine->IsDeletePending(), k.goes) << k.entry << " at " << k.distance;
+    }
 }

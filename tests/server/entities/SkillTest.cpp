@@ -216,6 +216,32 @@ TEST(SkillTest, ExtraEnemiesTakeOnlyThoseInRange)
     EXPECT_EQ(owner->attacks, 0);
 }
 
+namespace
+{
+struct WatchfulPlayer : Player
+{
+    void OnEnemySkillUsed(Sentient* enemy) override { told.push_back(enemy); }
+    std::vector<Sentient*> told;
+};
+} // namespace
+
+// The player hears of a skill its enemy used on it (its fight music rises), not of one the enemy
+// used on itself.
+TEST(SkillTest, APlayerIsToldOfTheSkillAnEnemyUsedOnIt)
+{
+    SkillWorld world;
+    auto* owner = world.Make<Fighter>(10.0f);
+    auto* player = world.Make<WatchfulPlayer>(11.0f);
+    owner->target = player;
+    Skill* sweep = SkillWorld::Add(owner, "SkillSweep");
+    EXPECT_TRUE(sweep->Use(player, owner, Skill::kStageEffect, false, nullptr));
+    EXPECT_EQ(player->told, std::vector<Sentient*>{owner});
+
+    Skill* heal = SkillWorld::Add(owner, "SkillCast", 0, 1);
+    EXPECT_TRUE(heal->Use(nullptr, owner, Skill::kStageEffect, false, nullptr));
+    EXPECT_EQ(player->told.size(), 1u);
+}
+
 TEST(SkillTest, AnActorPaysNoPowerBelowZero)
 {
     SkillWorld world;

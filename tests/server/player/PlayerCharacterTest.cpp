@@ -64,6 +64,7 @@ struct ExistingCharacter
     std::vector<int> party;
     bool hasPosition = false;
     WorldPos2 position{-1, 0.0f, 0.0f};
+    std::vector<std::pair<int, int>> moreStats; // (stat, value) beside Level and Money
 
     void Write(MessageBuffer& b) const
     {
@@ -79,6 +80,8 @@ struct ExistingCharacter
         StatArray stats(207);
         stats.Set(CharacterStat::Level, 7);
         stats.Set(CharacterStat::Money, 123);
+        for (const auto& [stat, value] : moreStats)
+            stats.Set(stat, value);
         stats.WriteWithCount(b);
         StatArray fun(59);
         fun.Set(CharacterFunStat::Kills, 12);
@@ -277,6 +280,40 @@ TEST_F(PlayerCharacterTest, ASkillBonusTellsItsSkillOfEveryLevelGained)
     // Levels 2, 3 and 4 each add the skill's 7 gold.
     EXPECT_EQ(player.GetStat(CharacterStat::Money), 21);
     g_gameData->UseNewCharSkillBonuses = false;
+}
+
+// A returning character's trained skill goes back to its starting level: the points come back, and
+// money at the training price for them. A skill at its starting level changes nothing.
+TEST_F(PlayerCharacterTest, AReturningCharactersSkillsGoBackToTheirStartingLevelForPointsAndMoney)
+{
+    testing::internal::CaptureStderr();
+    g_gameData->LoadSkills();
+    for (SkillTree* tree : g_gameData->SkillTrees)
+        tree->ReadDatabase(tree->GetEntry());
+    testing::internal::GetCapturedStderr();
+    g_gameData->ValueEachPoint[ItemAttribute::Training] = 2.5f;
+    constexpr int kTrained = CharacterStat::Skill1 + 3; // the fourth skill of the first tree
+    const struct
+    {
+        int level, points, money;
+    } cases[] = {
+        {4, 12, 123 + 30}, // 5 + 4 + 3 points for levels 4, 3 and 2; 12 x 2.5 gold
+        {1, 0, 123},
+        {0, 0, 123},
+    };
+    for (const auto& k : cases)
+    {
+        ExistingCharacter c;
+        c.classIndex = server.ClassIndex("ClassIntakeScout");
+        c.moreStats = {{kTrained, k.level}};
+        MessageBuffer block;
+        c.Write(block);
+        Player& player = *NewPlayer();
+        ASSERT_TRUE(Read(player, block));
+        EXPECT_EQ(player.GetStat(kTrained), std::min(k.level, 1)) << k.level;
+        EXPECT_EQ(player.GetStat(CharacterStat::SkillPointsLeft), k.points) << k.level;
+        EXPECT_EQ(player.GetStat(CharacterStat::Money), k.money) << k.level;
+    }
 }
 
 TEST_F(PlayerCharacterTest, AnExistingCharacterComesBackWithWhatItCarries)

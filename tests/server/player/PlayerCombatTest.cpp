@@ -25,6 +25,7 @@ MusicFight
 	HitIntensity 3
 	KillIntensity 8
 	KilledIntensity 20
+	EnemySkillUseIntensity 30
 	MaxIntensity 100
 }
 ArchetypeTestWolf
@@ -224,4 +225,15 @@ TEST(PlayerCombatTest, AKillByThePlayerIsHandledOnce)
     world.server.Ticks(2); // nothing of the kill is left waiting in the queue
     EXPECT_EQ(world.Lines("kill").size(), 1u);
     EXPECT_EQ(world.Intensity(), 8.0f);
+}
+
+// Each skill an enemy uses on the player adds that enemy's amount to the fight, up to its maximum.
+TEST(PlayerCombatTest, AnEnemysSkillsRaiseTheFightsIntensityUpToItsMaximum)
+{
+    CombatWorld world;
+    for (float expected : {30.0f, 60.0f, 90.0f, 100.0f, 100.0f})
+    {
+        world.player->OnEnemySkillUsed(world.wolf);
+        EXPECT_EQ(world.Intensity(), expected);
+    }
 }

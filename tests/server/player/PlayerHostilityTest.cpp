@@ -3,6 +3,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "gamedata/MonsterArchetype.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/Actor.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +91,41 @@ TEST(PlayerHostilityTest, TheCurrentAutomaticTargetHittingAgainKeepsItsTimer)
     f.player->autoTarget = nullptr;
     f.player->OnAttackedBy(first);
     EXPECT_EQ(f.player->autoTarget.Get(), nullptr);
+}
+
+// The experience of a kill: half while the player's covenant shares an adventure, and split among
+// the active players when the world splits it.
+TEST(PlayerHostilityTest, ExperienceIsHalvedOnASharedAdventureAndSplitAmongTheActivePlayers)
+{
+    const struct
+    {
+        bool partner, split;
+        int players;
+        float mult;
+    } cases[] = {{false, false, 1, 1.0f}, {true, false, 1, 0.5f},        {false, true, 1, 1.0f},
+                 {false, true, 3, 1.0f / 3.0f}, {true, true, 2, 0.25f}, {false, false, 3, 1.0f}};
+    for (const auto& k : cases)
+    {
+        Field f;
+        auto* covenant = new PlayerCovenant;
+        f.server.game->AddCovenant(covenant);
+        covenant->leader = f.player;
+        f.player->covenantIndex = covenant->index;
+        covenant->adventurePartner = k.partner ? covenant->index + 1 : -1;
+        g_gameData->ShouldSplitXP = k.split;
+        for (int i = 1; i < k.players; ++i)
+            f.Add(new Player);
+        EXPECT_FLOAT_EQ(f.player->GetXpMultiplier(), k.mult) << k.partner << k.split << k.players;
+    }
+}
+
+TEST(PlayerHostilityTest, APlayersZombieResistanceStartsAtTheWorldsSetting)
+{
+    Field f;
+    g_gameData->PlayerStartingZombieResistance = 35;
+    f.player->RecalculateStats(false);
+    EXPECT_EQ(f.player->GetStat(CharacterStat::ResistanceZombie), 35);
+    Actor* monster = f.Monster();
+    monster->RecalculateStats(false);
+    EXPECT_EQ(monster->GetStat(CharacterStat::ResistanceZombie), 0);
 }
