@@ -334,7 +334,8 @@ void ItemClient::RequestCraft(int group, int slot)
 
 void ItemClient::RequestPayCrew(int group, int slot)
 {
-    SendPaid(GetCrewBaseCost(), "$$DontHaveEnoughMoneyToPayCrew$$", FormatString("payCrew %d %d", group, slot), true);
+    SendPaid(GetCrewPay(), "$$DontHaveEnoughMoneyToPayCrew$$", FormatString("payCrew %d %d", group, slot),
+             true);
 }
 
 void ItemClient::RequestReducePowerLoad(int group, int slot)

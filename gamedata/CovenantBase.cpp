@@ -300,6 +300,11 @@ bool CovenantBase::IsKnownCovenant(int covenantIndex) const
     return covenantIndex == index || record->state != CovenantTreaty::Unknown;
 }
 
+bool CovenantBase::EitherKnows(const CovenantBase* a, const CovenantBase* b)
+{
+    return a && b && (a == b || a->IsKnownCovenant(b->index) || b->IsKnownCovenant(a->index));
+}
+
 bool CovenantBase::StateIs(int covenantIndex, bool (*test)(const RelationRecord&)) const
 {
     const RelationRecord* record = Record(covenantIndex);

@@ -84,6 +84,8 @@ public:
     GameTime GetTradeRouteTime(int covenantIndex) const;
     // Met: not Unknown. Creates no record: false beyond the records there are, true toward itself.
     bool IsKnownCovenant(int covenantIndex) const;
+    // Either of the two has met the other; a covenant knows itself. False when either is missing.
+    static bool EitherKnows(const CovenantBase* a, const CovenantBase* b);
 
     // Hostility and friendship; false without a record and for an eliminated covenant.
     bool IsAtWar() const;

@@ -402,8 +402,11 @@ bool InventoryBase::MergeIntoGroupStacks(ItemBase* item, int group)
     InventoryGroup* g = GetGroup(group);
     if (!g)
         return false;
-    if (g->MergeIntoStacks(item))
-        return true;
+    return g->MergeIntoStacks(item) || MergeIntoFollowingGroups(item, group);
+}
+
+bool InventoryBase::MergeIntoFollowingGroups(ItemBase* item, int group)
+{
     return IsFirstBags(group) && MergeIntoGroupStacks(item, group + 1);
 }
 

@@ -103,7 +103,10 @@ public:
     void ClearSlot(int slot, int group);
     // 0 placed, 1 not (the item stays the caller's). Bag1 to Bag3 run on into the following bags.
     int AddToGroup(ItemBase* item, int group, int first, int count, bool startInstall);
+    // Into a stack of the group, or else of the bags after it (Bag1 to Bag3 run on as above).
     bool MergeIntoGroupStacks(ItemBase* item, int group);
+    // Into a stack of the bags after the group only.
+    bool MergeIntoFollowingGroups(ItemBase* item, int group);
     bool CanPlaceItem(ItemBase* item, int group, int slot);
     // Moves the dragged item from (source group, slot) to (target group, slot).
     bool SwapItems(int targetGroup, int targetSlot, int sourceGroup, int sourceSlot);

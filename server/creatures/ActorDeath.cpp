@@ -132,7 +132,7 @@ void Actor::OnDied()
     }
     deathState = kDyingState;
     CancelPending("IdentifyItem", this);
-    ResetToIdle();
+    CancelSkillUse();
     CancelPending("Attack", this);
     ClearHateList();
     if (Sentient* followed = GetLeader())
@@ -327,7 +327,7 @@ void Actor::Revive()
     solid = true;
     respawns = false;
     if (g_game)
-        g_game->OnResurrected(this);
+        g_game->OnPlayerResurrected(this);
     if (IsNewUndead())
     {
         PlaySound(kUndeadRiseSound, kUndeadRiseSoundRange, 0.0f);

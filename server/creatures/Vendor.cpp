@@ -149,13 +149,18 @@ void Vendor::AssignSlotKinds()
     }
 }
 
+void Vendor::PrepareStockFor(const Sentient* customer)
+{
+    // The first customer fixes the level the stock is made for.
+    if (vendorLevel != -1)
+        return;
+    vendorLevel = UseVendorLevel || !customer ? GetEffectiveLevel() : customer->GetStat(CharacterStat::Level);
+    RestockAll();
+}
+
 void Vendor::PrepareForCustomer(Sentient* customer)
 {
-    if (vendorLevel == -1)
-    {
-        vendorLevel = UseVendorLevel || !customer ? GetEffectiveLevel() : customer->GetStat(CharacterStat::Level);
-        RestockAll();
-    }
+    PrepareStockFor(customer);
     if (customer && customer != this && g_gameData && g_gameData->CanEverChangeDirectionInstantly)
         FaceTowards(customer->position, false);
 }
@@ -569,7 +574,7 @@ int Vendor::StealRandomStock(int count, int& totalValue)
     return taken;
 }
 
-bool Vendor::HasItemOfEntry(const DatabaseEntry* entry, int minimumLevel) const
+bool Vendor::HasStockItem(const DatabaseEntry* entry, int minimumLevel) const
 {
     if (!entry)
         return false;
@@ -579,7 +584,7 @@ bool Vendor::HasItemOfEntry(const DatabaseEntry* entry, int minimumLevel) const
     return false;
 }
 
-float Vendor::GetRepairCostMult() const
+float Vendor::GetRepairPriceFactor() const
 {
     const Covenant* covenant = GetCovenant();
     return covenant ? covenant->GetRepairCostMult() : 1.0f;

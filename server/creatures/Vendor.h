@@ -65,6 +65,9 @@ public:
     // Stock and restocking (server/creatures/Vendor.cpp).
     void ReadDatabase(DatabaseEntry* entry) override;
     void AssignSlotKinds();
+    // The stock brought up to date before the customer sees it.
+    void PrepareStockFor(const Sentient* customer);
+    // PrepareStockFor, and the vendor turns to the customer.
     void PrepareForCustomer(Sentient* customer);
     void RestockAll();
     void GenerateStock(int slot, bool restock, bool forced, bool goods);
@@ -85,8 +88,8 @@ public:
     bool AddStockItem(DatabaseEntry* item, int level, bool flag) override { return AddItemFromEntry(item, level, flag); }
     bool HasRandomStock();
     int StealRandomStock(int count, int& totalValue);
-    bool HasItemOfEntry(const DatabaseEntry* entry, int minimumLevel) const;
-    float GetRepairCostMult() const;
+    bool HasStockItem(const DatabaseEntry* entry, int minimumLevel) const;
+    float GetRepairPriceFactor() const;
     void PayMarketMoney();
     bool CanUseInventoryGroup(int group) const;
     bool CanAdventure(int flag) const override;
@@ -98,13 +101,14 @@ public:
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < slotCount; }
 
     // Trades (server/creatures/VendorTrade.cpp).
-    static void CustomerBuys(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot);
-    static void CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot, int vendorSlot);
+    static void SellToPlayer(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot);
+    static void BuyFromPlayer(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot,
+                              int vendorSlot);
     static void CustomerGambles(int slot, Vendor* vendor, Sentient* customer, int targetGroup, int targetSlot);
     static void Gamble(Vendor* vendor, Sentient* customer, int slot, Item* displayed, int targetGroup,
                        int targetSlot);
-    static bool CustomOrder(const Item* templateItem, Vendor* vendor, Sentient* customer);
-    static bool CanMoveStock(const Vendor* vendor, int from, int group, int to);
+    static bool TakeCustomOrder(const Item* templateItem, Vendor* vendor, Sentient* customer);
+    static bool AcceptsRearrange(const Vendor* vendor, int from, int group, int to);
     static float GetPriceFactor(int slot, const Vendor* vendor);
     static void ApplyTradeReputation(const Vendor* vendor, Sentient* customer);
     void GiveMoneyCapped(int amount) override;

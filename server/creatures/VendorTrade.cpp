@@ -189,7 +189,7 @@ void Vendor::ApplyTradeReputation(const Vendor* vendor, Sentient* customer)
             FormatString("dmg %d %s$$rp$$", customer->entityId, WithThousands(applied).c_str()));
 }
 
-void Vendor::CustomerBuys(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot)
+void Vendor::SellToPlayer(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot)
 {
     if (!vendor || !customer)
         return;
@@ -268,7 +268,8 @@ void Vendor::SellSlotToMarket(int slot, Vendor* vendor)
     UpdateBagSizes(vendor);
 }
 
-void Vendor::CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot, int vendorSlot)
+void Vendor::BuyFromPlayer(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot,
+                           int vendorSlot)
 {
     if (!vendor || !customer)
         return;
@@ -418,7 +419,7 @@ void Vendor::Gamble(Vendor* vendor, Sentient* customer, int slot, Item* displaye
     ApplyTradeReputation(vendor, customer);
 }
 
-bool Vendor::CustomOrder(const Item* templateItem, Vendor* vendor, Sentient* customer)
+bool Vendor::TakeCustomOrder(const Item* templateItem, Vendor* vendor, Sentient* customer)
 {
     if (!templateItem || !vendor || !customer)
         return false;
@@ -462,7 +463,7 @@ bool Vendor::CustomOrder(const Item* templateItem, Vendor* vendor, Sentient* cus
     return true;
 }
 
-bool Vendor::CanMoveStock(const Vendor* vendor, int from, int group, int to)
+bool Vendor::AcceptsRearrange(const Vendor* vendor, int from, int group, int to)
 {
     (void)group;
     if (!vendor || !vendor->IsValidSlot(to) || !vendor->IsValidSlot(from))

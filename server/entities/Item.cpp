@@ -379,7 +379,7 @@ void Item::Think(EntityBase* holder, bool active)
         WearFromEvent(DamageChanceOnThink, holder);
 }
 
-void Item::ThinkActive(float dt, EntityBase* holder)
+void Item::UpdateEquipped(float dt, EntityBase* holder)
 {
     const bool wasInstalling = Installing;
     if (Installing)
@@ -397,7 +397,7 @@ void Item::ThinkActive(float dt, EntityBase* holder)
         Think(holder, true);
 }
 
-void Item::ThinkInactive(float dt, EntityBase* holder)
+void Item::UpdateCarried(float dt, EntityBase* holder)
 {
     if (StepThinkTimer(dt))
         Think(holder, false);

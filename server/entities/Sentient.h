@@ -328,9 +328,9 @@ public:
     void GetHitSoundName(int impactKind, std::string& out) const override;
     // The entity attacks aim at; behaviours and the player's input set it.
     Entity* GetTarget() const override { return attackTarget.GetAs<Entity>(); }
-    void StartAttack();
+    void StartAttackAnimation();
     std::string ChooseAttackAnimation() const;
-    void ResetToIdle();
+    void CancelSkillUse();
     void InterruptPendingActions();
     void CancelUseEntity();
     // False while a "UseSkill" is pending for the same skill (or for any, without one).
@@ -362,7 +362,7 @@ public:
     // at most "ZombieHealLevelBoost" above its own; never below "MinZombieHealLevelMult".
     float GetInfectionHealFactor(int healerLevel) const;
     void CureInfection(bool announce);
-    void RefreshInfectionEffect();
+    void ApplyInfectionEffect();
 
     // The operations Sentient adds, in their order; the plain versions are what a sentient without a
     // derived class does (Actor, Player and Door give their own).
@@ -377,7 +377,7 @@ public:
     virtual void OnKill(Entity* victim, bool flag, ItemBase* item);
     virtual bool LevelUp(bool noRecalc);
     virtual void ReputationLevelUp() {}
-    virtual bool CanTakeItemIntoGroup(const ItemBase* item, int group) const;
+    virtual bool CanCarry(const ItemBase* item, int group) const;
     virtual bool AddStockItem(DatabaseEntry* item, int level, bool flag);
     virtual void Regenerate();
     virtual int CountHatedBy(bool targetingMe, bool sameGroupOnly, bool visibleOnly, float range,

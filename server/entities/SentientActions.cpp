@@ -288,7 +288,7 @@ std::string Sentient::ChooseAttackAnimation() const
     return GetAnimationByName(name) ? name : "attack";
 }
 
-void Sentient::StartAttack()
+void Sentient::StartAttackAnimation()
 {
     Entity* target = GetTarget();
     if (!CanAttack() || (target && (target->flags & 0x400u)))
@@ -319,7 +319,7 @@ void Sentient::SendTimer(float seconds, int kind)
     SendToOwnClient(FormatString("timer %d %f %d", entityId, seconds, kind));
 }
 
-void Sentient::ResetToIdle()
+void Sentient::CancelSkillUse()
 {
     if (!Cancel("UseSkill", this))
         return;
@@ -330,7 +330,7 @@ void Sentient::ResetToIdle()
 
 void Sentient::InterruptPendingActions()
 {
-    ResetToIdle();
+    CancelSkillUse();
     bool clearBar = false;
     for (const char* type : kInterruptible)
     {

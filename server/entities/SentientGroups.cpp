@@ -493,7 +493,7 @@ void Sentient::Relocate(const WorldPos2& p, bool flag)
     if (p.cell != position.cell)
         LeaveAllHateLists();
     Entity::Relocate(p, flag);
-    ResetToIdle();
+    CancelSkillUse();
 }
 
 bool Sentient::IsPathClear(const WorldPos2& target) const

@@ -254,7 +254,7 @@ void Sentient::CureInfection(bool announce)
     AddStatusEffectByName(kCuredImmunity, this, GetEffectiveLevel(), 0);
 }
 
-void Sentient::RefreshInfectionEffect()
+void Sentient::ApplyInfectionEffect()
 {
     if (!(flags & (kFlagInfected | kFlagCarrier)) || (flags & kFlagTurned))
         return;

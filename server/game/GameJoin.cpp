@@ -24,6 +24,7 @@
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -155,7 +156,7 @@ void Game::PlayerLeft(Player* player)
     TellQuestsPlayersChanged(worldQuests);
 }
 
-void Game::GiveKeyToOtherPlayers(Player* finder, const ItemBase* key)
+void Game::ShareKey(Player* finder, const ItemBase* key)
 {
     if (!key)
         return;
@@ -178,15 +179,22 @@ void Game::ShareKeysWithPlayer(Player* player)
     }
 }
 
-void Game::OnResurrected(Sentient* sentient)
+void Game::OnPlayerResurrected(Sentient* sentient)
 {
     if (!sentient)
         return;
-    // A character brought back by a "NewNpc" quest carries the quest's mark.
+    // Death took the plague's effect from its victim: a running plague puts it back.
     for (const Quest* quest : worldQuests)
-        if (quest && quest->IsActive() && quest->questType == QuestType::NewNpc && quest->definition &&
-            quest->definition->StatusEffect && quest->target.GetAs<Entity>() == sentient)
+    {
+        if (!quest || !quest->IsActive() || quest->questType != QuestType::Plague || !quest->definition ||
+            !quest->definition->StatusEffect)
+            continue;
+        const bool victim =
+            std::any_of(quest->victims.begin(), quest->victims.end(),
+                        [sentient](const QuestVictim& v) { return v.sentient.Get() == sentient; });
+        if (victim || quest->target.GetAs<Entity>() == sentient)
             sentient->AddStatusEffect(quest->definition->StatusEffect, nullptr, quest->level, 0);
+    }
     if (!PlayerCast<Player>(sentient) || !g_gameData)
         return;
     const int level = sentient->GetStat(CharacterStat::Level);

@@ -36,7 +36,7 @@ bool NeedsIdentifying(const ItemBase* item)
 
 int WithRepairRate(int cost, const Vendor* vendor)
 {
-    return vendor ? int(std::ceil(double(cost) * double(vendor->GetRepairCostMult()))) : cost;
+    return vendor ? int(std::ceil(double(cost) * double(vendor->GetRepairPriceFactor()))) : cost;
 }
 } // namespace
 

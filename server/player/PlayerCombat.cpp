@@ -100,7 +100,7 @@ void Player::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int 
     const float draw = g_random ? g_random->Float(0) : 0.0f;
     const int slot = std::min(int(draw * float(kEquipmentSlots)), kEquipmentSlots - 1);
     if (Item* item = EquippedItem(*this, slot))
-        Item::LoseDurabilityWhenHit(this, item, nullptr, attacker, critical, crushing, deep);
+        Item::WearFromHitTaken(this, item, nullptr, attacker, critical, crushing, deep);
 
     if (!overTime && amount >= 1)
     {
@@ -146,13 +146,13 @@ void Player::OnDealHit(int damage, Entity* target, bool hit, bool critical, bool
         combatIntensity.AddGain(victim, &CombatIntensityEntry::hitGain);
     if (hit)
         if (Item* weapon = EquippedItem(*this, EquipedLocation::HandPrimary))
-            Item::LoseDurabilityOnHit(this, weapon, nullptr, victim);
+            Item::WearFromHitDealt(this, weapon, nullptr, victim);
 }
 
 void Player::OnWeaponUsed()
 {
     if (Item* weapon = EquippedItem(*this, EquipedLocation::HandPrimary))
-        Item::LoseDurabilityOnSpell(weapon, this);
+        Item::WearFromUse(weapon, this);
 }
 
 void Player::OnAttackAvoided(Entity* attacker, int missKind)
@@ -160,10 +160,10 @@ void Player::OnAttackAvoided(Entity* attacker, int missKind)
     Sentient::OnHitTaken(attacker, missKind);
     combatIntensity.AddGain(attacker, &CombatIntensityEntry::missedGain);
     Item* wearing = EquippedItem(*this, EquipedLocation::HandSecondary);
-    if (!Item::CanDefendWith(wearing, missKind))
+    if (!Item::CanAvoidAttack(wearing, missKind))
         wearing = EquippedItem(*this, EquipedLocation::HandPrimary);
     if (wearing)
-        Item::LoseDurabilityOnHardMiss(missKind, wearing, this);
+        Item::WearFromAvoidedAttack(missKind, wearing, this);
 }
 
 void Player::FireEvent(Event* event)
@@ -184,7 +184,7 @@ void Player::OnAttackMissed(Entity* target, int missKind, int value)
 {
     combatIntensity.AddGain(target, &CombatIntensityEntry::missGain);
     if (Item* weapon = EquippedItem(*this, EquipedLocation::HandPrimary))
-        Item::LoseDurabilityOnHardMiss(missKind, weapon, this);
+        Item::WearFromAvoidedAttack(missKind, weapon, this);
     if (Event* event = Game::NewEvent("AttackMiss"))
     {
         event->parameters.WriteUInt(uint32_t(value), 32);

@@ -71,7 +71,7 @@ InventoryGroup* Player::GetInventoryBag(int group)
 {
     // An open stash shows the storage it stands for in the loot groups.
     if (auto* stash = interactionStash.GetAs<Stash>(); stash && (group == G::Loot || IsLootBag(group)))
-        return Stash::GetStorageGroup(this, group, stash);
+        return Stash::GetWindowGroup(this, group, stash);
     if (group == G::Loot)
     {
         auto* sentient = interactionSentient.GetAs<Sentient>();
@@ -94,7 +94,10 @@ InventoryGroup* Player::GetInventoryBag(int group)
                        : nullptr;
         default:
             // The vendor's stock, as the vendor shows it to this player.
-            return IsVendorKind(interactionKind) && IsVendor(target) ? GroupOf(target, G::Loot) : nullptr;
+            if (!IsVendorKind(interactionKind) || !IsVendor(target))
+                return nullptr;
+            static_cast<Vendor*>(target)->PrepareStockFor(this);
+            return GroupOf(target, G::Loot);
         }
     }
     if (IsLootBag(group))
@@ -134,7 +137,8 @@ bool Player::MoveRefusedByWindow(int fromGroup, int fromSlot, int toGroup, int t
     {
         // The vendor's own stock moves only between places it lets the customer arrange.
         return fromGroup == G::Loot && toGroup == G::Loot &&
-               (toSlot <= 0 || !Vendor::CanMoveStock(static_cast<const Vendor*>(target), fromSlot, G::Loot, toSlot));
+               (toSlot <= 0 ||
+                !Vendor::AcceptsRearrange(static_cast<const Vendor*>(target), fromSlot, G::Loot, toSlot));
     }
     if (fromGroup == G::Loot || toGroup == G::Loot)
         if (auto* holder = interactionSentient.GetAs<Sentient>())
@@ -221,10 +225,14 @@ bool Player::ReceiveItem(Item* item, int wantedGroup, int wantedSlot)
     }
     if (!inventory)
         return false;
-    bool merged = false;
-    for (int group = G::Bag1; group <= G::Bag4 && !merged; ++group)
-        merged = inventory->MergeIntoGroupStacks(item, group);
-    if (merged)
+    if (!CanCarry(item, G::Bag1))
+    {
+        SendMsg(IsEntryOfType(item, "QuestItem") ? "$$AlreadyHaveAllWeNeed$$" : "$$NoRoomInInventory$$",
+                kRefusal);
+        return false;
+    }
+    InventoryGroup* first = inventory->GetGroup(G::Bag1);
+    if ((first && first->MergeIntoStacks(item)) || inventory->MergeIntoFollowingGroups(item, G::Bag1))
     {
         delete item;
         PublishStats();
@@ -371,7 +379,7 @@ void Player::PickUp(int entityId)
         item->ground = nullptr;
         // In a shared world a found key opens the door for everybody.
         if (item->HasKeyNames() && rules && rules->ShouldShareKeys)
-            g_game->GiveKeyToOtherPlayers(this, item);
+            g_game->ShareKey(this, item);
         if (result == kGiveStacked)
             delete item;
         else

@@ -223,7 +223,7 @@ void Player::Resurrect(bool move)
     }
     RestoreAfterResurrect(move);
     if (g_game)
-        g_game->OnResurrected(this);
+        g_game->OnPlayerResurrected(this);
     PlaySound(kResurrectSound, kMilestoneSoundRange, 1.0f);
     const std::string who = Game::SanitizePlayerText(name);
     SendNews(LIFESTONE_TEXT_KEY("PlayerResurrected", "%s", who.c_str()));
@@ -324,7 +324,8 @@ void Player::UseGate(int argument)
         Warp(destination, true);
         return;
     }
-    if (gate->type == GateType::JumpGate && (!g_game->CanUseGate(this, level) || !g_game->PayGateToll(this, level)))
+    if (gate->type == GateType::JumpGate &&
+        (!g_game->CanUseGate(this, level) || !g_game->PayJumpGate(this, level)))
         return;
     Gate::Travel(destination, gate, this);
 }
@@ -383,8 +384,8 @@ bool Player::OpenGatePair(const WorldPos2& p, bool raid, bool silent)
         g_game->PostDelete(out, 0.0f);
         return false;
     }
-    Gate::SetLinkedGate(out, back);
-    Gate::SetLinkedGate(back, out);
+    Gate::LinkTo(out, back);
+    Gate::LinkTo(back, out);
     CloseGatePair(raid);
     (raid ? raidGateOut : playerGateOut) = out;
     (raid ? raidGateBack : playerGateBack) = back;

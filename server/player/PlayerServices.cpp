@@ -77,7 +77,7 @@ void Player::SellItem(int group, int slot, int vendorSlot)
 {
     if (Vendor* vendor = GetServingVendor())
     {
-        Vendor::CustomerSells(vendor, this, group, slot, vendorSlot);
+        Vendor::BuyFromPlayer(vendor, this, group, slot, vendorSlot);
         PublishStats();
     }
 }
@@ -86,7 +86,7 @@ void Player::BuyItem(int vendorSlot, int group, int slot)
 {
     if (Vendor* vendor = GetServingVendor())
     {
-        Vendor::CustomerBuys(vendor, this, vendorSlot, group, slot);
+        Vendor::SellToPlayer(vendor, this, vendorSlot, group, slot);
         PublishStats();
     }
 }
@@ -118,7 +118,7 @@ void Player::RepairItem(int group, int slot)
         SendMsg(item->Crew ? "$$CantRepairBrokenCrewInHardcore$$" : "$$CantRepairBrokenItemsInHardcore$$", kRefusal);
         return;
     }
-    const int cost = int(std::ceil(vendor->GetRepairCostMult() * float(item->GetRepairCost())));
+    const int cost = int(std::ceil(vendor->GetRepairPriceFactor() * float(item->GetRepairCost())));
     if (cost <= 0 || cost > GetStat(CharacterStat::Money))
         return;
     Item::UpdateMaxDurability(item, this);
@@ -152,7 +152,8 @@ void Player::SalvageItem(int group, int slot)
     Covenant* covenant = GetCovenant();
     const int magicChance = data.MagicChancePerItemRarity * item->Rarity +
                             (covenant ? data.GetSalvagerMagicChance(covenant->CountTransmuters()) : 0);
-    Item* made = g_spawnSystem ? g_spawnSystem->CreateCraftingItem(worth, item->ItemLevel, magicChance) : nullptr;
+    Item* made =
+        g_spawnSystem ? g_spawnSystem->GenerateCraftingItem(worth, item->ItemLevel, magicChance) : nullptr;
     inventory->GetGroup(group)->DeleteItem(slot);
     if (!made)
     {
@@ -173,7 +174,7 @@ void Player::PayCrew(int group, int slot)
     Item* crew = ItemAt(this, group, slot);
     if (IsDead() || !crew || !crew->Crew)
         return;
-    const int cost = crew->GetCrewBaseCost();
+    const int cost = crew->GetCrewPay();
     if (cost <= 0 || cost > GetStat(CharacterStat::Money))
         return;
     Item::PayCrew(crew, this);
@@ -237,7 +238,7 @@ void Player::CustomOrder(int group, int slot)
     if (!vendor || cost <= 0 || cost > GetStat(CharacterStat::Money))
         return;
     // Charged only once the vendor has taken the order.
-    if (Vendor::CustomOrder(item, vendor, this))
+    if (Vendor::TakeCustomOrder(item, vendor, this))
         Charge(cost, vendor);
     PublishStats();
 }
@@ -316,7 +317,7 @@ void Player::IncreaseSkill(int tree, int position)
         SendMsg("$$NotEnoughMoney$$", kRefusal);
         return;
     }
-    if (GetStat(CharacterStat::Level) < definition->GetMinCharLevel(points + 1))
+    if (GetStat(CharacterStat::Level) < definition->GetRequiredLevel(points + 1))
     {
         SendMsg("$$NotHighEnoughLevel$$", kRefusal);
         return;

@@ -192,12 +192,12 @@ void Player::UpdateItems(float dt)
         if (InventoryGroup* bag = inventory->GetGroup(group))
             for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
                 if (auto* item = ItemCast<Item>(bag->GetItem(slot)))
-                    item->ThinkActive(dt, this);
+                    item->UpdateEquipped(dt, this);
     for (int group = InventoryGroupIndex::Bag1; group <= InventoryGroupIndex::Bag4; ++group)
         if (InventoryGroup* bag = inventory->GetGroup(group))
             for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
                 if (auto* item = ItemCast<Item>(bag->GetItem(slot)))
-                    item->ThinkInactive(dt, this);
+                    item->UpdateCarried(dt, this);
 }
 
 void Player::CheckHealthBonus(int score, int minHealth, int maxHealth, const char* bonus)
@@ -235,6 +235,9 @@ void Player::SetPosition(const WorldPos2& p)
     PickUpMoneyNearby();
     LightTorchesNearby();
     AlertProjectilesNearby();
+    // The block stepped into counts towards exploring its level.
+    if (g_game)
+        g_game->UpdateExploration(position, this);
 }
 
 void Player::AlertProjectilesNearby()
@@ -294,7 +297,7 @@ void Player::SetInteraction(int kind, int id)
     {
         // Opening a container breaks off a skill being readied.
         InterruptPendingActions();
-        ResetToIdle();
+        CancelSkillUse();
     }
     // Opening a container (a chest, a gate, a usable object) tries it: a chest starts its timed
     // opening, which leaving the kind calls off. The reach is checked as for any request.
@@ -350,7 +353,7 @@ void Player::TryAutoAttack()
     if (attackTimer.armed && attackTimer.remaining > 0.0f)
         return;
     attackTarget = target;
-    StartAttack();
+    StartAttackAnimation();
     const float factor = g_random ? 0.95f + 0.1f * g_random->Float(0) : 1.0f;
     const float seconds = float(GetStat(CharacterStat::AttackSpeed)) / 1000.0f * factor;
     attackTimer.duration = seconds;

@@ -295,6 +295,9 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
                 return false;
             if (d.CrossRaceChance >= 1.0f && a && b && (a == b || (a->IsPlayerCovenant() && b->IsPlayerCovenant())))
                 return false;
+            // A delivery goes only between covenants that have met.
+            if (a && b && !CovenantBase::EitherKnows(a, b))
+                return false;
         }
         if (auto* npc = target.GetAs<Actor>(); npc && !npc->hasRecruitData)
         {
@@ -355,7 +358,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         if (free.empty())
             return true;
         const int slot = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
-        Actor* npc = g_game->SpawnTownNpcInSlot(slot, nullptr);
+        Actor* npc = g_game->CreateTownNpc(slot, nullptr);
         giver = npc;
         if (npc)
             g_game->SendMsg(4,
@@ -490,7 +493,7 @@ bool Quest::ChooseCovenantOpponent(Quest* parent)
     }
     target = chosen;
     const Covenant* theirs = chosen ? chosen->GetCovenant() : nullptr;
-    if (!chosen || !theirs || !(own->IsKnownCovenant(theirs->index) || theirs->IsKnownCovenant(own->index)))
+    if (!chosen || !theirs || !CovenantBase::EitherKnows(own, theirs))
         return false;
     targetCovenant = theirs->index;
     if (!RollForTargetLevel(chosen->position.cell))
@@ -594,7 +597,8 @@ bool Quest::CreateNeededItemNpcs(bool restoring, Quest* parent)
         Covenant* own = from ? from->GetCovenant() : nullptr;
         if (!from || !d.DefaultItem || !own || !g_game)
             return false;
-        if (const auto* vendor = dynamic_cast<const Vendor*>(from); vendor && vendor->HasItemOfEntry(d.DefaultItem, level))
+        if (const auto* vendor = dynamic_cast<const Vendor*>(from);
+            vendor && vendor->HasStockItem(d.DefaultItem, level))
             return false;
         const auto otherCovenantsRecruit = [&]() -> Actor* {
             Covenant* other = g_game->PickWeightedRandomCovenant(false, own);

@@ -252,13 +252,14 @@ bool Quest::PlaceFallenHeroChest()
     if (!beside || !g_persistentWorld || fallenHeroIndex < 0)
         return false;
     const std::string hero = g_persistentWorld->GetFallenCharacterName(fallenHeroIndex);
-    Chest* chest = Chest::CreateNamedChest("ChestFallenHero", beside->position, level, "FallenHeroChestName", hero);
+    Chest* chest =
+        Chest::CreateNamed("ChestFallenHero", beside->position, level, "FallenHeroChestName", hero);
     if (!chest)
         return false;
     questObject = chest;
     std::vector<ItemBase*> gear;
-    g_persistentWorld->TakeFallenCharacterItems(fallenHeroIndex, spawn::RollSpawnCount(chest->minItems, chest->maxItems, 0),
-                                                true, gear);
+    g_persistentWorld->PickStoredItems(
+        fallenHeroIndex, spawn::RollSpawnCount(chest->minItems, chest->maxItems, 0), true, gear);
     for (ItemBase* piece : gear)
     {
         if (auto* item = ItemCast<Item>(piece))
@@ -316,8 +317,8 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             }
             if (spawned && !d.SpecialRoom.empty() && g_spawnSystem && g_database)
                 if (DatabaseEntry* room = g_database->FindEntry(d.SpecialRoom))
-                    g_spawnSystem->SpawnSpecialRoomContents(room, BlockCornerOf(spawned->position),
-                                                            spawned->GetStat(CharacterStat::Level));
+                    g_spawnSystem->PlaceSpecialRoom(room, BlockCornerOf(spawned->position),
+                                                    spawned->GetStat(CharacterStat::Level));
             if (d.FallenHero && !PlaceFallenHeroChest())
                 return reject();
         }
@@ -554,7 +555,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
                 return reject();
         }
         // The AI covenants court the candidate too; their records are made again on a load.
-        g_game->CopyQuestToAICovenants(this);
+        g_game->OfferRecruitQuestToAICovenants(this);
         break;
     default:
         if (!CreateNpcWorldObjects(restoring, parent))
@@ -593,7 +594,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         return;
     if (!d.WorldModifier.empty())
     {
-        g_game->AddWorldModifierByName(d.WorldModifier);
+        g_game->AddGlobalWorldModifier(d.WorldModifier);
         std::string lowered = d.WorldModifier;
         ToLower(lowered);
         if (lowered.find("mutation") != std::string::npos)
@@ -618,7 +619,8 @@ MonsterType* Quest::SpawnChanceType() const
 void Quest::AddSpawnChanceRecord()
 {
     if (definition && definition->MonsterSpawnChanceMult > 0.0f && g_world)
-        g_world->AddLevelMonsterType(GetTargetLevel(), SpawnChanceType(), definition->MonsterSpawnChanceMult, this);
+        g_world->AddMonsterSpawnChanceMult(GetTargetLevel(), SpawnChanceType(),
+                                           definition->MonsterSpawnChanceMult, this);
 }
 
 void Quest::ForgetSpawnChanceRecord()

@@ -354,3 +354,23 @@ TEST_F(CovenantBaseTest, CraftSkillsFollowTheItemAndTheCraft)
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(covenant.CountCraftSkills(cases[i].item, cases[i].craft), cases[i].expected) << i;
 }
+
+TEST_F(CovenantBaseTest, TwoCovenantsKnowEachOtherWhenEitherHasMetTheOther)
+{
+    TestCovenant a(1), b(2), c(3);
+    b.SetRelationState(3, CovenantTreaty::Peace); // only b has met c
+    struct Case
+    {
+        const CovenantBase* first;
+        const CovenantBase* second;
+        bool known;
+    };
+    const Case cases[] = {
+        {&a, &b, false},      {&b, &c, true},       {&c, &b, true}, // either side's meeting counts
+        {&a, &a, true},                                             // a covenant knows itself
+        {&a, nullptr, false}, {nullptr, &a, false},
+    };
+    for (const Case& t : cases)
+        EXPECT_EQ(CovenantBase::EitherKnows(t.first, t.second), t.known)
+            << (t.first ? t.first->index : -1) << " " << (t.second ? t.second->index : -1);
+}

@@ -117,6 +117,18 @@ TEST_F(InventoryTest, StacksMergeUpToTheirMaximum)
     EXPECT_EQ(more->StackCount, 2);
     EXPECT_EQ(inventory.GetItem(G::Bag2, 1)->StackCount, 20);
     EXPECT_EQ(inventory.GetItem(G::Bag1, 0)->StackCount, 20);
+
+    // The following groups only: the group's own stack is passed over, the last bag has none after it.
+    TestInventory split;
+    GiveBags(split, {"BagTwo", "BagTwo"});
+    split.SetItem(G::Bag1, 0, Make("Potion", 5), false, false);
+    split.SetItem(G::Bag2, 1, Make("Potion", 5), false, false);
+    std::unique_ptr<TestItem> few(Make("Potion", 3));
+    EXPECT_TRUE(split.MergeIntoFollowingGroups(few.get(), G::Bag1));
+    EXPECT_EQ(split.GetItem(G::Bag1, 0)->StackCount, 5);
+    EXPECT_EQ(split.GetItem(G::Bag2, 1)->StackCount, 8);
+    std::unique_ptr<TestItem> last(Make("Potion", 3));
+    EXPECT_FALSE(split.MergeIntoFollowingGroups(last.get(), G::Bag4));
 }
 
 TEST_F(InventoryTest, TwoHandedWeaponAndShieldPushEachOtherIntoTheBags)

@@ -92,7 +92,7 @@ public:
         if (!source && setUpTarget)
             targetType = setUpTarget;
         if (setUpOrigin != -1)
-            SetOriginLevel(setUpOrigin);
+            SetGiverLevel(setUpOrigin);
     }
 
     GameBase* game = nullptr;

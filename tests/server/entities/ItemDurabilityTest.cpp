@@ -1,6 +1,7 @@
 #include "server/entities/ItemTestSupport.h"
 
 #include "gamedata/GameData.h"
+#include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,49 @@ TEST(ItemDurabilityTest, CrewLeavesAtItsLevelAndIsIgnoredThen)
     Item::ChangeCrewHappiness(crew.get(), -20.0f, p.player);
     EXPECT_FLOAT_EQ(crew->CrewHappiness, 0.0f);
     EXPECT_FLOAT_EQ(Item::ChangeCrewHappiness(crew.get(), 50.0f, p.player), 0.0f);
+}
+
+TEST(ItemDurabilityTest, ShieldsAndWeaponsAvoidTheirOwnKindsOfAttack)
+{
+    SentientServer w;
+    g_gameData->UseDurability = true;
+    std::unique_ptr<Item> shield(MakeItem(ItemType::Other, "Shield"));
+    shield->ItemRequirement = ItemRequirement::Shield;
+    std::unique_ptr<Item> sword(MakeItem(ItemType::Other, "Sword"));
+    sword->ItemRequirement = ItemRequirement::WeaponSword;
+    std::unique_ptr<Item> ring(MakeItem(ItemType::Other, "Ring"));
+    // Kinds: 0 miss, 1 block, 2 parry, 3 deflection, 4 dodge.
+    struct Case
+    {
+        const Item* item;
+        bool avoids[5];
+    };
+    const Case cases[] = {
+        {shield.get(), {false, true, false, true, false}},
+        {sword.get(), {false, true, true, true, false}},
+        {ring.get(), {false, false, false, false, false}},
+        {nullptr, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+        for (int kind = 0; kind < 5; ++kind)
+            EXPECT_EQ(Item::CanAvoidAttack(c.item, kind), c.avoids[kind])
+                << (c.item ? c.item->Name : "none") << " kind " << kind;
+    sword->Durability = 0; // broken: it avoids nothing
+    for (int kind = 0; kind < 5; ++kind)
+        EXPECT_FALSE(Item::CanAvoidAttack(sword.get(), kind)) << kind;
+}
+
+TEST(ItemDurabilityTest, AnAvoidedAttackWearsOnlyForABlockParryOrDeflection)
+{
+    SentientServer w;
+    ScopedRandom random(3);
+    g_gameData->UseDurability = true;
+    for (int kind = 0; kind < 5; ++kind)
+    {
+        std::unique_ptr<Item> sword(MakeItem(ItemType::Other, "Sword"));
+        sword->ItemRequirement = ItemRequirement::WeaponSword;
+        sword->DamageChanceOnHardMiss = 1.0f;
+        Item::WearFromAvoidedAttack(kind, sword.get(), nullptr);
+        EXPECT_EQ(sword->Durability, kind >= 1 && kind <= 3 ? 9 : 10) << kind;
+    }
 }

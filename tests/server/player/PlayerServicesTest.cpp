@@ -103,7 +103,7 @@ TEST_F(PlayerServicesTest, ARepairNextToAHostileIsRefusedAndCostsNothing)
 
     // Out of the hostile's reach the smith mends it for its price.
     zombie->SetPosition(WorldPos2(0, 100.0f, 700.0f));
-    const int cost = int(std::ceil(merchant->GetRepairCostMult() * float(sword->GetRepairCost())));
+    const int cost = int(std::ceil(merchant->GetRepairPriceFactor() * float(sword->GetRepairCost())));
     ASSERT_GT(cost, 0);
     const int vendorMoney = merchant->GetStat(CharacterStat::Money);
     hero->RepairItem(G::Bag1, 0);
@@ -186,7 +186,7 @@ TEST_F(PlayerServicesTest, RepairAllInTheHardModesLeavesBrokenGearBrokenAndUncha
     Item* worn = Worn("ItemSword", G::Equipment, 15);
     hero->health = hero->maxHealth;
     hero->SetPlayerFlag(Player::kFlagHardcore, true);
-    const int cost = int(std::ceil(merchant->GetRepairCostMult() * float(worn->GetRepairCost())));
+    const int cost = int(std::ceil(merchant->GetRepairPriceFactor() * float(worn->GetRepairCost())));
     ASSERT_GT(cost, 0);
     const int money = Money();
     hero->RepairAll(false);

@@ -681,14 +681,17 @@ TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
     EXPECT_EQ(CountLinesWith(w.Lines(), "QuestAnnounceNewNpc"), 0);
 }
 
-TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
+TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwnOrOfACovenantNotMet)
 {
     QuestStartWorld w;
     auto* own = new ActorCovenant;
     auto* other = new ActorCovenant;
+    auto* stranger = new ActorCovenant;
     w.server.game->AddCovenant(own);
     w.server.game->AddCovenant(other);
-    Actor* people[3];
+    w.server.game->AddCovenant(stranger);
+    other->SetRelationState(own->index, CovenantTreaty::Peace); // met: either side's meeting counts
+    Actor* people[4];
     for (Actor*& actor : people)
     {
         actor = new Actor;
@@ -696,7 +699,9 @@ TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
         actor->covenantIndex = own->index;
     }
     people[2]->covenantIndex = other->index;
-    for (const auto& [to, rejected] : std::vector<std::pair<Actor*, bool>>{{people[1], true}, {people[2], false}})
+    people[3]->covenantIndex = stranger->index;
+    for (const auto& [to, rejected] :
+         std::vector<std::pair<Actor*, bool>>{{people[1], true}, {people[2], false}, {people[3], true}})
     {
         Quest* quest = w.Add("QuestDeliveryTest");
         quest->giver = people[0];
