@@ -218,6 +218,9 @@ void Player::SetPosition(const WorldPos2& p)
     if (g_gameData && g_gameData->TownIsFirstLevel && position.cell == 0 && p.cell != 0 &&
         !GetItem(InventoryGroupIndex::Equipment, kWeaponSlot))
         SendMsg("$$NoWeaponEquipped$$", 5);
+    // Being put on a level (a join, a load) is no step: only a step explores, so a world loaded and
+    // saved again is the world saved.
+    const bool stepped = position.cell >= 0;
     Entity::SetPosition(p);
     if (g_world)
     {
@@ -236,7 +239,7 @@ void Player::SetPosition(const WorldPos2& p)
     LightTorchesNearby();
     AlertProjectilesNearby();
     // The block stepped into counts towards exploring its level.
-    if (g_game)
+    if (g_game && stepped)
         g_game->UpdateExploration(position, this);
 }
 

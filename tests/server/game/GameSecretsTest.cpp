@@ -245,6 +245,11 @@ TEST(GameSecretsTest, APlayerWalkingIntoABlockExploresItAndFindsItsSecret)
     state.MarkExplored(0);
     state.MarkExplored(1);
     Player& walker = world.P(0);
+    // Being put on the level (a join, a load) explores nothing: a world loaded and saved again is the
+    // world saved.
+    walker.SetPosition(WorldPos2(-1, 0.0f, 0.0f));
+    walker.SetPosition(WorldPos2(0, 10.0f, 10.0f));
+    EXPECT_FALSE(state.IsVisited(0));
     walker.SetPosition(WorldPos2(0, 40.0f, 10.0f));
     EXPECT_TRUE(state.IsVisited(1));
     EXPECT_EQ(walker.GetStat(CharacterStat::SecretsFound), 1);
