@@ -121,6 +121,8 @@ std::string PlayerClient::CharacterFileName(const std::string& name)
 void PlayerClient::WriteCharacterFile(MessageBuffer& b, PlayerCovenantClient* covenant)
 {
     const EntityClient* body = GetOwnEntity();
+    // The items go in as the file's own version reads them back.
+    b.olderFileVersion = kCharacterFileVersion;
     b.WriteInt(kCharacterFileVersion);
     b.WriteString(label);
     b.WriteInt(body ? body->GetMaxHealth() : GetMaxHealth());
@@ -505,6 +507,7 @@ bool PlayerClient::SaveSharedStash()
         !g_fileSystem)
         return false;
     MessageBuffer buffer;
+    buffer.olderFileVersion = kCharacterFileVersion; // items as the file's version reads them
     buffer.WriteInt(kCharacterFileVersion);
     for (int group = kFirstStashGroup; group <= kLastStashGroup; ++group)
         inventory->WriteGroup(buffer, group, true);

@@ -74,6 +74,7 @@ bool PlayerCovenantClient::SaveGlobalFile()
         return false;
     }
     MessageBuffer buffer;
+    buffer.olderFileVersion = PlayerClient::kCharacterFileVersion; // items as the file's version reads them
     buffer.WriteInt(PlayerClient::kCharacterFileVersion);
     inventory->Write(buffer, true);
     if (!g_fileSystem || !g_fileSystem->SafeSave(kGlobalFileName, buffer.Data(), std::size_t(buffer.Size())))

@@ -91,20 +91,29 @@ TEST(ActorCovenantFleetsTest, TheResourcesStepSparesAMemberWithoutAPlanet)
 
 // A covenant gathering a beacon fleet builds attack ships before anything else; at peace and without a
 // beacon that step is passed over and the base's own guard comes first.
+namespace
+{
+// Race ships cost money alone, a covenant affords a few, and fleets are not cut down.
+void PriceRaceShipsInMoney(ActorCovenant& own)
+{
+    GameData& g = *g_gameData;
+    g.UseCrystalsAsGold = true;
+    g.PersonWorthPerLevel = 10.0f;
+    g.RaceShipCreditsCostMult = 1.0f;
+    g.RaceShipMineralCostMult = 0.0f;
+    g.MaxPlanetGuards = 4;
+    g.ReduceFleetSizeAfterTotalShips = 100;
+    own.stats.Set(CovenantStat::Money, 1000);
+}
+} // namespace
+
 TEST(ActorCovenantFleetsTest, ABeaconBeingGatheredPutsAttackShipsFirst)
 {
     for (const bool gathering : {false, true})
     {
         AiCovenantArena k;
         ActorCovenant* own = k.covenants[0];
-        GameData& g = *g_gameData;
-        g.UseCrystalsAsGold = true;
-        g.PersonWorthPerLevel = 10.0f;
-        g.RaceShipCreditsCostMult = 1.0f;
-        g.RaceShipMineralCostMult = 0.0f;
-        g.MaxPlanetGuards = 4;
-        g.ReduceFleetSizeAfterTotalShips = 100;
-        own->stats.Set(CovenantStat::Money, 1000);
+        PriceRaceShipsInMoney(*own);
         own->multipliers[20] = 0.0f; // no guard is wanted before the war step
         Actor* base = k.Member("MonsterPlanet", own, 200.0f, 200.0f);
         base->SetStat(CharacterStat::Population, 4000);
@@ -124,14 +133,7 @@ TEST(ActorCovenantFleetsTest, AnAttackShipAwayOnItsErrandKeepsItsBaseFromBuyingA
 {
     AiCovenantArena k;
     ActorCovenant* own = k.covenants[0];
-    GameData& g = *g_gameData;
-    g.UseCrystalsAsGold = true;
-    g.PersonWorthPerLevel = 10.0f;
-    g.RaceShipCreditsCostMult = 1.0f;
-    g.RaceShipMineralCostMult = 0.0f;
-    g.MaxPlanetGuards = 4;
-    g.ReduceFleetSizeAfterTotalShips = 100;
-    own->stats.Set(CovenantStat::Money, 1000);
+    PriceRaceShipsInMoney(*own);
     Actor* base = k.Member("MonsterPlanet", own, 200.0f, 200.0f);
     base->SetStat(CharacterStat::Population, 4000);
     ASSERT_TRUE(own->BuildAttackShip(base, true));
