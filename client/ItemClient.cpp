@@ -334,7 +334,7 @@ void ItemClient::RequestCraft(int group, int slot)
 
 void ItemClient::RequestPayCrew(int group, int slot)
 {
-    SendPaid(GetCrewPay(), "$$DontHaveEnoughMoneyToPayCrew$$", FormatString("payCrew %d %d", group, slot),
+    SendPaid(GetCrewBaseCost(), "$$DontHaveEnoughMoneyToPayCrew$$", FormatString("payCrew %d %d", group, slot),
              true);
 }
 

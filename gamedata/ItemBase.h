@@ -282,7 +282,7 @@ public:
     int GetValue(bool timesStack) const;
     int GetSellValue() const;
     int GetRepairCost() const;
-    int GetCrewPay() const;
+    int GetCrewBaseCost() const;
     int GetGamblePrice() const;
     int GetReducePowerLoadCost() const;
     int GetIncreaseDurabilityCost() const;

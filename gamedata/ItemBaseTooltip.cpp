@@ -749,7 +749,7 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
     { return crystals ? FormatString("%d $$Crystals$$", amount) : FormatMoney(amount, true); };
     if (it.Crew)
     {
-        out += "\n$$CrewPayCost$$: " + FormatMoney(it.GetCrewPay(), true);
+        out += "\n$$CrewPayCost$$: " + FormatMoney(it.GetCrewBaseCost(), true);
         retail = true;
     }
     if (it.Crew || sell)

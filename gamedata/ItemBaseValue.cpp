@@ -353,12 +353,12 @@ int ItemBase::GetRepairCost() const
         return 0;
     const double missing = double(m - Durability) / m;
     if (Crew)
-        return CeilSat((g_gameData ? g_gameData->CrewHealCostMult : 0.0f) * double(GetCrewPay()) * missing);
+        return CeilSat((g_gameData ? g_gameData->CrewHealCostMult : 0.0f) * double(GetCrewBaseCost()) * missing);
     const int v = GetValue(false);
     return CeilSat(double(v) * (g_gameData ? g_gameData->GetRepairCostPercent(float(v)) : 0.0f) * missing);
 }
 
-int ItemBase::GetCrewPay() const
+int ItemBase::GetCrewBaseCost() const
 {
     if (!Crew || IsCrewLeaving())
         return 0;

@@ -149,7 +149,7 @@ int PriceFormulas::GetUntrainingCost(int points) const
     return Floor(WithPriceIncrease(float(points) * Data().ValueEachPoint[ItemAttribute::Untraining]));
 }
 
-int PriceFormulas::GetDonationCost(int level) const
+int PriceFormulas::GetDonationValue(int level) const
 {
     return Ceil(WithPriceIncrease(Data().GetExpectedMoney(level) * Data().DonationMult));
 }

@@ -37,8 +37,8 @@ public:
     int GetPointsValue(float full, float current) const;
     int GetTrainingCost(int points) const;
     int GetUntrainingCost(int points) const;
-    int GetDonationCost(int level) const;
-    int GetDonationAmount(int level) const { return GetDonationCost(level); }
+    int GetDonationValue(int level) const;
+    int GetDonationAmount(int level) const { return GetDonationValue(level); }
 
     // Base + (level - 1) x per-level, the step only above level 1.
     int GetOrderNewItemCost(int level) const;

@@ -177,7 +177,7 @@ void QuestBase::CopyFrom(const QuestBase* other)
         npcIsMale[size_t(i)] = other->npcIsMale[size_t(i)];
     }
     progress = other->progress;
-    SetGiverLevel(other->originLevel);
+    SetOriginLevel(other->originLevel);
     giverCovenant = other->giverCovenant;
     targetCovenant = other->targetCovenant;
     sourceDefinition = other->sourceDefinition;
@@ -664,7 +664,7 @@ bool QuestBase::TargetsLevelOrSubLevel(int levelIndex)
     return std::any_of(below.begin(), below.end(), [this](int sub) { return TargetsLevel(sub); });
 }
 
-void QuestBase::SetGiverLevel(int levelIndex)
+void QuestBase::SetOriginLevel(int levelIndex)
 {
     if (levelIndex == originLevel)
         return;

@@ -125,7 +125,7 @@ public:
     bool TargetsLevelOrSubLevel(int levelIndex);
     // A level below it, and not the level itself.
     bool TargetsSubLevel(int levelIndex) { return !TargetsLevel(levelIndex) && TargetsLevelOrSubLevel(levelIndex); }
-    void SetGiverLevel(int levelIndex);
+    void SetOriginLevel(int levelIndex);
     void SetNpcNameSeed(int i, uint32_t value);
 
     // Time and rules.

@@ -154,7 +154,7 @@ bool QuestBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, 
         SetNpcNameSeed(i, buffer.ReadUInt(32));
         npcIsMale[size_t(i)] = buffer.ReadBool();
     }
-    SetGiverLevel(buffer.ReadInt(32));
+    SetOriginLevel(buffer.ReadInt(32));
     giverCovenant = buffer.ReadInt(32);
     targetCovenant = buffer.ReadInt(32);
 

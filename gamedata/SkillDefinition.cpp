@@ -337,7 +337,7 @@ int SkillDefinition::GetMonsterMaxCount(int level) const
     return FloorToInt(Plain(&SkillDefinition::MonsterMaxCount, level));
 }
 
-int SkillDefinition::GetRequiredLevel(int level) const
+int SkillDefinition::GetMinCharLevel(int level) const
 {
     return IntAtLevel(MinCharLevel, PerLevel ? &PerLevel->MinCharLevel : nullptr, level);
 }

@@ -190,7 +190,7 @@ public:
     float GetHateChange(int level) const;
     int GetProjExtras(int level) const;
     int GetMonsterMaxCount(int level) const;
-    int GetRequiredLevel(int level) const;
+    int GetMinCharLevel(int level) const;
 
     int GetStatChange(int stat, int level) const;
     float GetStatMult(int stat, int level) const;

@@ -286,7 +286,7 @@ void SkillDefinition::GetTooltip(const StatArray* stats, const CharacterClass* c
 
 void SkillDefinition::GetRequiresLevelText(int level, const StatArray* stats, bool header, std::string& text) const
 {
-    const int required = GetRequiredLevel(level);
+    const int required = GetMinCharLevel(level);
     if (required <= 0 || (header && PerLevel && PerLevel->MinCharLevel != 0))
         return;
     const bool lacks = StatOf(stats, CharacterStat::Level) < required;

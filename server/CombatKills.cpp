@@ -128,7 +128,7 @@ void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)
         if (shareScore)
             for (Player* other : OtherPlayers(owner))
                 other->SetStat(CharacterStat::Score, other->GetStat(CharacterStat::Score) + points);
-        member->SendToOwnClient(
+        member->SendCommandToClient(
             FormatString("dmg %d %s+%d$$ScorePrint$$", member->entityId, FormatString("%c%c%03d", '^', 'f', 6).c_str(),
                          points));
     }

@@ -312,7 +312,7 @@ public:
         return unsigned(id) < unsigned(kEntitySlots) ? entities[std::size_t(id)].entity : nullptr;
     }
     int CountEntities() const;
-    Entity* FindEntityOfEntry(const DatabaseEntry* entry, int level) const;
+    Entity* FindEntityByEntry(const DatabaseEntry* entry, int level) const;
     Entity* FindEntityByEntryOf(const SimpleData* object, int level) const;
     Entity* FindEntityByUniqueId(int uniqueId) const;
     void FireTrigger(Entity* source, const std::string& triggerName);
@@ -519,7 +519,7 @@ public:
     // Every registered game system (the faction system among them) hears of a kill with credit.
     void NotifyGameSystemsOfKill(Entity* killer, Entity* victim);
     bool CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const;
-    void CheckDebtQuests(Entity* npc, Player* player);
+    void OnNpcDonation(Entity* npc, Player* player);
     void OnPropagandaDone(Entity* actor, Entity* target);
     void OnSabotageDone(Entity* actor, Entity* target);
     // Begins the open quests of the type about the target, when a player did the deed.
@@ -682,7 +682,7 @@ public:
     // Secrets, explored and cleared levels, houses, avatars.
     void OnSecretFound(Entity* finder, int level, bool secret, bool illusion, bool silent, const DatabaseEntry* entry);
     void OnSuperSecretFound(Entity* finder);
-    void UpdateExploration(const WorldPos2& position, Player* player);
+    void OnBlockVisited(const WorldPos2& position, Player* player);
     bool IsLevelFullyExplored(int level) const;
     bool IsLevelCleared(int level);
     bool IsLevelClearedAnnounced(int level) const;
@@ -705,7 +705,7 @@ public:
     void PairTownRoommates();
     // The player's covenant is out after the player's final death (and, by the rules, the town's heads).
     void EliminatePlayerCovenant(Player* player);
-    Actor* CreateTownNpc(int slot, const MonsterType* type);
+    Actor* SpawnTownNpcInSlot(int slot, const MonsterType* type);
     Actor* SpawnTownNpc(int npcType, int slot, const MonsterType* type);
     // A vendor outside the town's slots (wandering vendors): the variant-th NPC type of that kind, or null.
     Actor* CreateVendorNpc(int npcType, int variant);
@@ -870,7 +870,7 @@ public:
     void WriteWorldModifiers(MessageBuffer& buffer) const;
     bool ReadWorldModifiers(MessageBuffer& buffer);
     // By name: unknown names are ignored; an added modifier is active at once.
-    void AddGlobalWorldModifier(const std::string& name);
+    void AddWorldModifierByName(const std::string& name);
     void AddWorldModifier(const std::string& name, int level);
     void RemoveWorldModifier(const std::string& name);
     void RemoveLevelModifier(const std::string& name, int level);
@@ -1173,9 +1173,9 @@ public:
     // Every two player covenants allied; an AI covenant that met a player covenant at peace with the
     // player covenants it has not met.
     void UpdatePlayerCovenantRelations();
-    void ShareKey(Player* finder, const ItemBase* key);
+    void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
     void ShareKeysWithPlayer(Player* player);
-    void OnPlayerResurrected(Sentient* sentient);
+    void OnResurrected(Sentient* sentient);
     // What a monster's death means for the world: reputation, scores, quests, respawn. Called by the
     // actor's death code; killer may be none.
     void OnActorKilled(Actor* victim, Entity* killer);
@@ -1280,7 +1280,7 @@ public:
     // system's relation when nobody holds it. 0 without a covenant or for an invalid level.
     int GetGateCost(int level, const Covenant* covenant, const Covenant* other) const;
     bool CanUseGate(const Player* player, int level);
-    bool PayJumpGate(Player* player, int level);
+    bool PayGateToll(Player* player, int level);
     bool ShareGateToll(int level, int amount);
     void AnnounceJumpGateBinding(int level, const Player* character);
     // The character's record (teleport stone, bound jump gate), made and kept when missing.

@@ -366,7 +366,7 @@ MonsterType* PersistentWorld::GetFallenCharacterKiller(int index) const
     return record ? record->killer : nullptr;
 }
 
-int PersistentWorld::PickStoredItems(int index, int count, bool remove, std::vector<ItemBase*>& out)
+int PersistentWorld::TakeFallenCharacterItems(int index, int count, bool remove, std::vector<ItemBase*>& out)
 {
     if (index < 0 || index >= int(m_fallen.size()) || count <= 0)
         return 0;

@@ -96,7 +96,7 @@ public:
     MonsterType* GetFallenCharacterKiller(int index) const;
     // Appends count distinct random items of the character's groups 1 to 36 (all when fewer) to out;
     // with remove they leave its gear and become the caller's. The number appended.
-    int PickStoredItems(int index, int count, bool remove, std::vector<ItemBase*>& out);
+    int TakeFallenCharacterItems(int index, int count, bool remove, std::vector<ItemBase*>& out);
     int GetFallenCharacterCount() const { return int(m_fallen.size()); }
     const FallenCharacterRecord* GetFallenCharacter(int index) const;
 

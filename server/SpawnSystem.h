@@ -127,7 +127,7 @@ public:
     DatabaseEntry* PickMagicModifier(const Item* item, int rarity, int level, float magicFind);
     DatabaseEntry* FindNextModifier(const DatabaseEntry* modifier, int level) const;
     Item* CreateMoney(int level, int moneyBonus);
-    Item* GenerateCraftingItem(float value, int level, int skew);
+    Item* CreateCraftingItem(float value, int level, int skew);
     Item* CreateCraftingItemForLevel(int level, int skew);
     Item* CreateTechnologyItem(int level, DatabaseEntry* technology);
     DatabaseEntry* PickRandomTechnology(int level);
@@ -186,7 +186,7 @@ public:
     virtual bool PopulateBlock(int level, int block, bool minimal, bool exploredBefore);
     WorldPos2 RandomPositionInBlock(const WorldPos2& corner, bool margin) const;
     void SpawnAdditional(Entity* entity);
-    void PlaceSpecialRoom(DatabaseEntry* room, const WorldPos2& corner, int level);
+    void SpawnSpecialRoomContents(DatabaseEntry* room, const WorldPos2& corner, int level);
     int RollExtraSetItemCount(const Item* item) const;
     void SpawnExtraSetItems(const Item* item, const WorldPos2& position);
     // The object of a named entry at the position, added to the game; none when there is no such entry.

@@ -403,7 +403,7 @@ void DonateToShrine(Game& game, Player* player)
         std::printf("NO DONATION\n");
         return;
     }
-    const int price = g_gameData->GetDonationCost(keeper->GetStat(CharacterStat::Level));
+    const int price = g_gameData->GetDonationValue(keeper->GetStat(CharacterStat::Level));
     player->GiveMoneyCapped(price);
     const int before = keeper->GetStat(CharacterStat::Money);
     player->DonateToNpc(keeper);
@@ -429,7 +429,7 @@ void PayDebts(Game& game, Player* player)
         int donations = 0;
         while (donations < kMostDonations && debtor->GetStat(CharacterStat::Money) < 0 && game.GetQuest(id) == quest)
         {
-            player->GiveMoneyCapped(g_gameData->GetDonationCost(debtor->GetStat(CharacterStat::Level)));
+            player->GiveMoneyCapped(g_gameData->GetDonationValue(debtor->GetStat(CharacterStat::Level)));
             player->DonateToNpc(debtor);
             ++donations;
         }

@@ -394,12 +394,12 @@ void UIMenu::OnPlayerChanged(bool quiet)
         widget->OnPlayerChanged(quiet);
 }
 
-bool UIMenu::IsTakingKeyboard() const
+bool UIMenu::CapturesKeyboard() const
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if ((*it)->IsTakingKeyboard())
+        if ((*it)->CapturesKeyboard())
             return true;
     return false;
 }

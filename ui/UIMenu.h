@@ -77,7 +77,7 @@ public:
     void RefreshWidgets();
     void NotifyWidgets(void* value);
     void OnPlayerChanged(bool quiet);
-    bool IsTakingKeyboard() const;
+    bool CapturesKeyboard() const;
     bool HasLiveEffects() const;
     UIWidget* FindWidgetAtLocation(int slot) const;
     void CopyWidgetsFrom(const UIMenu* source);

@@ -1131,7 +1131,7 @@ bool UISystem::IsTextInputShown()
 {
     RefreshVisibleMenus(true, visibleMenus);
     return std::any_of(visibleMenus.begin(), visibleMenus.end(),
-                       [](const UIMenu* m) { return m->IsTakingKeyboard(); });
+                       [](const UIMenu* m) { return m->CapturesKeyboard(); });
 }
 
 bool UISystem::NeedsEffectsWhilePaused()

@@ -104,7 +104,7 @@ public:
     int FindHelpTopic(const std::string& name) const;
     std::string GetNextHelpTopic(int index) const;
     // The blinking button that announces a topic: made once, shown again when it was hidden.
-    void AddHelpTopicButton(int index);
+    void ShowHelpTopicButton(int index);
     bool HasHelpButtonMenu(int index) const;
     bool ReshowHelpButtonMenu(int index);
     void AddHelpButtonMenu(UIMenu* menu);

@@ -119,7 +119,7 @@ void UISystem::LayoutHelpButtons()
         }
 }
 
-void UISystem::AddHelpTopicButton(int index)
+void UISystem::ShowHelpTopicButton(int index)
 {
     if (index < 0 || std::size_t(index) >= helpTopics.size())
         return;

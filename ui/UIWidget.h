@@ -44,7 +44,7 @@ public:
     virtual void OnActivated() {}
     virtual void Refresh() {}
     virtual void SetShown(bool value) { shown = value; }
-    virtual bool IsTakingKeyboard() const { return false; }
+    virtual bool CapturesKeyboard() const { return false; }
     virtual bool OnMouseButton(int button, bool down, int x, int y);
     virtual bool OnJoystickButton(int button, bool down, bool repeat);
     virtual bool OnMouseWheel(bool up)

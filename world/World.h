@@ -228,7 +228,7 @@ public:
     // The type, or the type it is a variant of, is in one of the level's two monster lists.
     bool LevelHasMonsterType(int index, const MonsterType* type) const;
     // Adds a spawn entry of the type (its base for a variant) under key when the level offers it.
-    void AddMonsterSpawnChanceMult(int index, MonsterType* type, float chance, const void* key);
+    void AddLevelMonsterType(int index, MonsterType* type, float chance, const void* key);
     // The level's area fog colour and its distance weighted by the position's distance from the
     // level centre; zero outside the table.
     void GetLevelFog(int index, const WorldPos2& position, Vec3& color, float& distance) const;

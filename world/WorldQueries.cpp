@@ -188,7 +188,7 @@ bool World::LevelHasMonsterType(int index, const MonsterType* type) const
     return level && level->HasMonsterType(type);
 }
 
-void World::AddMonsterSpawnChanceMult(int index, MonsterType* type, float chance, const void* key)
+void World::AddLevelMonsterType(int index, MonsterType* type, float chance, const void* key)
 {
     // Only a type the level's own lists offer (its base for a variant) is added.
     if (Level* level = GetLevel(index))

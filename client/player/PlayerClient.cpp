@@ -386,7 +386,7 @@ void PlayerClient::ShowHelpTopic(const std::string& name, bool openNow)
             return;
         if (!IsHelpTopicRead(index))
         {
-            g_uiSystem->AddHelpTopicButton(index);
+            g_uiSystem->ShowHelpTopicButton(index);
             if (openNow && g_userVarSystem)
             {
                 g_userVarSystem->SetString("helpTopic", topic);

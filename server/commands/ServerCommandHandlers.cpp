@@ -295,7 +295,7 @@ void GetNpcChat(const CommandArguments&, ServerClient*, Player* player)
             break;
     }
     player->lastNpcChat = line;
-    player->SendToOwnClient(FormatString("npcChat \"%s\"", line.c_str()));
+    player->SendCommandToClient(FormatString("npcChat \"%s\"", line.c_str()));
 }
 
 void RequestTrade(const CommandArguments&, ServerClient* sender, Player* player)

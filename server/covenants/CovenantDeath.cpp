@@ -316,7 +316,7 @@ void Covenant::OnMemberDied(Entity* member, Entity* killer)
     const auto* d = dynamic_cast<const Actor*>(member);
     if (d && !(d->flags & Sentient::kFlagTurned) && g_game && g_game->IsPlayerCovenant(this))
     {
-        Chest::CreateNamed(kGravestoneChest, d->position, g_game->GetLevelMonsterLevel(d->position.cell),
+        Chest::CreateNamedChest(kGravestoneChest, d->position, g_game->GetLevelMonsterLevel(d->position.cell),
                            "PersonalGravestone", name);
         g_game->PlaySoundForAllPlayers(kMemberDeathSound, 0.0f, kMemberDeathVolume);
     }

@@ -132,7 +132,7 @@ void Actor::OnDied()
     }
     deathState = kDyingState;
     CancelPending("IdentifyItem", this);
-    CancelSkillUse();
+    ResetToIdle();
     CancelPending("Attack", this);
     ClearHateList();
     if (Sentient* followed = GetLeader())
@@ -327,7 +327,7 @@ void Actor::Revive()
     solid = true;
     respawns = false;
     if (g_game)
-        g_game->OnPlayerResurrected(this);
+        g_game->OnResurrected(this);
     if (IsNewUndead())
     {
         PlaySound(kUndeadRiseSound, kUndeadRiseSoundRange, 0.0f);

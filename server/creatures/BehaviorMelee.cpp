@@ -193,7 +193,7 @@ void BehaviorMelee::TryAttack()
         return;
     owner->StopMoving(false);
     const int startsBefore = owner->animationStartCount;
-    owner->StartAttackAnimation();
+    owner->StartAttack();
     attackTimer.armed = true;
     attackTimer.duration = attackTimer.remaining =
         float(owner->GetStat(CharacterStat::AttackSpeed)) / 1000.0f + kAttackSlack;

@@ -120,7 +120,7 @@ Item* SpawnSystem::GenerateItem(int level, bool allowMoneyAndCrafting, int money
             if (Roll(WorldModified(data->MoneyChance, 9, worldLevel)))
                 return CreateMoney(itemLevel, moneyBonus);
             if (Roll(data->CraftingItemChance))
-                return GenerateCraftingItem(data->RollCraftingItemAmount(itemLevel), itemLevel, magicFind);
+                return CreateCraftingItem(data->RollCraftingItemAmount(itemLevel), itemLevel, magicFind);
         }
         if (data && data->GuardItemChance > 0.0f && Draw() < data->GuardItemChance)
             return CreateGuardItem(itemLevel, rarity);
@@ -331,7 +331,7 @@ Item* SpawnSystem::CreateMoney(int level, int moneyBonus)
     return money;
 }
 
-Item* SpawnSystem::GenerateCraftingItem(float value, int level, int skew)
+Item* SpawnSystem::CreateCraftingItem(float value, int level, int skew)
 {
     if (!(value > 0.0f) || !g_gameData)
         return nullptr;
@@ -374,7 +374,7 @@ Item* SpawnSystem::GenerateCraftingItem(float value, int level, int skew)
 
 Item* SpawnSystem::CreateCraftingItemForLevel(int level, int skew)
 {
-    return g_gameData ? GenerateCraftingItem(g_gameData->RollCraftingItemAmount(level), level, skew)
+    return g_gameData ? CreateCraftingItem(g_gameData->RollCraftingItemAmount(level), level, skew)
                       : nullptr;
 }
 

@@ -119,7 +119,7 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
     if (g_world->IsSpecialRoomBlock(level, block))
         if (const spawn::SpawnEntry* room = GetTable(SpecialRooms).PickRandom(monsterLevel))
         {
-            PlaceSpecialRoom(room->entry, corner, monsterLevel);
+            SpawnSpecialRoomContents(room->entry, corner, monsterLevel);
             g_game->SetBlockSpecialRoom(level, block, room->entry);
             return true;
         }
@@ -215,7 +215,7 @@ void SpawnSystem::SpawnAdditional(Entity* entity)
             extra->extraSpawn = true;
 }
 
-void SpawnSystem::PlaceSpecialRoom(DatabaseEntry* room, const WorldPos2& corner, int level)
+void SpawnSystem::SpawnSpecialRoomContents(DatabaseEntry* room, const WorldPos2& corner, int level)
 {
     if (!room)
         return;

@@ -574,7 +574,7 @@ int Vendor::StealRandomStock(int count, int& totalValue)
     return taken;
 }
 
-bool Vendor::HasStockItem(const DatabaseEntry* entry, int minimumLevel) const
+bool Vendor::HasItemOfEntry(const DatabaseEntry* entry, int minimumLevel) const
 {
     if (!entry)
         return false;

@@ -88,7 +88,7 @@ public:
     bool AddStockItem(DatabaseEntry* item, int level, bool flag) override { return AddItemFromEntry(item, level, flag); }
     bool HasRandomStock();
     int StealRandomStock(int count, int& totalValue);
-    bool HasStockItem(const DatabaseEntry* entry, int minimumLevel) const;
+    bool HasItemOfEntry(const DatabaseEntry* entry, int minimumLevel) const;
     float GetRepairPriceFactor() const;
     void PayMarketMoney();
     bool CanUseInventoryGroup(int group) const;
@@ -101,14 +101,14 @@ public:
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < slotCount; }
 
     // Trades (server/creatures/VendorTrade.cpp).
-    static void SellToPlayer(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot);
-    static void BuyFromPlayer(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot,
+    static void CustomerBuys(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot);
+    static void CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot,
                               int vendorSlot);
     static void CustomerGambles(int slot, Vendor* vendor, Sentient* customer, int targetGroup, int targetSlot);
     static void Gamble(Vendor* vendor, Sentient* customer, int slot, Item* displayed, int targetGroup,
                        int targetSlot);
     static bool TakeCustomOrder(const Item* templateItem, Vendor* vendor, Sentient* customer);
-    static bool AcceptsRearrange(const Vendor* vendor, int from, int group, int to);
+    static bool CanMoveStock(const Vendor* vendor, int from, int group, int to);
     static float GetPriceFactor(int slot, const Vendor* vendor);
     static void ApplyTradeReputation(const Vendor* vendor, Sentient* customer);
     void GiveMoneyCapped(int amount) override;

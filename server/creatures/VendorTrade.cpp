@@ -33,7 +33,7 @@ constexpr const char* kGambleFailureSound = "Sounds/gamblingFailure.ogg";
 void SendTradeMessage(Sentient* customer, const char* key)
 {
     if (customer)
-        customer->SendToOwnClient(FormatString("msg %d \"%s\" %d %d %d %d", Vendor::kMessageKind, key, 1, 0, -1, -1));
+        customer->SendCommandToClient(FormatString("msg %d \"%s\" %d %d %d %d", Vendor::kMessageKind, key, 1, 0, -1, -1));
 }
 
 void PlayAt(const Sentient* customer, const char* sound)
@@ -185,11 +185,11 @@ void Vendor::ApplyTradeReputation(const Vendor* vendor, Sentient* customer)
     const int applied = vendor->ReputationChange > 0 ? customer->GainReputation(vendor->ReputationChange, level)
                                                      : -customer->LoseReputation(-vendor->ReputationChange, level);
     if (applied != 0)
-        customer->SendToOwnClient(
+        customer->SendCommandToClient(
             FormatString("dmg %d %s$$rp$$", customer->entityId, WithThousands(applied).c_str()));
 }
 
-void Vendor::SellToPlayer(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot)
+void Vendor::CustomerBuys(Vendor* vendor, Sentient* customer, int slot, int targetGroup, int targetSlot)
 {
     if (!vendor || !customer)
         return;
@@ -268,7 +268,7 @@ void Vendor::SellSlotToMarket(int slot, Vendor* vendor)
     UpdateBagSizes(vendor);
 }
 
-void Vendor::BuyFromPlayer(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot,
+void Vendor::CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, int sourceSlot,
                            int vendorSlot)
 {
     if (!vendor || !customer)
@@ -463,7 +463,7 @@ bool Vendor::TakeCustomOrder(const Item* templateItem, Vendor* vendor, Sentient*
     return true;
 }
 
-bool Vendor::AcceptsRearrange(const Vendor* vendor, int from, int group, int to)
+bool Vendor::CanMoveStock(const Vendor* vendor, int from, int group, int to)
 {
     (void)group;
     if (!vendor || !vendor->IsValidSlot(to) || !vendor->IsValidSlot(from))

@@ -129,7 +129,7 @@ public:
     // Factories and collecting (ChestFactories.cpp).
     static Chest* CreateDeadBodyChest(Actor* dead, const WorldPos2& position, bool search);
     static Chest* CreatePlayerStatue(Player* player, const WorldPos2& position);
-    static Chest* CreateNamed(const std::string& entryName, const WorldPos2& position, int level,
+    static Chest* CreateNamedChest(const std::string& entryName, const WorldPos2& position, int level,
                               const std::string& nameKey, const std::string& name);
     // A reward for the owner (only the owner is sent it), facing 180 degrees.
     static Chest* CreateRewardChest(const std::string& entryName, const WorldPos2& position, int level,

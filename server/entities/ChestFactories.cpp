@@ -111,7 +111,7 @@ Chest* Chest::CreatePlayerStatue(Player* player, const WorldPos2& position)
     return MakeChest(p, position);
 }
 
-Chest* Chest::CreateNamed(const std::string& entryName, const WorldPos2& position, int chestLevel,
+Chest* Chest::CreateNamedChest(const std::string& entryName, const WorldPos2& position, int chestLevel,
                           const std::string& nameKey, const std::string& name)
 {
     const ChestPlacement p{entryName.c_str(), chestLevel, true, "closed", DirectionFacing(kStatueDirection),

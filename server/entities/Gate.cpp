@@ -112,7 +112,7 @@ void Gate::RevealSecret(Sentient* traveller, const Gate& linked)
     WorldPos2 corner = linked.position;
     corner.x -= float(g_gameData->BlockTileWidth) * g_gameData->TileSize / 2.0f;
     corner.y -= float(g_gameData->BlockTileHeight) * g_gameData->TileSize / 2.0f;
-    g_spawnSystem->PlaceSpecialRoom(room, corner, monsterLevel);
+    g_spawnSystem->SpawnSpecialRoomContents(room, corner, monsterLevel);
 }
 
 void Gate::TryUse(Entity* user)
@@ -283,7 +283,7 @@ Gate* Gate::FindLevelWorldGate(int level)
     return nullptr;
 }
 
-void Gate::LinkTo(Gate* other, Gate* gate)
+void Gate::SetLinkedGate(Gate* other, Gate* gate)
 {
     if (gate)
         gate->linkedGate = other;

@@ -30,7 +30,7 @@ public:
     static Gate* FindTeleporterEnd(const Gate* gate, const std::string& name);
     // The first World or JumpGate gate of the level; none when it has none.
     static Gate* FindLevelWorldGate(int level);
-    static void LinkTo(Gate* other, Gate* gate);
+    static void SetLinkedGate(Gate* other, Gate* gate);
     // The level a TeleporterLevelOffset gate on level sends to, in [1, levels - 1].
     static int OffsetTarget(int level, int offset, int levelCount);
 

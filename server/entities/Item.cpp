@@ -105,7 +105,7 @@ void Item::StartInstall(EntityBase* holder, int group, int slot, bool notify)
     ItemBase::StartInstall(holder);
     if (notify)
         if (auto* sentient = SentientCast<Sentient>(holder))
-            sentient->SendToOwnClient(FormatString("installItem %d %d", group, slot));
+            sentient->SendCommandToClient(FormatString("installItem %d %d", group, slot));
 }
 
 float Item::GetUseSkillReuseTime() const
@@ -379,7 +379,7 @@ void Item::Think(EntityBase* holder, bool active)
         WearFromEvent(DamageChanceOnThink, holder);
 }
 
-void Item::UpdateEquipped(float dt, EntityBase* holder)
+void Item::ThinkActive(float dt, EntityBase* holder)
 {
     const bool wasInstalling = Installing;
     if (Installing)
@@ -397,7 +397,7 @@ void Item::UpdateEquipped(float dt, EntityBase* holder)
         Think(holder, true);
 }
 
-void Item::UpdateCarried(float dt, EntityBase* holder)
+void Item::ThinkInactive(float dt, EntityBase* holder)
 {
     if (StepThinkTimer(dt))
         Think(holder, false);

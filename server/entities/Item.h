@@ -69,10 +69,10 @@ public:
     bool IsSkillEngaged() const override;
     void Reset() override;
     // The active think while the item counts on its holder; the inactive one while merely carried.
-    void TickOwned(float dt, EntityBase* owner) override { UpdateEquipped(dt, owner); }
+    void TickOwned(float dt, EntityBase* owner) override { ThinkActive(dt, owner); }
 
-    void UpdateEquipped(float dt, EntityBase* holder);
-    void UpdateCarried(float dt, EntityBase* holder);
+    void ThinkActive(float dt, EntityBase* holder);
+    void ThinkInactive(float dt, EntityBase* holder);
     Skill* GetUseSkill() const { return useSkill; }
     Skill* GetPassiveSkill() const { return passiveSkill; }
     // notify: tell the holder's player "installItem <group> <slot>".
@@ -116,10 +116,10 @@ public:
     // Durability and crew (server/entities/ItemDurability.cpp). The result of LoseDurability is the
     // part of amount the item did not absorb.
     static int LoseDurability(int amount, Item* item, EntityBase* holder, bool skipIfSkillActive, bool mayBreak);
-    static void WearFromHitDealt(EntityBase* holder, Item* item, EntityBase* owner, const Entity* target);
-    static void WearFromUse(Item* item, EntityBase* holder);
-    static void WearFromAvoidedAttack(int kind, Item* item, EntityBase* holder);
-    static void WearFromHitTaken(EntityBase* holder, Item* item, EntityBase* owner, const Entity* attacker,
+    static void LoseDurabilityOnHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* target);
+    static void LoseDurabilityOnSpell(Item* item, EntityBase* holder);
+    static void LoseDurabilityOnHardMiss(int kind, Item* item, EntityBase* holder);
+    static void LoseDurabilityWhenHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* attacker,
                                  bool special1, bool special2, bool special3);
     static void RepairFully(Item* item, EntityBase* holder);
     // Durability back to its maximum unless the item is kept from repair; the holder's stats follow when
@@ -130,7 +130,7 @@ public:
     static float ChangeCrewHappiness(Item* item, float change, EntityBase* holder);
     static void PayCrew(Item* item, EntityBase* holder);
     static void OnRaceRelationChange(const DatabaseEntry* covenant, EntityBase* holder, Item* item, float change);
-    static bool CanAvoidAttack(const Item* item, int kind);
+    static bool CanDefendWith(const Item* item, int kind);
     float ChangeCrewHappiness(float change, EntityBase* holder) { return ChangeCrewHappiness(this, change, holder); }
     // One point of wear with chance, by the event-wear rule.
     void WearFromEvent(float chance, EntityBase* holder);

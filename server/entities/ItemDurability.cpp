@@ -61,7 +61,7 @@ void Item::Break(Item* item, EntityBase* holder)
     SendToHolder(holder, item->Crew ? "CrewDied" : relic ? "ItemRanOut" : "ItemBroke", item->GetDisplayName(true, false),
                  4);
     if (g_gameData)
-        sentient->SendToOwnClient(FormatString("shake %.1f %.1f", double(g_gameData->SpecialHitScreenShakeStrength),
+        sentient->SendCommandToClient(FormatString("shake %.1f %.1f", double(g_gameData->SpecialHitScreenShakeStrength),
                                                    double(g_gameData->SpecialHitScreenShakeTime)));
 }
 
@@ -111,7 +111,7 @@ void Item::WearFromEvent(float chance, EntityBase* holder)
         Break(this, holder);
 }
 
-void Item::WearFromHitDealt(EntityBase* holder, Item* item, EntityBase* owner, const Entity* target)
+void Item::LoseDurabilityOnHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* target)
 {
     if (!item)
         return;
@@ -121,19 +121,19 @@ void Item::WearFromHitDealt(EntityBase* holder, Item* item, EntityBase* owner, c
     item->WearFromEvent(chance, owner ? owner : holder);
 }
 
-void Item::WearFromUse(Item* item, EntityBase* holder)
+void Item::LoseDurabilityOnSpell(Item* item, EntityBase* holder)
 {
     if (item)
         item->WearFromEvent(item->DamageChanceOnSpell, holder);
 }
 
-void Item::WearFromAvoidedAttack(int kind, Item* item, EntityBase* holder)
+void Item::LoseDurabilityOnHardMiss(int kind, Item* item, EntityBase* holder)
 {
     if (item && kind >= 1 && kind <= 3)
         item->WearFromEvent(item->DamageChanceOnHardMiss, holder);
 }
 
-void Item::WearFromHitTaken(EntityBase* holder, Item* item, EntityBase* owner, const Entity* attacker,
+void Item::LoseDurabilityWhenHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* attacker,
                             bool special1, bool special2, bool special3)
 {
     if (!item)
@@ -229,7 +229,7 @@ void Item::OnRaceRelationChange(const DatabaseEntry* covenant, EntityBase* holde
     ChangeCrewHappiness(item, change, holder);
 }
 
-bool Item::CanAvoidAttack(const Item* item, int kind)
+bool Item::CanDefendWith(const Item* item, int kind)
 {
     if (!Counts(item))
         return false;

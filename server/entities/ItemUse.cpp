@@ -217,7 +217,7 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
             const int amount = UseOnPickup ? FoodGain * StackCount : FoodGain;
             covenant->stats.Add(CovenantStat::Food, amount);
             gain().applied = true;
-            user->SendToOwnClient(FormatString("dmg %d \"%s+%d$$FoodPickup$$\"", user->entityId,
+            user->SendCommandToClient(FormatString("dmg %d \"%s+%d$$FoodPickup$$\"", user->entityId,
                                                    FormatString("%c%c%03d", 94, 102, 6).c_str(), amount));
         }
     if (ShieldsGainPercent > 0.0f)
@@ -328,7 +328,7 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
                 user->SetStat(stat, int(std::min<long long>((long long)user->GetStat(stat) + score, kStatCap)));
                 if (g_game)
                     g_game->AddScoreToOtherPlayers(user, score);
-                user->SendToOwnClient(FormatString("dmg %d %s+%d$$ScorePrint$$", user->entityId,
+                user->SendCommandToClient(FormatString("dmg %d %s+%d$$ScorePrint$$", user->entityId,
                                                        FormatString("%c%c%03d", 94, 102, 6).c_str(), score));
                 continue;
             }

@@ -109,7 +109,7 @@ public:
     WorldPos2 GetTargetPosition();
     // A player came within a few units: a projectile set off by stepping near ("SteppedOnEffect")
     // shows its effect and goes.
-    void OnPlayerNear(Player* player);
+    void OnSteppedOn(Player* player);
     void Hack();
 
     // The chain's shared list of struck entities (the first link's).

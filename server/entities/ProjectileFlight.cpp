@@ -606,7 +606,7 @@ void Projectile::FireSpread(Entity* attacker)
     g_game->PostDelete(this, 0.0f);
 }
 
-void Projectile::OnPlayerNear(Player* player)
+void Projectile::OnSteppedOn(Player* player)
 {
     // Only what is set off by stepping near reacts (and counts for the quests that clear such
     // things): every arrow flying past a walking player would count again on each move.

@@ -751,7 +751,7 @@ void Sentient::ModifyDamageList(DamageList& list)
 // ---------------------------------------------------------------------------------------------------
 // The plain versions of the operations the derived classes give meaning to.
 
-bool Sentient::CanCarry(const ItemBase* item, int group) const
+bool Sentient::CanTakeItemIntoGroup(const ItemBase* item, int group) const
 {
     (void)item;
     (void)group;

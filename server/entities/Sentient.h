@@ -274,7 +274,7 @@ public:
     int GetFollowerIndex(const Sentient* sentient) const;
     void CollectGroup(std::vector<Sentient*>& out) const;
     static bool IsInSameGroup(const Sentient* a, const Sentient* b);
-    static void AlertGroup(Sentient* leader, Entity* target, Entity* attacker);
+    static void NotifyGroupTarget(Sentient* leader, Entity* target, Entity* attacker);
     static void CommandFollowers(Sentient* leader, int command);
     int GetCovenantIndex() const override;
     Covenant* GetCovenant() const override;
@@ -328,9 +328,9 @@ public:
     void GetHitSoundName(int impactKind, std::string& out) const override;
     // The entity attacks aim at; behaviours and the player's input set it.
     Entity* GetTarget() const override { return attackTarget.GetAs<Entity>(); }
-    void StartAttackAnimation();
+    void StartAttack();
     std::string ChooseAttackAnimation() const;
-    void CancelSkillUse();
+    void ResetToIdle();
     void InterruptPendingActions();
     void CancelUseEntity();
     // False while a "UseSkill" is pending for the same skill (or for any, without one).
@@ -362,7 +362,7 @@ public:
     // at most "ZombieHealLevelBoost" above its own; never below "MinZombieHealLevelMult".
     float GetInfectionHealFactor(int healerLevel) const;
     void CureInfection(bool announce);
-    void ApplyInfectionEffect();
+    void RefreshInfectionEffect();
 
     // The operations Sentient adds, in their order; the plain versions are what a sentient without a
     // derived class does (Actor, Player and Door give their own).
@@ -377,7 +377,7 @@ public:
     virtual void OnKill(Entity* victim, bool flag, ItemBase* item);
     virtual bool LevelUp(bool noRecalc);
     virtual void ReputationLevelUp() {}
-    virtual bool CanCarry(const ItemBase* item, int group) const;
+    virtual bool CanTakeItemIntoGroup(const ItemBase* item, int group) const;
     virtual bool AddStockItem(DatabaseEntry* item, int level, bool flag);
     virtual void Regenerate();
     virtual int CountHatedBy(bool targetingMe, bool sameGroupOnly, bool visibleOnly, float range,
@@ -438,14 +438,14 @@ public:
     virtual void RecordStatistic(int value);
     virtual Entity* GetKillCredit() const { return nullptr; }
     // Tells the client of this sentient's player the facing (nothing for other sentients).
-    virtual void SendFacing() {}
+    virtual void SendWarpDirection() {}
     virtual void OnFoundUniqueItem(ItemBase* item);
     // An item this sentient used went through its whole use (only a player keeps count).
     virtual void OnItemUsed(ItemBase* item) { (void)item; }
     // A home to go back to ("TeleportHome" items); none for a plain sentient.
     virtual bool HasHome() const { return false; }
     // A text line for the client of this sentient's player; nothing for other sentients.
-    virtual void SendToOwnClient(const std::string& text);
+    virtual void SendCommandToClient(const std::string& text);
     virtual bool TriggersEffectEvents() const { return true; }
     virtual void AddGameNote(const std::string& text);
     virtual bool CountsAsKill() const { return true; }

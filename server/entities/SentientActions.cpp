@@ -288,7 +288,7 @@ std::string Sentient::ChooseAttackAnimation() const
     return GetAnimationByName(name) ? name : "attack";
 }
 
-void Sentient::StartAttackAnimation()
+void Sentient::StartAttack()
 {
     Entity* target = GetTarget();
     if (!CanAttack() || (target && (target->flags & 0x400u)))
@@ -316,10 +316,10 @@ void Sentient::StartAttackAnimation()
 
 void Sentient::SendTimer(float seconds, int kind)
 {
-    SendToOwnClient(FormatString("timer %d %f %d", entityId, seconds, kind));
+    SendCommandToClient(FormatString("timer %d %f %d", entityId, seconds, kind));
 }
 
-void Sentient::CancelSkillUse()
+void Sentient::ResetToIdle()
 {
     if (!Cancel("UseSkill", this))
         return;
@@ -330,7 +330,7 @@ void Sentient::CancelSkillUse()
 
 void Sentient::InterruptPendingActions()
 {
-    CancelSkillUse();
+    ResetToIdle();
     bool clearBar = false;
     for (const char* type : kInterruptible)
     {

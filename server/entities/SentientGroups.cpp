@@ -199,7 +199,7 @@ bool Sentient::IsInSameGroup(const Sentient* a, const Sentient* b)
     return b == top || top->GetFollowerIndex(b) >= 0;
 }
 
-void Sentient::AlertGroup(Sentient* leader, Entity* target, Entity* attacker)
+void Sentient::NotifyGroupTarget(Sentient* leader, Entity* target, Entity* attacker)
 {
     if (!leader)
         return;
@@ -260,7 +260,7 @@ void Sentient::OnAttackedBy(Entity* attacker)
     if (attacker == this)
         return;
     Sentient* head = GetLeader();
-    AlertGroup(head ? head : this, attacker, this);
+    NotifyGroupTarget(head ? head : this, attacker, this);
     SendBehaviorEvent(kBehaviorAttacked, attacker ? attacker->entityId : -1);
 }
 
@@ -493,7 +493,7 @@ void Sentient::Relocate(const WorldPos2& p, bool flag)
     if (p.cell != position.cell)
         LeaveAllHateLists();
     Entity::Relocate(p, flag);
-    CancelSkillUse();
+    ResetToIdle();
 }
 
 bool Sentient::IsPathClear(const WorldPos2& target) const

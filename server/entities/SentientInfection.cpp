@@ -112,7 +112,7 @@ void Sentient::Infect()
         SetPlayerFlagNear(kHintInfected);
     }
     if (g_gameData)
-        SendToOwnClient(FormatString("shake %.1f %.1f", g_gameData->SpecialHitScreenShakeStrength,
+        SendCommandToClient(FormatString("shake %.1f %.1f", g_gameData->SpecialHitScreenShakeStrength,
                                          g_gameData->SpecialHitScreenShakeTime));
     if (PlayerCast<const Player>(this) && g_serverHost)
         g_serverHost->QueueSoundEvent(kInfectedSound, entityId, position, kInfectedSoundRange, 0.0f, false);
@@ -254,7 +254,7 @@ void Sentient::CureInfection(bool announce)
     AddStatusEffectByName(kCuredImmunity, this, GetEffectiveLevel(), 0);
 }
 
-void Sentient::ApplyInfectionEffect()
+void Sentient::RefreshInfectionEffect()
 {
     if (!(flags & (kFlagInfected | kFlagCarrier)) || (flags & kFlagTurned))
         return;

@@ -89,7 +89,7 @@ bool CanTakeWear(const Item* item)
 
 int Sentient::GiveItem(Item* item, int group, bool deleteIfStacked)
 {
-    if (!item || !inventory || !CanCarry(item, group))
+    if (!item || !inventory || !CanTakeItemIntoGroup(item, group))
         return kGiveRefused;
     if (inventory->MergeIntoGroupStacks(item, group))
     {

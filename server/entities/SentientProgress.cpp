@@ -87,7 +87,7 @@ int Sentient::AddXp(int sourceLevel, int source, float mult)
     if (covenant)
         covenant->OnSharedAdventureXp(this, granted);
     if (granted > 0)
-        SendToOwnClient(FormatString("dmg %d %c%c%03d+%s$$xp$$", entityId, '^', 'f', 6,
+        SendCommandToClient(FormatString("dmg %d %c%c%03d+%s$$xp$$", entityId, '^', 'f', 6,
                                          FormatThousands(granted).c_str()));
     return granted;
 }
@@ -255,7 +255,7 @@ void Sentient::OnDeath(Entity* killer)
     PostToEach(hatedBy, "EnemyKilled", [this](Event& event) { event.WriteObjectRef(this); });
 }
 
-void Sentient::SendToOwnClient(const std::string& text)
+void Sentient::SendCommandToClient(const std::string& text)
 {
     (void)text; // only a player has a client
 }

@@ -31,7 +31,7 @@ constexpr int kShieldsUpKind = 2;
 void Tell(Entity* owner, const char* key, int kind)
 {
     if (auto* sentient = SentientCast<Sentient>(owner))
-        sentient->SendToOwnClient(FormatString("msg %d \"$$%s$$\" %d %d %d %d", kind, key, 1, 0, -1, -1));
+        sentient->SendCommandToClient(FormatString("msg %d \"$$%s$$\" %d %d %d %d", kind, key, 1, 0, -1, -1));
 }
 
 const CovenantDefinition* BoardersCovenant(const Item* item)

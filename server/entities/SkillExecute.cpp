@@ -60,7 +60,7 @@ float CriticalChance(const Entity* owner, int kind, const Skill* skill)
 void SendFacingOf(Entity* owner)
 {
     if (auto* sentient = SentientCast<Sentient>(owner))
-        sentient->SendFacing();
+        sentient->SendWarpDirection();
 }
 
 void StopForAction(Entity* owner)

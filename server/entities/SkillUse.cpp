@@ -163,9 +163,9 @@ void Skill::NotifyUsed(Entity* owner, const Item* item, bool used) const
     if (!player)
         return;
     if (item)
-        player->SendToOwnClient(FormatString("usedItem %d %d %d", item->Group, item->Slot, used ? 1 : 0));
+        player->SendCommandToClient(FormatString("usedItem %d %d %d", item->Group, item->Slot, used ? 1 : 0));
     else
-        player->SendToOwnClient(FormatString("usedSkill %d %d %d", treeIndex, slotIndex, used ? 1 : 0));
+        player->SendCommandToClient(FormatString("usedSkill %d %d %d", treeIndex, slotIndex, used ? 1 : 0));
 }
 
 int Skill::CheckSight(Entity* owner, Entity* target) const

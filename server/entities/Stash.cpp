@@ -36,7 +36,7 @@ Sentient* Stash::GetUser() const
     return user.GetAs<Sentient>();
 }
 
-InventoryGroup* Stash::GetWindowGroup(Player* player, int group, const Stash* stash)
+InventoryGroup* Stash::GetStorageGroup(Player* player, int group, const Stash* stash)
 {
     if (!player || !stash)
         return nullptr;

@@ -30,7 +30,7 @@ public:
     Sentient* GetUser() const;
     // The storage group a loot group of the open stash stands for; none for other groups, without a
     // player, or for a covenant storage without a covenant.
-    static InventoryGroup* GetWindowGroup(Player* player, int group, const Stash* stash);
+    static InventoryGroup* GetStorageGroup(Player* player, int group, const Stash* stash);
 
     bool playerStash = true;
     bool sharedStash = true;

@@ -200,7 +200,7 @@ Entity::~Entity()
         for (const EntitySlot& slot : g_game->entities)
         {
             Entity* other = slot.entity;
-            if (other && other != this && other->position.cell == position.cell && other->IsInteractionTarget(this))
+            if (other && other != this && other->position.cell == position.cell && other->IsInteractingWith(this))
                 Toggle(other);
         }
         useStatusEffect = nullptr;
@@ -966,7 +966,7 @@ int Entity::AddXp(int amount, int sourceKind, float factor)
     return 0;
 }
 
-bool Entity::IsInteractionTarget(const Entity* other) const
+bool Entity::IsInteractingWith(const Entity* other) const
 {
     (void)other;
     return false;

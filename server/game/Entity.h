@@ -234,7 +234,7 @@ public:
     virtual bool IsBroken() const;
     virtual void OnNearbyLightningStrike();
     virtual int AddXp(int amount, int sourceKind, float factor);
-    virtual bool IsInteractionTarget(const Entity* other) const;
+    virtual bool IsInteractingWith(const Entity* other) const;
     virtual int AbsorbDamage(int amount);
     virtual int DamageEquipment(int amount);
     virtual int ReduceDamage(int amount);

@@ -253,7 +253,7 @@ int Game::CountEntities() const
     return count;
 }
 
-Entity* Game::FindEntityOfEntry(const DatabaseEntry* entry, int level) const
+Entity* Game::FindEntityByEntry(const DatabaseEntry* entry, int level) const
 {
     for (const EntitySlot& slot : entities)
         if (slot.entity && slot.entity->GetEntry() == entry && (level == -1 || slot.entity->position.cell == level))
@@ -263,7 +263,7 @@ Entity* Game::FindEntityOfEntry(const DatabaseEntry* entry, int level) const
 
 Entity* Game::FindEntityByEntryOf(const SimpleData* object, int level) const
 {
-    return object ? FindEntityOfEntry(object->GetEntry(), level) : nullptr;
+    return object ? FindEntityByEntry(object->GetEntry(), level) : nullptr;
 }
 
 Entity* Game::FindEntityByUniqueId(int uniqueId) const

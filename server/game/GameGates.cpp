@@ -106,7 +106,7 @@ bool Game::CanUseGate(const Player* player, int level)
     return CountGateHolders(level) > 0 || GetBoundJumpGateLevel(player) == level;
 }
 
-bool Game::PayJumpGate(Player* player, int level)
+bool Game::PayGateToll(Player* player, int level)
 {
     if (!player)
         return false;

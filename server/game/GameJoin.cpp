@@ -156,7 +156,7 @@ void Game::PlayerLeft(Player* player)
     TellQuestsPlayersChanged(worldQuests);
 }
 
-void Game::ShareKey(Player* finder, const ItemBase* key)
+void Game::GiveKeyToOtherPlayers(Player* finder, const ItemBase* key)
 {
     if (!key)
         return;
@@ -179,7 +179,7 @@ void Game::ShareKeysWithPlayer(Player* player)
     }
 }
 
-void Game::OnPlayerResurrected(Sentient* sentient)
+void Game::OnResurrected(Sentient* sentient)
 {
     if (!sentient)
         return;

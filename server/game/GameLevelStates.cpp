@@ -194,7 +194,7 @@ void Game::ExploreAroundPlayers()
             continue;
         Actor* tutor = GetTownNpc(slot);
         if (!tutor || tutor->GetHealth() <= 0)
-            tutor = CreateTownNpc(slot, nullptr);
+            tutor = SpawnTownNpcInSlot(slot, nullptr);
         if (!tutor)
             continue;
         guide = tutor;

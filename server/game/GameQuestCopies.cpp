@@ -137,7 +137,7 @@ bool Game::IsQuestOrEntityPresent(const Quest* quest) const
         if (other && other != quest && other->definition && SameNameNoCase(other->definition->GetEntryName(), name))
             return true;
     const DatabaseEntry* entry = g_database ? g_database->FindEntry(name) : nullptr;
-    return entry && FindEntityOfEntry(entry, 0);
+    return entry && FindEntityByEntry(entry, 0);
 }
 
 // A companion of AverageCovenantStat that quests call: it visits every live covenant's stat and

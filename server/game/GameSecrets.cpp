@@ -120,7 +120,7 @@ void Game::OnSuperSecretFound(Entity* finder)
     }
 }
 
-void Game::UpdateExploration(const WorldPos2& position, Player* player)
+void Game::OnBlockVisited(const WorldPos2& position, Player* player)
 {
     LevelState* state = GetLevelState(position.cell);
     const int block = LevelState::BlockIndexAt(position.x, position.y);

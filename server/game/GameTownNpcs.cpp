@@ -92,7 +92,7 @@ void Game::PopulateTownNpcs()
             continue;
         if (g_random->Float(0) < chance && IsTownNpcSlotUsable(slot) &&
             !IsNpcTypeDisallowedOnStart(GetTownNpcSlotType(slot)))
-            CreateTownNpc(slot, nullptr);
+            SpawnTownNpcInSlot(slot, nullptr);
     }
 }
 
@@ -137,7 +137,7 @@ void Game::EliminatePlayerCovenant(Player* player)
             head->Kill();
 }
 
-Actor* Game::CreateTownNpc(int slot, const MonsterType* type)
+Actor* Game::SpawnTownNpcInSlot(int slot, const MonsterType* type)
 {
     if (slot < 0 || slot >= GetTownNpcSlotCount())
         return nullptr;
@@ -175,7 +175,7 @@ Actor* Game::SpawnTownNpc(int npcType, int slot, const MonsterType* type)
             if (!archetype || !archetype->Npc || archetype->NpcType != npcType ||
                 candidate->MinLevel > firstLevel || candidate->MinReputationLevel > reputation ||
                 (candidate->DifficultyLevel != -1 && candidate->DifficultyLevel != difficulty) ||
-                (!candidate->Name.empty() && FindEntityOfEntry(candidate->Entry, -1)))
+                (!candidate->Name.empty() && FindEntityByEntry(candidate->Entry, -1)))
                 continue;
             // Without a chance a type never comes by the draw (the quest characters only by their quests);
             // with nothing else left the slot stays empty.

@@ -137,16 +137,16 @@ void Game::ChooseWorldModifiers(const DatabaseEntry* worldEntry, int minimumLeve
 void Game::AddSettingWorldModifiers(const WorldModifierSettings& settings)
 {
     const int pace = settings.pace >= 0 && settings.pace < 5 ? settings.pace : 2;
-    AddGlobalWorldModifier(kPaceModifiers[pace]);
+    AddWorldModifierByName(kPaceModifiers[pace]);
     const int npcPace = settings.npcPace >= 0 && settings.npcPace < 3 ? settings.npcPace : 1;
-    AddGlobalWorldModifier(kNpcPaceModifiers[npcPace]);
+    AddWorldModifierByName(kNpcPaceModifiers[npcPace]);
     if (settings.dangerousMonsters)
-        AddGlobalWorldModifier("WorldModifierDangerousMonsters");
+        AddWorldModifierByName("WorldModifierDangerousMonsters");
     int leadership = settings.leadership;
     if (leadership == LeadershipInvolvement::Random)
         leadership = g_random ? g_random->Int(4, 0) : 0;
     if (leadership >= 0 && leadership < 4)
-        AddGlobalWorldModifier(kLeadershipModifiers[leadership]);
+        AddWorldModifierByName(kLeadershipModifiers[leadership]);
 }
 
 void Game::ActivateWorldModifiers()
@@ -189,7 +189,7 @@ void Game::AddModifier(const std::string& name, int level)
     worldModifiers.push_back(modifier);
 }
 
-void Game::AddGlobalWorldModifier(const std::string& name)
+void Game::AddWorldModifierByName(const std::string& name)
 {
     AddModifier(name, -1);
 }

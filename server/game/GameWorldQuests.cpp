@@ -71,7 +71,7 @@ bool Game::CanUseGate(std::string& reason, const Entity* gate, const Entity* use
     return true;
 }
 
-void Game::CheckDebtQuests(Entity* npc, Player* player)
+void Game::OnNpcDonation(Entity* npc, Player* player)
 {
     (void)player;
     if (!npc || npc->GetStat(CharacterStat::Money) < 0)
@@ -438,7 +438,7 @@ void Game::AddWorldModifiersFromUserVars()
     const std::size_t prefix = std::string(kWorldModifierVarPrefix).size();
     for (const UserVar* var : vars)
         if (var && var->GetInt() != 0 && var->GetName().size() > prefix)
-            AddGlobalWorldModifier(var->GetName().substr(prefix));
+            AddWorldModifierByName(var->GetName().substr(prefix));
 }
 
 void Game::AddZombieThreat(float amount)

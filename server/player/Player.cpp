@@ -257,7 +257,7 @@ void Player::SendMsg(const std::string& text, int type) const
         g_game->SendMsgToPlayer(text, type, this, true);
 }
 
-void Player::SendToOwnClient(const std::string& text)
+void Player::SendCommandToClient(const std::string& text)
 {
     if (g_game)
         g_game->SendToPlayer(this, text);

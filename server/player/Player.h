@@ -210,7 +210,7 @@ public:
     // The "useSkill" request: the skill of the player's class tree at the target or position.
     void UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& position);
     Entity* GetInteractionTarget() const override;
-    bool IsInteractionTarget(const Entity* other) const override { return other && other == GetInteractionTarget(); }
+    bool IsInteractingWith(const Entity* other) const override { return other && other == GetInteractionTarget(); }
     // The playing animation by the main-hand weapon: a bow gives the "...Bow" form.
     bool WieldsBow() const;
     // Adds the milliseconds of seconds to the play time, a day at a time.
@@ -392,9 +392,9 @@ public:
     // Sends a "msg" line of the type to this player (logged).
     void SendMsg(const std::string& text, int type) const;
     // A text command on this player's own connection.
-    void SendToOwnClient(const std::string& text) override;
+    void SendCommandToClient(const std::string& text) override;
     // "warpDir" with the facing in degrees.
-    void SendFacing() override;
+    void SendWarpDirection() override;
     // Half the experience while the covenant shares an adventure with another covenant.
     static constexpr float kSharedAdventureXpMult = 0.5f;
     float GetXpShareMult() const;

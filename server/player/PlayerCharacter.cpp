@@ -345,7 +345,7 @@ bool Player::ReadCharacter(NetReader& reader)
     PublishStats();
     // No reset of the skills here: the content gives no skill a starting level, so a returning
     // character would lose every skill it raised (its first strike too) on each load.
-    ApplyInfectionEffect();
+    RefreshInfectionEffect();
     return true;
 }
 
@@ -433,6 +433,6 @@ void Player::ResetForNewWorld()
     knownGates.InitFromWorld();
     if (g_game)
         Warp(g_game->GetCovenantHomePosition(GetCovenant()), true);
-    ApplyInfectionEffect();
+    RefreshInfectionEffect();
     deathAnimationState = kDeathAnimationNone;
 }

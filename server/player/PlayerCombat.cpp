@@ -100,14 +100,14 @@ void Player::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int 
     const float draw = g_random ? g_random->Float(0) : 0.0f;
     const int slot = std::min(int(draw * float(kEquipmentSlots)), kEquipmentSlots - 1);
     if (Item* item = EquippedItem(*this, slot))
-        Item::WearFromHitTaken(this, item, nullptr, attacker, critical, crushing, deep);
+        Item::LoseDurabilityWhenHit(this, item, nullptr, attacker, critical, crushing, deep);
 
     if (!overTime && amount >= 1)
     {
         const bool special = critical || crushing || stunning || deep;
         const float share = maxHealth > 0 ? float(amount) / float(maxHealth) : 0.0f;
         if (special || (maxHealth > 0 && share >= data->SpecialHitDamagePercent))
-            SendToOwnClient(FormatString("shake %.1f %.1f", data->SpecialHitScreenShakeStrength,
+            SendCommandToClient(FormatString("shake %.1f %.1f", data->SpecialHitScreenShakeStrength,
                                              data->SpecialHitScreenShakeTime));
     }
     const bool dead = maxHealth >= 1 && health < 1;
@@ -146,13 +146,13 @@ void Player::OnDealHit(int damage, Entity* target, bool hit, bool critical, bool
         combatIntensity.AddGain(victim, &CombatIntensityEntry::hitGain);
     if (hit)
         if (Item* weapon = EquippedItem(*this, EquipedLocation::HandPrimary))
-            Item::WearFromHitDealt(this, weapon, nullptr, victim);
+            Item::LoseDurabilityOnHit(this, weapon, nullptr, victim);
 }
 
 void Player::OnWeaponUsed()
 {
     if (Item* weapon = EquippedItem(*this, EquipedLocation::HandPrimary))
-        Item::WearFromUse(weapon, this);
+        Item::LoseDurabilityOnSpell(weapon, this);
 }
 
 void Player::OnAttackAvoided(Entity* attacker, int missKind)
@@ -160,10 +160,10 @@ void Player::OnAttackAvoided(Entity* attacker, int missKind)
     Sentient::OnHitTaken(attacker, missKind);
     combatIntensity.AddGain(attacker, &CombatIntensityEntry::missedGain);
     Item* wearing = EquippedItem(*this, EquipedLocation::HandSecondary);
-    if (!Item::CanAvoidAttack(wearing, missKind))
+    if (!Item::CanDefendWith(wearing, missKind))
         wearing = EquippedItem(*this, EquipedLocation::HandPrimary);
     if (wearing)
-        Item::WearFromAvoidedAttack(missKind, wearing, this);
+        Item::LoseDurabilityOnHardMiss(missKind, wearing, this);
 }
 
 void Player::FireEvent(Event* event)
@@ -184,7 +184,7 @@ void Player::OnAttackMissed(Entity* target, int missKind, int value)
 {
     combatIntensity.AddGain(target, &CombatIntensityEntry::missGain);
     if (Item* weapon = EquippedItem(*this, EquipedLocation::HandPrimary))
-        Item::WearFromAvoidedAttack(missKind, weapon, this);
+        Item::LoseDurabilityOnHardMiss(missKind, weapon, this);
     if (Event* event = Game::NewEvent("AttackMiss"))
     {
         event->parameters.WriteUInt(uint32_t(value), 32);
@@ -257,7 +257,7 @@ void Player::OnKill(Event* event)
         RecordMonster(victim, CharacterFunStat::ToughestBattleWon);
     UpdateKillingSprees(victim);
     if (int id = -1; GetNoticeId(victim, id))
-        SendToOwnClient(FormatString("kill %d", id));
+        SendCommandToClient(FormatString("kill %d", id));
     combatIntensity.AddGain(victim, &CombatIntensityEntry::killGain);
     if (dynamic_cast<Actor*>(victim) && g_game)
         g_game->CountQuestKill(victim);
@@ -284,7 +284,7 @@ void Player::OnDeath(Entity* killer)
         g_game->SendNpcMessage(false, "PlayerDeath", parameters, 0, nullptr, nullptr, nullptr, nullptr);
     }
     if (int id = -1; GetNoticeId(killer, id))
-        SendToOwnClient(FormatString("death %d", id));
+        SendCommandToClient(FormatString("death %d", id));
     combatIntensity.AddGain(killer, &CombatIntensityEntry::killedGain);
     // The game's handling of the death (Game::OnPlayerDied: the news, failed quests, the persistent
     // record) comes from the combat's kill step, which knows the death is final.

@@ -61,7 +61,7 @@ void Player::DonateToNpc(Actor* npc)
 {
     if (!npc || !npc->IsNpc() || npc->IsDead() || !g_gameData)
         return;
-    const int cost = g_gameData->GetDonationCost(npc->GetStat(CharacterStat::Level));
+    const int cost = g_gameData->GetDonationValue(npc->GetStat(CharacterStat::Level));
     if (GetStat(CharacterStat::Money) < cost)
     {
         Refuse(this, "$$CantAffordDonation$$");
@@ -76,7 +76,7 @@ void Player::DonateToNpc(Actor* npc)
                         false, 0, -1, -1);
     npc->OnHelpedByPlayer(this);
     if (g_game)
-        g_game->CheckDebtQuests(npc, this);
+        g_game->OnNpcDonation(npc, this);
     PublishStats();
 }
 

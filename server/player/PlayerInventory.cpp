@@ -71,7 +71,7 @@ InventoryGroup* Player::GetInventoryBag(int group)
 {
     // An open stash shows the storage it stands for in the loot groups.
     if (auto* stash = interactionStash.GetAs<Stash>(); stash && (group == G::Loot || IsLootBag(group)))
-        return Stash::GetWindowGroup(this, group, stash);
+        return Stash::GetStorageGroup(this, group, stash);
     if (group == G::Loot)
     {
         auto* sentient = interactionSentient.GetAs<Sentient>();
@@ -138,7 +138,7 @@ bool Player::MoveRefusedByWindow(int fromGroup, int fromSlot, int toGroup, int t
         // The vendor's own stock moves only between places it lets the customer arrange.
         return fromGroup == G::Loot && toGroup == G::Loot &&
                (toSlot <= 0 ||
-                !Vendor::AcceptsRearrange(static_cast<const Vendor*>(target), fromSlot, G::Loot, toSlot));
+                !Vendor::CanMoveStock(static_cast<const Vendor*>(target), fromSlot, G::Loot, toSlot));
     }
     if (fromGroup == G::Loot || toGroup == G::Loot)
         if (auto* holder = interactionSentient.GetAs<Sentient>())
@@ -225,7 +225,7 @@ bool Player::ReceiveItem(Item* item, int wantedGroup, int wantedSlot)
     }
     if (!inventory)
         return false;
-    if (!CanCarry(item, G::Bag1))
+    if (!CanTakeItemIntoGroup(item, G::Bag1))
     {
         SendMsg(IsEntryOfType(item, "QuestItem") ? "$$AlreadyHaveAllWeNeed$$" : "$$NoRoomInInventory$$",
                 kRefusal);
@@ -292,7 +292,7 @@ void Player::PickUpMoney(int amount)
 {
     GiveMoneyCapped(amount);
     funStats[CharacterFunStat::GoldFound] += amount;
-    SendToOwnClient(FormatString("dmg %d \"%s+%s$$CreditsPickup$$\"", entityId,
+    SendCommandToClient(FormatString("dmg %d \"%s+%s$$CreditsPickup$$\"", entityId,
                                      FormatString("%c%c%03d", '^', 'f', 6).c_str(), FormatString("%d", amount).c_str()));
 }
 
@@ -379,7 +379,7 @@ void Player::PickUp(int entityId)
         item->ground = nullptr;
         // In a shared world a found key opens the door for everybody.
         if (item->HasKeyNames() && rules && rules->ShouldShareKeys)
-            g_game->ShareKey(this, item);
+            g_game->GiveKeyToOtherPlayers(this, item);
         if (result == kGiveStacked)
             delete item;
         else
@@ -417,7 +417,7 @@ void Player::StartItemTimer(int timerKind, float seconds)
     timer.duration = seconds;
     timer.remaining = seconds;
     timer.armed = true;
-    SendToOwnClient(FormatString("itemTimer %d %.1f", timerKind, double(seconds)));
+    SendCommandToClient(FormatString("itemTimer %d %.1f", timerKind, double(seconds)));
 }
 
 void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
@@ -431,7 +431,7 @@ void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
         serverItem->StartInstall(this, group, slot, true);
     const float reuse = serverItem->GetUseSkillReuseTime();
     if (reuse != 0.0f)
-        SendToOwnClient(FormatString("itemReuseTime %d %d %.1f", group, slot, double(reuse)));
+        SendCommandToClient(FormatString("itemReuseTime %d %d %.1f", group, slot, double(reuse)));
 }
 
 void Player::OnCantEquipTwoHandedAndShield(ItemBase* item, ItemBase* displaced, bool moved)

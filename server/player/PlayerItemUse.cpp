@@ -137,9 +137,9 @@ void Player::ForceUseBest(Entity* target, const char* baseEntry)
         ForceUseItem(target, group, slot);
 }
 
-void Player::SendFacing()
+void Player::SendWarpDirection()
 {
-    SendToOwnClient(WarpDirectionLine(facing));
+    SendCommandToClient(WarpDirectionLine(facing));
 }
 
 void Player::ThrowObject(int group, int slot, const WorldPos2& target)
@@ -151,7 +151,7 @@ void Player::ThrowObject(int group, int slot, const WorldPos2& target)
     if (target.cell != position.cell || std::hypot(target.x - position.x, target.y - position.y) > kRequestReach)
         return;
     FaceTowards(target, false);
-    SendFacing();
+    SendWarpDirection();
     PlayAnimation("throwItem", kAnimationPriorityOverride, kLoopStop, true);
     Event* event = Game::NewEvent("ThrowItem");
     if (!event || !g_game)

@@ -223,7 +223,7 @@ void Player::Resurrect(bool move)
     }
     RestoreAfterResurrect(move);
     if (g_game)
-        g_game->OnPlayerResurrected(this);
+        g_game->OnResurrected(this);
     PlaySound(kResurrectSound, kMilestoneSoundRange, 1.0f);
     const std::string who = Game::SanitizePlayerText(name);
     SendNews(LIFESTONE_TEXT_KEY("PlayerResurrected", "%s", who.c_str()));
@@ -325,7 +325,7 @@ void Player::UseGate(int argument)
         return;
     }
     if (gate->type == GateType::JumpGate &&
-        (!g_game->CanUseGate(this, level) || !g_game->PayJumpGate(this, level)))
+        (!g_game->CanUseGate(this, level) || !g_game->PayGateToll(this, level)))
         return;
     Gate::Travel(destination, gate, this);
 }
@@ -384,8 +384,8 @@ bool Player::OpenGatePair(const WorldPos2& p, bool raid, bool silent)
         g_game->PostDelete(out, 0.0f);
         return false;
     }
-    Gate::LinkTo(out, back);
-    Gate::LinkTo(back, out);
+    Gate::SetLinkedGate(out, back);
+    Gate::SetLinkedGate(back, out);
     CloseGatePair(raid);
     (raid ? raidGateOut : playerGateOut) = out;
     (raid ? raidGateBack : playerGateBack) = back;

@@ -77,7 +77,7 @@ void Player::SellItem(int group, int slot, int vendorSlot)
 {
     if (Vendor* vendor = GetServingVendor())
     {
-        Vendor::BuyFromPlayer(vendor, this, group, slot, vendorSlot);
+        Vendor::CustomerSells(vendor, this, group, slot, vendorSlot);
         PublishStats();
     }
 }
@@ -86,7 +86,7 @@ void Player::BuyItem(int vendorSlot, int group, int slot)
 {
     if (Vendor* vendor = GetServingVendor())
     {
-        Vendor::SellToPlayer(vendor, this, vendorSlot, group, slot);
+        Vendor::CustomerBuys(vendor, this, vendorSlot, group, slot);
         PublishStats();
     }
 }
@@ -153,7 +153,7 @@ void Player::SalvageItem(int group, int slot)
     const int magicChance = data.MagicChancePerItemRarity * item->Rarity +
                             (covenant ? data.GetSalvagerMagicChance(covenant->CountTransmuters()) : 0);
     Item* made =
-        g_spawnSystem ? g_spawnSystem->GenerateCraftingItem(worth, item->ItemLevel, magicChance) : nullptr;
+        g_spawnSystem ? g_spawnSystem->CreateCraftingItem(worth, item->ItemLevel, magicChance) : nullptr;
     inventory->GetGroup(group)->DeleteItem(slot);
     if (!made)
     {
@@ -174,7 +174,7 @@ void Player::PayCrew(int group, int slot)
     Item* crew = ItemAt(this, group, slot);
     if (IsDead() || !crew || !crew->Crew)
         return;
-    const int cost = crew->GetCrewPay();
+    const int cost = crew->GetCrewBaseCost();
     if (cost <= 0 || cost > GetStat(CharacterStat::Money))
         return;
     Item::PayCrew(crew, this);
@@ -317,7 +317,7 @@ void Player::IncreaseSkill(int tree, int position)
         SendMsg("$$NotEnoughMoney$$", kRefusal);
         return;
     }
-    if (GetStat(CharacterStat::Level) < definition->GetRequiredLevel(points + 1))
+    if (GetStat(CharacterStat::Level) < definition->GetMinCharLevel(points + 1))
     {
         SendMsg("$$NotHighEnoughLevel$$", kRefusal);
         return;

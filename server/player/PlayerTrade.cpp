@@ -56,7 +56,7 @@ void Player::SetTradeOfferSide(int side, const TradeOffer& source)
         for (const TradeOfferItem& item : source.items)
             if (item.side == 1)
                 AppendFormat(line, " %d %d", item.kind, item.amount);
-        SendToOwnClient(line);
+        SendCommandToClient(line);
     }
     ++tradeVersion;
 }

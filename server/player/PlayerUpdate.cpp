@@ -64,7 +64,7 @@ void Player::AwardBonusScore(const char* bonus, int score, const char* extra)
         return;
     std::string text;
     MakeTextKey(text, bonus, "%s %s", FormatThousands(score).c_str(), extra ? extra : "");
-    SendToOwnClient(FormatString("dmg %d %s", entityId, text.c_str()));
+    SendCommandToClient(FormatString("dmg %d %s", entityId, text.c_str()));
     stats.AddClamped(CharacterStat::Score, score, -1);
     if (g_game)
         g_game->AddScoreToOtherPlayers(this, score);
@@ -192,12 +192,12 @@ void Player::UpdateItems(float dt)
         if (InventoryGroup* bag = inventory->GetGroup(group))
             for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
                 if (auto* item = ItemCast<Item>(bag->GetItem(slot)))
-                    item->UpdateEquipped(dt, this);
+                    item->ThinkActive(dt, this);
     for (int group = InventoryGroupIndex::Bag1; group <= InventoryGroupIndex::Bag4; ++group)
         if (InventoryGroup* bag = inventory->GetGroup(group))
             for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
                 if (auto* item = ItemCast<Item>(bag->GetItem(slot)))
-                    item->UpdateCarried(dt, this);
+                    item->ThinkInactive(dt, this);
 }
 
 void Player::CheckHealthBonus(int score, int minHealth, int maxHealth, const char* bonus)
@@ -240,7 +240,7 @@ void Player::SetPosition(const WorldPos2& p)
     AlertProjectilesNearby();
     // The block stepped into counts towards exploring its level.
     if (g_game && stepped)
-        g_game->UpdateExploration(position, this);
+        g_game->OnBlockVisited(position, this);
 }
 
 void Player::AlertProjectilesNearby()
@@ -255,7 +255,7 @@ void Player::AlertProjectilesNearby()
     });
     for (const SafePointer& cell : near)
         if (auto* projectile = cell.GetAs<Projectile>())
-            projectile->OnPlayerNear(this);
+            projectile->OnSteppedOn(this);
 }
 
 void Player::LightTorchesNearby()
@@ -300,7 +300,7 @@ void Player::SetInteraction(int kind, int id)
     {
         // Opening a container breaks off a skill being readied.
         InterruptPendingActions();
-        CancelSkillUse();
+        ResetToIdle();
     }
     // Opening a container (a chest, a gate, a usable object) tries it: a chest starts its timed
     // opening, which leaving the kind calls off. The reach is checked as for any request.
@@ -356,13 +356,13 @@ void Player::TryAutoAttack()
     if (attackTimer.armed && attackTimer.remaining > 0.0f)
         return;
     attackTarget = target;
-    StartAttackAnimation();
+    StartAttack();
     const float factor = g_random ? 0.95f + 0.1f * g_random->Float(0) : 1.0f;
     const float seconds = float(GetStat(CharacterStat::AttackSpeed)) / 1000.0f * factor;
     attackTimer.duration = seconds;
     attackTimer.remaining = seconds;
     attackTimer.armed = true;
-    AlertGroup(this, target, this);
+    NotifyGroupTarget(this, target, this);
 }
 
 void Player::UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& p)

@@ -42,7 +42,7 @@ void Player::OnWorldWon(bool fullWin, int winKind)
             g_game->worldUnlocksAdded = true;
         }
         for (const std::string& name : g_game->unlockNames)
-            SendToOwnClient(FormatString("unlock %s", name.c_str()));
+            SendCommandToClient(FormatString("unlock %s", name.c_str()));
     }
     if (!g_game || !g_gameData || !g_world)
         return;

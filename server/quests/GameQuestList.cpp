@@ -73,7 +73,7 @@ bool Game::HasDuplicateReward(const Quest* quest) const
         if (other && other != quest && other->definition && other->definition->TownDefenseReward == d->TownDefenseReward)
             return true;
     const DatabaseEntry* entry = g_database ? g_database->FindEntry(d->TownDefenseReward) : nullptr;
-    return entry && FindEntityOfEntry(entry, -1);
+    return entry && FindEntityByEntry(entry, -1);
 }
 
 bool Game::RemoveWorldQuest(int id)

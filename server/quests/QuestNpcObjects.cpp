@@ -358,7 +358,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         if (free.empty())
             return true;
         const int slot = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
-        Actor* npc = g_game->CreateTownNpc(slot, nullptr);
+        Actor* npc = g_game->SpawnTownNpcInSlot(slot, nullptr);
         giver = npc;
         if (npc)
             g_game->SendMsg(4,
@@ -598,7 +598,7 @@ bool Quest::CreateNeededItemNpcs(bool restoring, Quest* parent)
         if (!from || !d.DefaultItem || !own || !g_game)
             return false;
         if (const auto* vendor = dynamic_cast<const Vendor*>(from);
-            vendor && vendor->HasStockItem(d.DefaultItem, level))
+            vendor && vendor->HasItemOfEntry(d.DefaultItem, level))
             return false;
         const auto otherCovenantsRecruit = [&]() -> Actor* {
             Covenant* other = g_game->PickWeightedRandomCovenant(false, own);

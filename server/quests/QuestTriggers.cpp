@@ -207,7 +207,7 @@ bool Quest::ReplaceLostNpc(Entity* npc)
         giver = next;
         SyncNpcName1(next);
         giverCovenant = own->index;
-        SetGiverLevel(next->position.cell);
+        SetOriginLevel(next->position.cell);
         if (IsOpen(this) && !d.PlanetStatusEffect.empty())
             next->AddStatusEffectByName(d.PlanetStatusEffect, next, 1, 0);
         SyncParticipant(0);
@@ -247,7 +247,7 @@ void Quest::SyncParticipant(int column)
                 const int where = npc ? npc->position.cell : -1;
                 if (where != copy.originLevel && definition->MaxLevelsAway > 0)
                     copy.targetLevel = -1;
-                copy.SetGiverLevel(where);
+                copy.SetOriginLevel(where);
             }
         }
         else if (column == 1)

@@ -253,12 +253,12 @@ bool Quest::PlaceFallenHeroChest()
         return false;
     const std::string hero = g_persistentWorld->GetFallenCharacterName(fallenHeroIndex);
     Chest* chest =
-        Chest::CreateNamed("ChestFallenHero", beside->position, level, "FallenHeroChestName", hero);
+        Chest::CreateNamedChest("ChestFallenHero", beside->position, level, "FallenHeroChestName", hero);
     if (!chest)
         return false;
     questObject = chest;
     std::vector<ItemBase*> gear;
-    g_persistentWorld->PickStoredItems(
+    g_persistentWorld->TakeFallenCharacterItems(
         fallenHeroIndex, spawn::RollSpawnCount(chest->minItems, chest->maxItems, 0), true, gear);
     for (ItemBase* piece : gear)
     {
@@ -317,7 +317,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             }
             if (spawned && !d.SpecialRoom.empty() && g_spawnSystem && g_database)
                 if (DatabaseEntry* room = g_database->FindEntry(d.SpecialRoom))
-                    g_spawnSystem->PlaceSpecialRoom(room, BlockCornerOf(spawned->position),
+                    g_spawnSystem->SpawnSpecialRoomContents(room, BlockCornerOf(spawned->position),
                                                     spawned->GetStat(CharacterStat::Level));
             if (d.FallenHero && !PlaceFallenHeroChest())
                 return reject();
@@ -594,7 +594,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         return;
     if (!d.WorldModifier.empty())
     {
-        g_game->AddGlobalWorldModifier(d.WorldModifier);
+        g_game->AddWorldModifierByName(d.WorldModifier);
         std::string lowered = d.WorldModifier;
         ToLower(lowered);
         if (lowered.find("mutation") != std::string::npos)
@@ -619,7 +619,7 @@ MonsterType* Quest::SpawnChanceType() const
 void Quest::AddSpawnChanceRecord()
 {
     if (definition && definition->MonsterSpawnChanceMult > 0.0f && g_world)
-        g_world->AddMonsterSpawnChanceMult(GetTargetLevel(), SpawnChanceType(),
+        g_world->AddLevelMonsterType(GetTargetLevel(), SpawnChanceType(),
                                            definition->MonsterSpawnChanceMult, this);
 }
 

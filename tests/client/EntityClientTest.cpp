@@ -67,7 +67,7 @@ TEST(EntityClientTest, AServerGatesRecordReadsBackFieldForField)
     gate.parentEntity = 3999;
     gate.stateBits[2] = true;
     far.position = WorldPos2(8, 70.0f, 20.0f);
-    Gate::LinkTo(&far, &gate);
+    Gate::SetLinkedGate(&far, &gate);
     EntityRecordFields sent;
     gate.FillNetRecord(sent, false, nullptr);
 

@@ -250,7 +250,7 @@ TEST_F(ItemBaseTooltipTest, CrewShowItsPayAndSellValueWithoutAVendor)
     const std::string text = Tooltip(deckhand.get());
     EXPECT_NE(text.find("\n$$CrewHealth$$ 10 / 10"), std::string::npos) << text;
     EXPECT_NE(text.find("\n$$CrewHappiness$$: ^c00260.0^c145"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n$$CrewPayCost$$: " + Money(deckhand->GetCrewPay()) + "\n$$SellValue$$: "),
+    EXPECT_NE(text.find("\n$$CrewPayCost$$: " + Money(deckhand->GetCrewBaseCost()) + "\n$$SellValue$$: "),
               std::string::npos)
         << text;
 }

@@ -154,8 +154,8 @@ TEST_F(PriceFormulasTest, PointsTrainingAndDonations)
         {"training", [](const GameData& d) { return d.GetTrainingCost(4); }, 67},
         {"no training", [](const GameData& d) { return d.GetTrainingCost(0); }, 0},
         {"untraining", [](const GameData& d) { return d.GetUntrainingCost(4); }, 136},
-        {"donation, level 1", [](const GameData& d) { return d.GetDonationCost(1); }, 67},
-        {"donation, level 0", [](const GameData& d) { return d.GetDonationCost(0); }, 67},
+        {"donation, level 1", [](const GameData& d) { return d.GetDonationValue(1); }, 67},
+        {"donation, level 0", [](const GameData& d) { return d.GetDonationValue(0); }, 67},
     });
 }
 

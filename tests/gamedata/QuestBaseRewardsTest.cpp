@@ -74,7 +74,7 @@ TEST_F(QuestBaseRewardsTest, PlayersEarnByLevelDistanceAndCovenant)
     kill.xpReward = 100;
     kill.moneyReward = 100;
     kill.giverCovenant = 0;
-    kill.SetGiverLevel(1);
+    kill.SetOriginLevel(1);
     EntityBase stranger;
     EntityBase member;
     EXPECT_EQ(kill.GetXpReward(5), 100);
@@ -103,7 +103,7 @@ TEST_F(QuestBaseRewardsTest, PlayersEarnByLevelDistanceAndCovenant)
     EXPECT_EQ(kill.GetMoneyReward(Player(member, 0)), 0);
     EXPECT_FLOAT_EQ(kill.GetRelationReward(Player(member, 0)), 0.0f);
     // Without an origin there is no distance.
-    kill.SetGiverLevel(-1);
+    kill.SetOriginLevel(-1);
     EXPECT_EQ(kill.GetLevelDistance(), 0);
 
     // The giver's standing and its covenant's quest reward factor scale the money.

@@ -92,7 +92,7 @@ public:
         if (!source && setUpTarget)
             targetType = setUpTarget;
         if (setUpOrigin != -1)
-            SetGiverLevel(setUpOrigin);
+            SetOriginLevel(setUpOrigin);
     }
 
     GameBase* game = nullptr;

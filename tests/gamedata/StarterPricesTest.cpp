@@ -40,7 +40,7 @@ TEST_F(StarterPricesTest, LevelPricesArePositiveAndGrow)
          [](const GameData& d, int l) { return float(d.GetHireSpyNegativeRumorCost(l, 50.0f)); }},
         {"ceasefire", [](const GameData& d, int l) { return float(d.GetCeasefireCost(l, 20.0f)); }},
         {"jump gate", [](const GameData& d, int l) { return d.GetJumpGatePrice(l, 50.0f, 1); }},
-        {"donation", [](const GameData& d, int l) { return float(d.GetDonationCost(l)); }},
+        {"donation", [](const GameData& d, int l) { return float(d.GetDonationValue(l)); }},
         {"freighter minerals", [](const GameData& d, int l) { return float(d.GetMineralsPerFreighter(l)); }},
         {"cruise liner money", [](const GameData& d, int l) { return float(d.GetMoneyPerCruiseLiner(l)); }},
         {"planet knowledge", [](const GameData& d, int l) { return d.GetPlanetKnowledgeValue(l); }},

@@ -73,7 +73,7 @@ TEST_F(CombatStarterContentTest, AMeleeKillLandsOnTheMarkerAndPaysTheKiller)
         ASSERT_NE(attack, nullptr);
         EXPECT_EQ(hero->ChooseAttackAnimation(), "attack"); // empty hands
         hero->attackTarget = victim;
-        hero->StartAttackAnimation();
+        hero->StartAttack();
         const float marker = attack->GetEventTime("attackMarker", hero->animationSpeed);
         EXPECT_GT(marker, 0.1f);
 

@@ -139,16 +139,16 @@ TEST_F(PersistentWorldTest, AFallenHardcoreCharacterKeepsMainWholeAndOnlyRareGea
     std::vector<ItemBase*> taken;
     EXPECT_EQ(record.GetFallenCharacterName(1), "");
     EXPECT_EQ(record.GetFallenCharacterKiller(-1), nullptr);
-    EXPECT_EQ(record.PickStoredItems(3, 1, true, taken), 0);
+    EXPECT_EQ(record.TakeFallenCharacterItems(3, 1, true, taken), 0);
 
     // Only a character within the place levels with gear outside Main is picked; taking its one
     // Rare item leaves it with Main alone, and it is never picked again.
     EXPECT_EQ(record.PickFallenCharacter(fallen.placeLevel + 1, fallen.placeLevel + 5), -1);
     EXPECT_EQ(record.PickFallenCharacter(fallen.placeLevel, fallen.placeLevel), 0);
-    EXPECT_EQ(record.PickStoredItems(0, 5, false, taken), 1);
+    EXPECT_EQ(record.TakeFallenCharacterItems(0, 5, false, taken), 1);
     EXPECT_EQ(Items(fallen, InventoryGroupIndex::Bag2), 1);
     taken.clear();
-    ASSERT_EQ(record.PickStoredItems(0, 5, true, taken), 1);
+    ASSERT_EQ(record.TakeFallenCharacterItems(0, 5, true, taken), 1);
     EXPECT_EQ(taken[0]->Rarity, ItemRarity::Rare);
     delete taken[0];
     EXPECT_EQ(Items(fallen, InventoryGroupIndex::Bag2), 0);

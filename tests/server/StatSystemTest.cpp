@@ -96,10 +96,10 @@ TEST_F(StatSystemTest, AStashShowsThePlacesItStandsFor)
         Stash stash;
         stash.SetEntryByName(c.entry);
         EXPECT_EQ(stash.IsSharedStash(), std::string(c.entry) == "ObjectSharedStash");
-        InventoryGroup* shown = Stash::GetWindowGroup(a, c.group, &stash);
+        InventoryGroup* shown = Stash::GetStorageGroup(a, c.group, &stash);
         InventoryGroup* wanted = c.mapped < 0 ? nullptr : a->GetInventory()->InventoryBase::GetGroup(c.mapped);
         EXPECT_EQ(shown, wanted) << c.entry << " " << c.group;
-        EXPECT_EQ(Stash::GetWindowGroup(nullptr, c.group, &stash), nullptr);
+        EXPECT_EQ(Stash::GetStorageGroup(nullptr, c.group, &stash), nullptr);
     }
 
     // Neither key: the covenant's storage, nothing without a covenant.
@@ -108,7 +108,7 @@ TEST_F(StatSystemTest, AStashShowsThePlacesItStandsFor)
     covenantStash.SetEntry(&plain);
     EXPECT_FALSE(covenantStash.playerStash);
     EXPECT_FALSE(covenantStash.sharedStash);
-    EXPECT_EQ(Stash::GetWindowGroup(a, G::Loot, &covenantStash), nullptr);
+    EXPECT_EQ(Stash::GetStorageGroup(a, G::Loot, &covenantStash), nullptr);
 
     // The user is held weakly.
     Stash stash;

@@ -230,7 +230,7 @@ TEST_F(UISystemCommandsTest, HiddenHelpButtonsComeBackAsTheSameMenuAndOutliveARe
     env.ui.HelpTopicBasePosition = Vec2(320.0f, 400.0f);
     env.ui.HelpTopicButtonOffset = 40.0f;
     for (int index : {0, 1, 2})
-        env.ui.AddHelpTopicButton(index);
+        env.ui.ShowHelpTopicButton(index);
     Vars().FindOrCreate("HelpTopic", "Menus");
     Run("hideHelpTopicButton");
     UIMenu* menus = env.ui.helpButtonMenus[1];
@@ -241,7 +241,7 @@ TEST_F(UISystemCommandsTest, HiddenHelpButtonsComeBackAsTheSameMenuAndOutliveARe
 
     Run("reloadMenus");
     ASSERT_EQ(env.ui.helpButtonMenus.size(), 3u);
-    env.ui.AddHelpTopicButton(1);
+    env.ui.ShowHelpTopicButton(1);
     EXPECT_EQ(env.ui.helpButtonMenus[1], menus);
     EXPECT_TRUE(menus->shown);
     EXPECT_EQ(env.ui.Menus().size(), count) << "no second button for one topic";

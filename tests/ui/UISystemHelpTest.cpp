@@ -44,7 +44,7 @@ protected:
 TEST_F(UISystemHelpTest, ButtonsStandInACentredRowAndAreMadeOnce)
 {
     for (int index : {0, 1, 2})
-        env.ui.AddHelpTopicButton(index);
+        env.ui.ShowHelpTopicButton(index);
     ASSERT_EQ(env.ui.helpButtonMenus.size(), 3u);
     float expected[] = {260.0f, 300.0f, 340.0f};
     for (int i = 0; i < 3; ++i)
@@ -67,14 +67,14 @@ TEST_F(UISystemHelpTest, ButtonsStandInACentredRowAndAreMadeOnce)
     EXPECT_FLOAT_EQ(env.ui.helpButtonMenus[2]->position.x, 320.0f);
     const std::size_t menus = env.ui.Menus().size();
     for (int frame = 0; frame < 3; ++frame)
-        env.ui.AddHelpTopicButton(1);
+        env.ui.ShowHelpTopicButton(1);
     EXPECT_TRUE(env.ui.helpButtonMenus[1]->shown);
     EXPECT_EQ(env.ui.Menus().size(), menus);
     EXPECT_FLOAT_EQ(env.ui.helpButtonMenus[1]->position.x, 300.0f);
     EXPECT_EQ(screen.notices.size(), 3u) << "a topic is announced once";
 
-    env.ui.AddHelpTopicButton(-1);
-    env.ui.AddHelpTopicButton(3);
+    env.ui.ShowHelpTopicButton(-1);
+    env.ui.ShowHelpTopicButton(3);
     EXPECT_EQ(env.ui.helpButtonMenus.size(), 3u);
 }
 

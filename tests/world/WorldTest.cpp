@@ -248,13 +248,13 @@ TEST_F(WorldTest, ALevelTakesExtraSpawnsOnlyOfTheTypesItOffers)
     EXPECT_FALSE(world.LevelHasMonsterType(5000, offered));
     const int key = 0;
     const size_t before = level->spawnEntries.size();
-    world.AddMonsterSpawnChanceMult(index, villager, 2.0f, &key);
+    world.AddLevelMonsterType(index, villager, 2.0f, &key);
     EXPECT_EQ(level->spawnEntries.size(), before);
-    world.AddMonsterSpawnChanceMult(index, offered, 2.0f, &key);
+    world.AddLevelMonsterType(index, offered, 2.0f, &key);
     EXPECT_GT(level->spawnEntries.size(), before);
     EXPECT_TRUE(std::any_of(level->spawnEntries.begin(), level->spawnEntries.end(),
                             [&](const SpawnEntry& e) { return e.type == offered && e.source == &key; }));
-    world.AddMonsterSpawnChanceMult(5000, offered, 2.0f, &key); // nothing outside the table
+    world.AddLevelMonsterType(5000, offered, 2.0f, &key); // nothing outside the table
 }
 
 TEST_F(WorldTest, LevelTableDoesNotDependOnOtherStreams)

@@ -37,7 +37,7 @@ public:
     UIWidget* Clone() const override { return new UITextInput(*this); }
 
     void Update(float dt) override;
-    bool IsTakingKeyboard() const override { return true; }
+    bool CapturesKeyboard() const override { return true; }
     bool OnFocusedKey(int key, bool down) override;
     void OnClicked(int button, bool down, int x, int y) override;
     bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;

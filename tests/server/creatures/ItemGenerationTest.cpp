@@ -181,11 +181,11 @@ TEST_F(ItemGenerationTest, MoneyAndCraftingFollowTheirAmounts)
     ASSERT_NE(coins, nullptr);
     EXPECT_GT(coins->StackCount, 0);
 
-    EXPECT_EQ(spawns->GenerateCraftingItem(1.0f, 50, 0), nullptr); // below every base value
-    const std::unique_ptr<Item> gems(spawns->GenerateCraftingItem(400.0f, 50, 0));
+    EXPECT_EQ(spawns->CreateCraftingItem(1.0f, 50, 0), nullptr); // below every base value
+    const std::unique_ptr<Item> gems(spawns->CreateCraftingItem(400.0f, 50, 0));
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(gems->GetEntry()->Name(), "ItemRuby");
-    EXPECT_EQ(spawns->GenerateCraftingItem(400.0f, 5, 0), nullptr); // the ruby lies above level 5
+    EXPECT_EQ(spawns->CreateCraftingItem(400.0f, 5, 0), nullptr); // the ruby lies above level 5
 }
 
 TEST_F(ItemGenerationTest, OneSeedGivesTheSameItemsInTwoProcesses)

@@ -319,7 +319,7 @@ TEST_F(VendorTest, BuyingFromAStackTakesOnePieceAndItsPrice)
     ASSERT_GT(price, 0);
     const int before = Money();
     const int vendorBefore = merchant->GetStat(CharacterStat::Money);
-    Vendor::SellToPlayer(merchant, hero, 0, InventoryBase::kNoGroup, -1);
+    Vendor::CustomerBuys(merchant, hero, 0, InventoryBase::kNoGroup, -1);
     ASSERT_NE(merchant->GetStockItem(0), nullptr);
     EXPECT_EQ(merchant->GetStockItem(0)->StackCount, 4);
     ASSERT_NE(BagItem(0), nullptr);
@@ -329,18 +329,18 @@ TEST_F(VendorTest, BuyingFromAStackTakesOnePieceAndItsPrice)
 
     // The last piece empties the slot; a client slot out of range buys nothing.
     merchant->PutInSlot(1, NewItem("ItemDagger"));
-    Vendor::SellToPlayer(merchant, hero, 1, G::Bag1, 5);
+    Vendor::CustomerBuys(merchant, hero, 1, G::Bag1, 5);
     EXPECT_EQ(merchant->GetStockItem(1), nullptr);
     ASSERT_NE(BagItem(5), nullptr);
     EXPECT_EQ(BagItem(5)->GetEntryName(), "ItemDagger");
     const int money = Money();
     for (int slot : {-1, 25, 1000})
-        Vendor::SellToPlayer(merchant, hero, slot, InventoryBase::kNoGroup, -1);
+        Vendor::CustomerBuys(merchant, hero, slot, InventoryBase::kNoGroup, -1);
     EXPECT_EQ(Money(), money);
 
     // Not enough money: nothing moves.
     hero->AddMoney(-Money());
-    Vendor::SellToPlayer(merchant, hero, 0, InventoryBase::kNoGroup, -1);
+    Vendor::CustomerBuys(merchant, hero, 0, InventoryBase::kNoGroup, -1);
     EXPECT_EQ(merchant->GetStockItem(0)->StackCount, 4);
 }
 
@@ -357,7 +357,7 @@ TEST_F(VendorTest, ThreeSalesMoveThroughTheBuybackQueueAndOffTheEnd)
         hero->inventory->SetItem(G::Bag1, 0, item, false, false);
         const int money = Money();
         const int price = item->GetSellValue();
-        Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 0, 0);
+        Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 0);
         EXPECT_EQ(Money(), money + price) << name;
         EXPECT_EQ(BagItem(0), nullptr) << name;
         sold.push_back(item);
@@ -371,7 +371,7 @@ TEST_F(VendorTest, ThreeSalesMoveThroughTheBuybackQueueAndOffTheEnd)
     // Bought back at the sell price.
     const int back = int(merchant->GetStockItem(23)->GetValue(false) * Vendor::GetPriceFactor(23, merchant));
     const int money = Money();
-    Vendor::SellToPlayer(merchant, hero, 23, InventoryBase::kNoGroup, -1);
+    Vendor::CustomerBuys(merchant, hero, 23, InventoryBase::kNoGroup, -1);
     EXPECT_EQ(Money(), money - back);
     EXPECT_EQ(merchant->GetStockItem(23), nullptr);
 }
@@ -387,17 +387,17 @@ TEST_F(VendorTest, RefusedSalesMoveNothing)
 
     // A vendor without the money says so; a guard seller takes no ordinary item.
     merchant->AddMoney(-merchant->GetStat(CharacterStat::Money));
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 0, 0);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 0);
     EXPECT_TRUE(Said("$$VendorNotEnoughMoney$$"));
-    Vendor::BuyFromPlayer(guard, hero, G::Bag1, 0, 0);
-    Vendor::BuyFromPlayer(merchant, hero, G::Loot, 0, 0);
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 99, 0);
+    Vendor::CustomerSells(guard, hero, G::Bag1, 0, 0);
+    Vendor::CustomerSells(merchant, hero, G::Loot, 0, 0);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 99, 0);
     EXPECT_EQ(BagItem(0), dagger);
 
     // A dead vendor trades nothing and says so.
     merchant->AddMoney(100000);
     merchant->health = 0;
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 0, 0);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 0);
     EXPECT_TRUE(Said("$$VendorIsDead$$"));
     EXPECT_EQ(BagItem(0), dagger);
 }
@@ -410,11 +410,11 @@ TEST_F(VendorTest, WithoutRealMoneyAVendorsMoneyNeverChanges)
     merchant->PrepareForCustomer(hero);
     merchant->AddMoney(-merchant->GetStat(CharacterStat::Money)); // broke, yet it pays
     merchant->PutInSlot(0, NewItem("ItemHealthPotion", 3));
-    Vendor::SellToPlayer(merchant, hero, 0, InventoryBase::kNoGroup, -1);
+    Vendor::CustomerBuys(merchant, hero, 0, InventoryBase::kNoGroup, -1);
     Item* dagger = NewItem("ItemDagger");
     hero->inventory->SetItem(G::Bag1, 3, dagger, false, false);
     const int money = Money();
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 3, 0);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 3, 0);
     EXPECT_EQ(Money(), money + dagger->GetSellValue());
     EXPECT_EQ(merchant->GetStockItem(23), dagger);
     merchant->GiveMoneyCapped(500);
@@ -491,7 +491,7 @@ TEST_F(VendorTest, AGambleFromAGamblerPaysOnceAndHandsOverAnItem)
     const int price = int(std::ceil(g_gameData->GamblePriceMult * gambler->GetStockItem(0)->GetValue(false)));
     const int money = Money();
     const int reputation = hero->GetStat(CharacterStat::ReputationPoints);
-    Vendor::SellToPlayer(gambler, hero, 0, InventoryBase::kNoGroup, -1); // buying from a gambler is a gamble
+    Vendor::CustomerBuys(gambler, hero, 0, InventoryBase::kNoGroup, -1); // buying from a gambler is a gamble
     EXPECT_EQ(gambler->GetStockItem(0), nullptr);
     ASSERT_NE(BagItem(0), nullptr);
     EXPECT_TRUE(BagItem(0)->Identified);
@@ -510,7 +510,7 @@ TEST_F(VendorTest, AGambleFromAGamblerPaysOnceAndHandsOverAnItem)
     merchant->PrepareForCustomer(hero);
     merchant->PutInSlot(0, NewItem("ItemHealthPotion", 2));
     const int before = hero->GetStat(CharacterStat::ReputationPoints);
-    Vendor::SellToPlayer(merchant, hero, 0, InventoryBase::kNoGroup, -1);
+    Vendor::CustomerBuys(merchant, hero, 0, InventoryBase::kNoGroup, -1);
     ASSERT_LT(hero->GetStat(CharacterStat::ReputationPoints), before);
     EXPECT_TRUE(SaidMatching(R"(dmg \d+ -[0-9,]+\$\$rp\$\$)"));
 }
@@ -527,20 +527,20 @@ TEST_F(VendorTest, StockCanBeStolenAddedAndMovedOnlyByTheRules)
     EXPECT_GT(value, 0);
 
     DatabaseEntry* ring = g_database->FindEntry("ItemRing");
-    EXPECT_FALSE(merchant->HasStockItem(ring, 0));
+    EXPECT_FALSE(merchant->HasItemOfEntry(ring, 0));
     EXPECT_TRUE(merchant->AddItemFromEntry(ring, 7, true));
-    EXPECT_TRUE(merchant->HasStockItem(ring, 7));
-    EXPECT_FALSE(merchant->HasStockItem(ring, 8));
+    EXPECT_TRUE(merchant->HasItemOfEntry(ring, 7));
+    EXPECT_FALSE(merchant->HasItemOfEntry(ring, 8));
     EXPECT_FALSE(merchant->AddItemFromEntry(nullptr, -1, false));
 
-    EXPECT_TRUE(Vendor::AcceptsRearrange(merchant, 0, G::Loot, 20));
-    EXPECT_FALSE(Vendor::AcceptsRearrange(merchant, 0, G::Loot, 23)); // into buyback
-    EXPECT_FALSE(Vendor::AcceptsRearrange(merchant, 0, G::Loot, 24)); // into the market
-    EXPECT_FALSE(Vendor::AcceptsRearrange(merchant, 24, G::Loot, 0)); // out of the market
-    EXPECT_FALSE(Vendor::AcceptsRearrange(merchant, 0, G::Loot, 25));
+    EXPECT_TRUE(Vendor::CanMoveStock(merchant, 0, G::Loot, 20));
+    EXPECT_FALSE(Vendor::CanMoveStock(merchant, 0, G::Loot, 23)); // into buyback
+    EXPECT_FALSE(Vendor::CanMoveStock(merchant, 0, G::Loot, 24)); // into the market
+    EXPECT_FALSE(Vendor::CanMoveStock(merchant, 24, G::Loot, 0)); // out of the market
+    EXPECT_FALSE(Vendor::CanMoveStock(merchant, 0, G::Loot, 25));
     merchant->PutInSlot(21, nullptr);
-    EXPECT_TRUE(Vendor::AcceptsRearrange(merchant, 23, G::Loot, 21)); // buyback to an empty held slot
-    EXPECT_FALSE(Vendor::AcceptsRearrange(merchant, 23, G::Loot, 0));
+    EXPECT_TRUE(Vendor::CanMoveStock(merchant, 23, G::Loot, 21)); // buyback to an empty held slot
+    EXPECT_FALSE(Vendor::CanMoveStock(merchant, 23, G::Loot, 0));
 }
 
 TEST_F(VendorTest, SavedStockComesBackWithItsLevelAndMarketMoney)
@@ -576,7 +576,7 @@ TEST_F(VendorTest, TheMarketSlotPaysTheSellerNothingAndItsOldItemBecomesMarketMo
     Item* first = NewItem("ItemSword");
     hero->inventory->SetItem(G::Bag1, 0, first, false, false);
     const int money = Money();
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 0, 24);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 24);
     EXPECT_EQ(Money(), money);
     EXPECT_EQ(merchant->GetStockItem(24), first);
     EXPECT_EQ(merchant->marketMoney, 0);
@@ -585,7 +585,7 @@ TEST_F(VendorTest, TheMarketSlotPaysTheSellerNothingAndItsOldItemBecomesMarketMo
     const float value = float(first->GetValue(false));
     const int owed = int(std::floor(g_gameData->GetSellPercent(value) * value * g_gameData->VendorMarketValueMult));
     hero->inventory->SetItem(G::Bag1, 0, NewItem("ItemDagger"), false, false);
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 0, 24);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 24);
     EXPECT_EQ(merchant->marketMoney, owed);
     ASSERT_NE(merchant->GetStockItem(24), nullptr);
     EXPECT_EQ(merchant->GetStockItem(24)->GetEntryName(), "ItemDagger");
@@ -674,7 +674,7 @@ TEST_F(VendorTest, AQuestSalePaysForThePieceTakenNotTheWholeStack)
     const int piece = stack->GetValue(false);
     ASSERT_LT(piece, stack->GetValue(true));
     const int money = Money();
-    Vendor::BuyFromPlayer(merchant, hero, G::Bag1, 0, 0);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 0);
     EXPECT_EQ(Money(), money + piece);
     ASSERT_EQ(BagItem(0), stack);
     EXPECT_EQ(stack->StackCount, 2);

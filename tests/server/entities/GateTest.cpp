@@ -156,8 +156,8 @@ TEST(GateTest, AnyBeingCrossesAPairedGate)
     GateWorld g;
     Gate* here = g.Make("GatePaired", WorldPos2(2, 20.0f, 20.0f));
     Gate* there = g.Make("GatePaired", WorldPos2(7, 60.0f, 30.0f));
-    Gate::LinkTo(there, here);
-    Gate::LinkTo(here, there);
+    Gate::SetLinkedGate(there, here);
+    Gate::SetLinkedGate(here, there);
     auto* actor = new Actor;
     actor->position = WorldPos2(2, 21.0f, 20.0f);
     g.w.server.game->AddEntity(actor, 0, true);
@@ -182,8 +182,8 @@ TEST(GateTest, ASecretGateFindsItsSecretOnTheFirstTripOnly)
     GateWorld g;
     Gate* here = g.Make("GateSecret", WorldPos2(2, 20.0f, 20.0f));
     Gate* there = g.Make("GateSecret", WorldPos2(7, 60.0f, 30.0f));
-    Gate::LinkTo(there, here);
-    Gate::LinkTo(here, there);
+    Gate::SetLinkedGate(there, here);
+    Gate::SetLinkedGate(here, there);
     g.player->position = WorldPos2(2, 21.0f, 20.0f);
     here->Use(g.player);
     EXPECT_EQ(g.player->position.cell, 7);

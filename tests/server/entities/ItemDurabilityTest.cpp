@@ -130,11 +130,11 @@ TEST(ItemDurabilityTest, ShieldsAndWeaponsAvoidTheirOwnKindsOfAttack)
     };
     for (const Case& c : cases)
         for (int kind = 0; kind < 5; ++kind)
-            EXPECT_EQ(Item::CanAvoidAttack(c.item, kind), c.avoids[kind])
+            EXPECT_EQ(Item::CanDefendWith(c.item, kind), c.avoids[kind])
                 << (c.item ? c.item->Name : "none") << " kind " << kind;
     sword->Durability = 0; // broken: it avoids nothing
     for (int kind = 0; kind < 5; ++kind)
-        EXPECT_FALSE(Item::CanAvoidAttack(sword.get(), kind)) << kind;
+        EXPECT_FALSE(Item::CanDefendWith(sword.get(), kind)) << kind;
 }
 
 TEST(ItemDurabilityTest, AnAvoidedAttackWearsOnlyForABlockParryOrDeflection)
@@ -147,7 +147,7 @@ TEST(ItemDurabilityTest, AnAvoidedAttackWearsOnlyForABlockParryOrDeflection)
         std::unique_ptr<Item> sword(MakeItem(ItemType::Other, "Sword"));
         sword->ItemRequirement = ItemRequirement::WeaponSword;
         sword->DamageChanceOnHardMiss = 1.0f;
-        Item::WearFromAvoidedAttack(kind, sword.get(), nullptr);
+        Item::LoseDurabilityOnHardMiss(kind, sword.get(), nullptr);
         EXPECT_EQ(sword->Durability, kind >= 1 && kind <= 3 ? 9 : 10) << kind;
     }
 }

@@ -88,9 +88,9 @@ TEST(ItemTest, InstallingGivesNothingUntilDoneThenRecalculatesOnce)
     item->InstallTimeLeft = 1.0f;
     s->RecalculateStats(false);
     const int attack = s->GetStat(CharacterStat::Attack);
-    item->UpdateEquipped(0.5f, s);
+    item->ThinkActive(0.5f, s);
     EXPECT_EQ(s->GetStat(CharacterStat::Attack), attack);
-    item->UpdateEquipped(0.5f, s);
+    item->ThinkActive(0.5f, s);
     EXPECT_FALSE(item->Installing);
     EXPECT_EQ(s->GetStat(CharacterStat::Attack), attack + 5);
 }

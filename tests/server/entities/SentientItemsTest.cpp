@@ -257,7 +257,7 @@ struct ItemsWorld
 
 struct Picky : Sentient
 {
-    bool CanCarry(const ItemBase*, int) const override { return false; }
+    bool CanTakeItemIntoGroup(const ItemBase*, int) const override { return false; }
 };
 } // namespace
 

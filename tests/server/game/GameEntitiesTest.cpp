@@ -233,8 +233,8 @@ TEST(GameEntitiesTest, FindByEntryHonoursTheLevel)
     here->position = WorldPos2(1, 0.0f, 0.0f);
     game.AddEntity(away, 0, false);
     game.AddEntity(here, 0, false);
-    EXPECT_EQ(game.FindEntityOfEntry(here->GetEntry(), -1), away);
-    EXPECT_EQ(game.FindEntityOfEntry(here->GetEntry(), 1), here);
+    EXPECT_EQ(game.FindEntityByEntry(here->GetEntry(), -1), away);
+    EXPECT_EQ(game.FindEntityByEntry(here->GetEntry(), 1), here);
     EXPECT_EQ(game.FindEntityByEntryOf(here, 3), nullptr);
     EXPECT_EQ(game.FindEntityByEntryOf(nullptr, -1), nullptr);
 }

@@ -93,16 +93,16 @@ TEST(GameGatesTest, TollsFollowTheHoldersAndTheBoundLevelIsFree)
 
     world.player->SetStat(CharacterStat::Money, 5);
     game.GetCharacterRecord(world.player).value = 1;
-    EXPECT_TRUE(game.PayJumpGate(world.player, 1));
+    EXPECT_TRUE(game.PayGateToll(world.player, 1));
     EXPECT_EQ(world.player->GetStat(CharacterStat::Money), 5) << "the bound level costs nothing";
 
     game.GetCharacterRecord(world.player).value = 0;
-    EXPECT_FALSE(game.PayJumpGate(world.player, 1));
+    EXPECT_FALSE(game.PayGateToll(world.player, 1));
     EXPECT_EQ(world.player->GetStat(CharacterStat::Money), 5) << "a player who cannot pay keeps the money";
     EXPECT_EQ(world.Lines(), std::vector<std::string>{"msg 5 \"$$CantAffordGate$$\" 1 0 -1 -1"});
 
     world.player->SetStat(CharacterStat::Money, 100);
-    EXPECT_TRUE(game.PayJumpGate(world.player, 1));
+    EXPECT_TRUE(game.PayGateToll(world.player, 1));
     EXPECT_EQ(world.player->GetStat(CharacterStat::Money), 100 - empty);
 }
 

@@ -117,10 +117,10 @@ TEST(GameJoinTest, AJoinerFindsTheTownAtItsLevelAndTheOthersKeysInItsKeySlots)
     // A key picked up later is still copied, with its message; with the key slots full it is dropped.
     std::unique_ptr<Item> found(t.Key());
     t.world.w.server.host.clients[1].commands.Clear();
-    t.game().ShareKey(t.ann(), found.get());
+    t.game().GiveKeyToOtherPlayers(t.ann(), found.get());
     EXPECT_EQ(TwoPlayers::Filled(t.other), (std::vector<int>{3, 36, 37}));
     EXPECT_FALSE(t.Lines(1).empty());
-    t.game().ShareKey(t.ann(), found.get());
+    t.game().GiveKeyToOtherPlayers(t.ann(), found.get());
     EXPECT_EQ(TwoPlayers::Filled(t.other), (std::vector<int>{3, 36, 37}));
     EXPECT_EQ(TwoPlayers::Filled(t.ann()), (std::vector<int>{36, 37})); // never to the finder
 }
@@ -163,15 +163,15 @@ TEST(GameJoinTest, AResurrectionCostsTheCloneFeeByLevelAndRaisesFear)
     g_gameData->CloneCostPerLevel = 100.0f;
     g_gameData->FearChangePlayerResurrected = -2.0f;
     ASSERT_EQ(t.ann()->GetStat(CharacterStat::Level), 1);
-    t.game().OnPlayerResurrected(t.ann());
+    t.game().OnResurrected(t.ann());
     EXPECT_FLOAT_EQ(t.game().economicPoints, -500.0f); // level 1: exactly the base
     EXPECT_FLOAT_EQ(t.game().fearPoints, -2.0f);
     t.ann()->LevelUp(false);
     t.ann()->LevelUp(false);
-    t.game().OnPlayerResurrected(t.ann());
+    t.game().OnResurrected(t.ann());
     EXPECT_FLOAT_EQ(t.game().economicPoints, -500.0f - 700.0f);
     Actor* npc = t.world.w.Make<Actor>("ClassFixture");
-    t.game().OnPlayerResurrected(npc); // no fee for characters
+    t.game().OnResurrected(npc); // no fee for characters
     EXPECT_FLOAT_EQ(t.game().economicPoints, -1200.0f);
 }
 
@@ -188,13 +188,13 @@ TEST(GameJoinTest, AResurrectedPlagueVictimCatchesThePlagueAgainWhileItRuns)
     victim.sentient = t.ann();
     quest->victims.push_back(victim);
     t.game().worldQuests.push_back(quest);
-    t.game().OnPlayerResurrected(t.other);
+    t.game().OnResurrected(t.other);
     EXPECT_FALSE(t.other->HasStatusEffectOfDefinition(plague.StatusEffect)) << "not a victim";
-    t.game().OnPlayerResurrected(t.ann());
+    t.game().OnResurrected(t.ann());
     EXPECT_TRUE(t.ann()->HasStatusEffectOfDefinition(plague.StatusEffect));
     t.ann()->RemoveStatusEffectsByEntry(plague.StatusEffect, true);
     quest->solved = true; // over: nothing comes back
-    t.game().OnPlayerResurrected(t.ann());
+    t.game().OnResurrected(t.ann());
     EXPECT_FALSE(t.ann()->HasStatusEffectOfDefinition(plague.StatusEffect));
     t.game().worldQuests.pop_back();
     quest->definition = nullptr;

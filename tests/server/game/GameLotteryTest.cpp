@@ -334,7 +334,7 @@ TEST_F(GameLotteryStarterTest, TheStarterTownsShrineKeeperHoldsThePotADrawEmptie
     player->SetPosition(keeper->position);
     game.AddEntity(player, 0, true);
     keeper->SetStat(CharacterStat::Money, 0);
-    const int price = g_gameData->GetDonationCost(keeper->GetStat(CharacterStat::Level));
+    const int price = g_gameData->GetDonationValue(keeper->GetStat(CharacterStat::Level));
     player->GiveMoneyCapped(price);
     player->DonateToNpc(keeper);
     ASSERT_GT(price, 0);

@@ -275,7 +275,7 @@ TEST(GameRewardsTest, ObjectivesAreChosenOnlyWhereLeadershipQuestsAreTakenAway)
         for (int i = 0; i < 3; ++i)
             w.ai[std::size_t(i)]->SetDefinitionIndex(i);
         if (noLeaders)
-            w.game.AddGlobalWorldModifier("ModNoLeaders");
+            w.game.AddWorldModifierByName("ModNoLeaders");
         w.game.ChooseWinBonuses();
         const auto& objectives = w.game.winBonusCovenants;
         EXPECT_EQ(objectives[0] != nullptr, noLeaders);
@@ -319,7 +319,7 @@ TEST(GameRewardsTest, ThePersistentWorldPicksTheAllianceAndWarPairs)
         w.ai[1]->SetDefinitionIndex(c.secondKind);
         w.ai[0]->SetRelation(w.ai[1]->index, c.relation);
         w.ai[1]->SetRelation(w.ai[0]->index, c.relation);
-        w.game.AddGlobalWorldModifier("ModNoLeaders");
+        w.game.AddWorldModifierByName("ModNoLeaders");
         w.game.ChooseWinBonuses();
         const auto& o = w.game.winBonusCovenants;
         EXPECT_EQ(o[2] != nullptr && o[3] != nullptr, c.allianceSet) << c.what;

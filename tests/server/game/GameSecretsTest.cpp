@@ -130,13 +130,13 @@ TEST(GameSecretsTest, AVisitedBlockRewardsOnceAndOnlyOncePopulated)
     LevelState& state = *game.GetLevelState(0);
     game.SetLevelBlockEntry(0, 0, g_database->FindEntry("SecretAltar"));
     const WorldPos2 inBlock0(0, 10.0f, 10.0f);
-    game.UpdateExploration(inBlock0, &world.P(0)); // not populated yet
+    game.OnBlockVisited(inBlock0, &world.P(0)); // not populated yet
     EXPECT_EQ(world.P(0).GetStat(CharacterStat::SecretsFound), 0);
     EXPECT_FALSE(state.IsVisited(0));
 
     state.MarkExplored(0);
-    game.UpdateExploration(inBlock0, &world.P(0));
-    game.UpdateExploration(inBlock0, &world.P(0));
+    game.OnBlockVisited(inBlock0, &world.P(0));
+    game.OnBlockVisited(inBlock0, &world.P(0));
     EXPECT_EQ(world.P(0).GetStat(CharacterStat::SecretsFound), 1);
     EXPECT_EQ(world.Lines(0, "msg"), std::vector<std::string>{"msg 2 \"$$AltarFound$$\" 0 0 -1 -1"});
     EXPECT_FALSE(game.IsLevelFullyExplored(0));
@@ -144,7 +144,7 @@ TEST(GameSecretsTest, AVisitedBlockRewardsOnceAndOnlyOncePopulated)
     // The last block of the layout explores the level: every player is told.
     world.ClearLines();
     state.MarkExplored(1);
-    game.UpdateExploration(WorldPos2(0, 40.0f, 10.0f), &world.P(0));
+    game.OnBlockVisited(WorldPos2(0, 40.0f, 10.0f), &world.P(0));
     EXPECT_TRUE(game.IsLevelFullyExplored(0));
     const std::vector<std::string> told = world.Lines(2, "msg");
     ASSERT_EQ(told.size(), 1u);
@@ -159,7 +159,7 @@ TEST(GameSecretsTest, ATownIsNeverExploredOrClearedAndSecretLevelsRunOut)
     for (int block : {0, 1})
     {
         town.MarkExplored(block);
-        game.UpdateExploration(WorldPos2(1, 10.0f + 32.0f * float(block), 10.0f), &world.P(0));
+        game.OnBlockVisited(WorldPos2(1, 10.0f + 32.0f * float(block), 10.0f), &world.P(0));
     }
     EXPECT_TRUE(town.IsVisited(1));
     EXPECT_FALSE(game.IsLevelFullyExplored(1));

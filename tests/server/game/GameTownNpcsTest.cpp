@@ -151,13 +151,13 @@ TEST(GameTownNpcsTest, ATypeDisallowedAtTheStartCanBeFilledLater)
 {
     Town town;
     Game& game = *town.server.game;
-    game.AddGlobalWorldModifier("ModifierNoSteward");
+    game.AddWorldModifierByName("ModifierNoSteward");
     ASSERT_TRUE(game.IsNpcTypeDisallowedOnStart(NpcType::Steward));
     game.NpcChance = {1.0f, 1.0f};
     game.PopulateTownNpcs();
     EXPECT_EQ(game.GetTownNpc(1), nullptr);
     EXPECT_EQ(game.FindFreeTownNpcSlot(NpcType::Steward), 1);
-    Actor* steward = game.CreateTownNpc(1, nullptr);
+    Actor* steward = game.SpawnTownNpcInSlot(1, nullptr);
     ASSERT_NE(steward, nullptr);
     EXPECT_EQ(game.GetTownNpc(1), steward);
     game.ClearTownNpcSlot(steward);

@@ -88,7 +88,7 @@ TEST_F(WorldFileTest, EqualSeedsGiveEqualFilesAndAReloadKeepsSeedsLevelsAndIds)
         seed = server.scoped.world.worldSeed;
         secondSeed = server.scoped.world.secondSeed;
         levels = server.scoped.world.LevelCount();
-        shrineId = server.game->FindEntityOfEntry(g_database->FindEntry("ObjectShrine"), 0)->entityId;
+        shrineId = server.game->FindEntityByEntry(g_database->FindEntry("ObjectShrine"), 0)->entityId;
     }
     {
         StarterWorldGame server(5);

@@ -98,11 +98,11 @@ TEST(GameWorldQuestsTest, HooksBeginOnlyTheQuestsTheEventConcerns)
     debt->giver = &npc;
     ProbeQuest* otherDebt = AddQuest(game, QuestType::Debt);
     otherDebt->giver = &stranger;
-    game.CheckDebtQuests(&npc, &player);
+    game.OnNpcDonation(&npc, &player);
     EXPECT_EQ(debt->begun, 1);
     EXPECT_EQ(otherDebt->begun, 0);
     npc.SetStat(CharacterStat::Money, -1); // in debt: no quest begins
-    game.CheckDebtQuests(&npc, &player);
+    game.OnNpcDonation(&npc, &player);
     EXPECT_EQ(debt->begun, 1);
 
     ProbeQuest* propaganda = AddQuest(game, QuestType::Propaganda);
@@ -135,11 +135,11 @@ TEST(GameWorldQuestsTest, PayingOffATownsmansDebtCompletesHisQuestAndTheCopyOfTh
     Quest* copy = player.GetQuestSlot(player.FindQuestSlot(debt->index));
 
     npc.SetStat(CharacterStat::Money, -5); // still owing: nothing happens
-    game.CheckDebtQuests(&npc, &player);
+    game.OnNpcDonation(&npc, &player);
     EXPECT_FALSE(debt->solved);
     EXPECT_FALSE(copy->solved);
     npc.SetStat(CharacterStat::Money, 0);
-    game.CheckDebtQuests(&npc, &player);
+    game.OnNpcDonation(&npc, &player);
     EXPECT_TRUE(debt->solved);
     EXPECT_TRUE(copy->solved);
     game.players.clear();

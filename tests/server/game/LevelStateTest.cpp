@@ -114,7 +114,7 @@ ModFastRespawn
     EXPECT_EQ(Burned(*game.GetLevelState(1)), game.GetLevelState(1)->GetBlockCount());
 
     game.AddWorldModifier("ModSlowRespawn", 1);
-    game.AddGlobalWorldModifier("ModFastRespawn");
+    game.AddWorldModifierByName("ModFastRespawn");
     for (int level : {0, 1})
         game.GetLevelState(level)->AddRespawn(WorldPos2(level, 5.0f, 5.0f), 20.0f, false);
     // Varied by up to 5 %, then the modifiers in the order they came: 10 s more in level 1, halved

@@ -297,7 +297,7 @@ TEST(WorldModifierTest, PriceMultipliersOfZeroAndOneChangeNothingAndDeactivation
 {
     ScopedServer server(kModifiers);
     Game& game = *server.game;
-    game.AddGlobalWorldModifier("ModPrices");
+    game.AddWorldModifierByName("ModPrices");
     EXPECT_FLOAT_EQ(game.foodSupplyMult, 2.0f);
     EXPECT_FLOAT_EQ(game.drinkSupplyMult, 1.0f);
     EXPECT_FLOAT_EQ(game.otherSupplyMult, 1.0f);
@@ -321,8 +321,8 @@ TEST(WorldModifierTest, AModifierAddedByNameActsOnceInANewWorldAndAfterAReload)
 {
     ScopedServer server(kModifiers);
     Game& game = *server.game;
-    game.AddGlobalWorldModifier("ModPrices"); // as world creation adds the settings' modifiers
-    game.AddGlobalWorldModifier("NoSuchModifier");
+    game.AddWorldModifierByName("ModPrices"); // as world creation adds the settings' modifiers
+    game.AddWorldModifierByName("NoSuchModifier");
     game.ActivateWorldModifiers(); // and then activates the whole list
     EXPECT_EQ(game.worldModifiers.size(), 1u);
     EXPECT_FLOAT_EQ(game.foodSupplyMult, 2.0f);
@@ -407,8 +407,8 @@ TEST(WorldModifierTest, TheStartMessagesNameTheKnownWorldModifiers)
     server.host.clients.back().playerId = player->entityId;
 
     game.SendStartGameMessages();
-    game.AddGlobalWorldModifier("ModHalf");
-    game.AddGlobalWorldModifier("ModSecret");
+    game.AddWorldModifierByName("ModHalf");
+    game.AddWorldModifierByName("ModSecret");
     game.AddWorldModifier("ModHalf", 3);
     game.SendStartGameMessages();
     const std::vector<std::string> lines = server.host.clients.back().QueuedLines();

@@ -64,7 +64,7 @@ TEST(UITextInputTest, TypingInsertsAtTheCaretAndEditingKeysMoveIt)
 {
     Field f;
     ASSERT_NE(f.field, nullptr);
-    EXPECT_TRUE(f.field->IsTakingKeyboard());
+    EXPECT_TRUE(f.field->CapturesKeyboard());
     f.Type({kA, kB, kC, UITextInput::kLeft, UITextInput::kLeft, kX});
     EXPECT_EQ(f.Var(), "axbc");
     EXPECT_EQ(f.field->caretFromEnd, 2u); // the caret stays after the x
