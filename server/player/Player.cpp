@@ -15,7 +15,7 @@
 
 namespace
 {
-// The records that name no monster yet start at -1.
+// The records that name no monster start at -1 (none beaten, none killed by).
 constexpr int kNoneRecords[] = {CharacterFunStat::StrongestMonsterDefeated, CharacterFunStat::StrongestMonsterKilledBy,
                                 CharacterFunStat::WeakestMonsterKilledBy};
 } // namespace
