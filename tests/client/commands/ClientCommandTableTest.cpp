@@ -354,8 +354,6 @@ const std::map<std::string, std::string> kUnnamedYet = {
     {"getTradePlayerInfluence", "issue 157"}, {"getTradeOtherInfluence", "issue 157"},
     {"getTradePlayerCrystals", "issue 157"}, {"getTradeOtherCrystals", "issue 157"},
     {"getTradeOtherGold", "issue 157"},
-    // A world's shape comes with its world entry; the content has no world per shape to choose.
-    {"getAvailableWorldShapes", "issue 157"},
 };
 
 TEST(ClientCommandTableTest, EveryInternalCommandListAndCheckHasAButtonOrAKey)
