@@ -19,27 +19,17 @@
 #include "gamedata/SkillListBase.h"
 #include "gamedata/SkillTree.h"
 #include "support/CharacterIntakeReader.h"
+#include "support/SourceFile.h"
 #include "ui/UIEnums.h"
 #include "ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace
 {
-std::string ReadSource(const std::string& path)
-{
-    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/") + path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class HybridEnvironment
 {
 public:
@@ -48,9 +38,9 @@ public:
         const int classType = database.database.TypeIndex("Class");
         // Their indices and type in the game's list of database files.
         database.database.LoadText(11, "classes.gdb", classType, -1,
-                                   ReadSource("Assets/Database/classes.gdb"));
+                                   ReadSourceFile("Assets/Database/classes.gdb"));
         database.database.LoadText(33, "playerclasses.gdb", classType, -1,
-                                   ReadSource("Assets/Database/playerclasses.gdb"));
+                                   ReadSourceFile("Assets/Database/playerclasses.gdb"));
         g_colorTable = &colors;
         g_gameData = new GameData();
         g_gameData->LoadSkills();
@@ -61,7 +51,7 @@ public:
         client.RegisterCommands();
         RegisterClientGameCommands();
         // The new installation's settings of the screen: its class, gender and the two trees.
-        const std::string config = ReadSource("Assets/User/default.cfg");
+        const std::string config = ReadSourceFile("Assets/User/default.cfg");
         static const std::regex kSetting(R"re(^(PlayerClassBase|PlayerGender|HybridTree[12]) (\S+))re",
                                          std::regex::multiline);
         for (std::sregex_iterator m(config.begin(), config.end(), kSetting), end; m != end; ++m)
@@ -69,7 +59,7 @@ public:
         vars().FindOrCreate("PlayerName", "")->SetString("Hybrid Hero");
         for (const char* file :
              {"PickSkillTreeSkills0", "PickSkillTreeSkills1", "PickSkillTree", "NewCharacter"})
-            EXPECT_NE(ui.Load(file, ReadSource(std::string("Assets/UI/") + file + ".mnu")), nullptr) << file;
+            EXPECT_NE(ui.Load(file, ReadSourceFile(std::string("Assets/UI/") + file + ".mnu")), nullptr) << file;
     }
     ~HybridEnvironment()
     {

@@ -3,26 +3,16 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
 #include "gamedata/GameEnums.h"
+#include "support/SourceFile.h"
 #include "ui/UITestSupport.h"
 #include "ui/WidgetInputSupport.h"
 #include "ui/widgets/UIDropDown.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace
 {
-std::string ReadSource(const std::string& path)
-{
-    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/") + path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game's worlds as it reads them (the shapes' file is unlisted, so read after the listed ones)
 // and the real new world's form, with the client's lists and commands.
 struct ShapeForm
@@ -30,13 +20,13 @@ struct ShapeForm
     ShapeForm() : database(std::initializer_list<gamedatatest::SubDatabaseText>{})
     {
         database.database.LoadText(14, "world.gdb", database.database.TypeIndex("Adventure"), -1,
-                                   ReadSource("Assets/Database/world.gdb"));
-        database.database.LoadText(-1, "worldshapes.gdb", 0, -1, ReadSource("Assets/Database/worldshapes.gdb"));
+                                   ReadSourceFile("Assets/Database/world.gdb"));
+        database.database.LoadText(-1, "worldshapes.gdb", 0, -1, ReadSourceFile("Assets/Database/worldshapes.gdb"));
         env.console.vars.SetReady(true);
         g_gameData = new GameData();
         g_gameClient = new GameClient();
         RegisterClientGameCommands();
-        UIMenu* menu = env.Load("NewWorld", ReadSource("Assets/UI/NewWorld.mnu"));
+        UIMenu* menu = env.Load("NewWorld", ReadSourceFile("Assets/UI/NewWorld.mnu"));
         if (!menu)
             return;
         env.ui.ShowMenu("NewWorld", true);
