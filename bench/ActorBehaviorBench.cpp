@@ -5,7 +5,7 @@
 // and fro (FollowLeader).
 // "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; it must stay
 // at or below 1/20. ActorBehaviors/N (below) lays the groups out in tiles, as dense at every count. "approach", "retreat", "follow": the actors running each behaviour in a tick, on
-// average.
+// average; "searches": the grid path searches of a tick (moves and reachability tests).
 #include "BenchActorWorld.h"
 #include "core/math/Grid.h"
 #include "gamedata/MonsterType.h"
@@ -137,12 +137,15 @@ void ActorBehaviors(benchmark::State& state)
     double approach = 0.0;
     double retreat = 0.0;
     double follow = 0.0;
+    double searches = 0.0;
     for (auto _ : state)
     {
         steer();
+        const int searchesBefore = g_pathFinder ? g_pathFinder->searchCount : 0;
         const auto start = std::chrono::steady_clock::now();
         bench.game->Update(float(kTickSeconds));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        searches += (g_pathFinder ? g_pathFinder->searchCount : 0) - searchesBefore;
         approach += CountRunning(all, ActorBehavior::Approach);
         retreat += CountRunning(all, ActorBehavior::Retreat);
         follow += CountRunning(all, ActorBehavior::FollowLeader);
@@ -152,6 +155,7 @@ void ActorBehaviors(benchmark::State& state)
     state.counters["approach"] = approach / n;
     state.counters["retreat"] = retreat / n;
     state.counters["follow"] = follow / n;
+    state.counters["searches"] = searches / n;
 }
 BENCHMARK(ActorBehaviors)->Unit(benchmark::kMicrosecond);
 
