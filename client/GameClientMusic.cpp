@@ -159,7 +159,12 @@ void GameClient::UpdateLevelSoundBank(float step)
     if (!g_client || !g_client->IsConnected())
         return;
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
-    const int level = player && player->entityId >= 0 ? player->position.cell : -1;
+    if (!player || player->entityId < 0)
+        return;
+    // While an update is read the mirror stands on no level; on a slow machine every frame can find it
+    // so (a softpipe game at a few frames a second), and the level stayed silent for good. The player's
+    // own position knows the level then.
+    const int level = player->position.cell >= 0 ? player->position.cell : m_localPlayer->GetOwnLevel();
     if (level < 0)
         return;
     // The level the player stands on asks for its own bank: its load notice may have come before the
@@ -169,8 +174,13 @@ void GameClient::UpdateLevelSoundBank(float step)
         return;
     // A bank or a sound still loading is left for a later frame: the frame does not wait for files.
     const ResourceHandle& handle = m_levelSoundBanks[size_t(level)];
-    if (!g_resourceManager || !g_resourceManager->IsLoaded(handle.Index()))
+    if (!g_resourceManager)
         return;
+    if (!g_resourceManager->IsLoaded(handle.Index()))
+    {
+        g_resourceManager->LoadSoon(handle.Index()); // the player stands there: ahead of the queue
+        return;
+    }
     auto* bank = dynamic_cast<LevelSoundBankResource*>(g_resourceManager->Get(handle.Index()));
     if (!bank || !bank->SoundsLoaded())
         return;

@@ -13,6 +13,9 @@ public:
     virtual ~LocalPlayerAccess() = default;
     // The player's own entity mirror (id, position); none before its first record.
     virtual EntityClient* GetPlayerEntity() const = 0;
+    // The level the player's own position stands on (it knows it better than its mirror, whose record
+    // carries no position); -1 when not known.
+    virtual int GetOwnLevel() const { return -1; }
     // The player's own inventory mirror (what its item slots show); none without one.
     virtual InventoryBase* GetOwnInventory() const { return nullptr; }
     // An entity the client now knows for the first time (the player's help topics it raises).

@@ -393,6 +393,7 @@ void ResourceManager::Request(const std::string& name, ResourceHandle& handle, i
         slot.missing = false;
         slot.loading = false;
         slot.reloadPending = false;
+        slot.hastened = false;
         slot.userValue = userValue;
         if (dependencies)
         {
@@ -564,6 +565,18 @@ Resource* ResourceManager::Get(int index)
         if (std::atomic<Resource*>* entry = CacheEntry(index, true))
             entry->store(object, std::memory_order_release);
     return object;
+}
+
+void ResourceManager::LoadSoon(int index)
+{
+    CriticalSectionLock lock(&m_lock);
+    if (index < 0 || index >= int(m_slots.size()))
+        return;
+    ResourceSlot& slot = m_slots[size_t(index)];
+    if (slot.loaded || slot.loading || slot.referenceCount <= 0 || slot.hastened)
+        return;
+    slot.hastened = true;
+    QueueLoad(index, true);
 }
 
 void ResourceManager::SetPriority(int index)
@@ -759,6 +772,7 @@ bool ResourceManager::LoadNext()
     CriticalSectionLock lock(&m_lock);
     ResourceSlot& slot = m_slots[size_t(index)];
     slot.loading = false;
+    slot.hastened = false;
     if (slot.reloadPending)
     {
         // Never published, so no caller holds it; the reload goes first so waiters get the new one.

@@ -122,6 +122,7 @@ struct ResourceSlot
     bool loading = false;       // a thread is building the object (outside the lock)
     bool reloadPending = false; // a reload came while it was loading: load again once it ends
     int queuedLoads = 0;        // entries for this slot in the load queue
+    bool hastened = false;      // a load entry went to the queue's front for it (LoadSoon)
     int userValue = 0;
     std::vector<ResourceHandle> dependencies;
 };
@@ -166,6 +167,10 @@ public:
     Resource* Get(const ResourceHandle& handle);
     Resource* Get(int index);
     Resource* WaitForLoad(int index, bool takeLock);
+    // A held slot still to load goes to the front of the queue, once, without waiting: for what a frame
+    // polls for (a level's sounds) while the queue holds hundreds of a level's textures. A held slot
+    // unloaded with no load queued (UnloadExtension) is queued again.
+    void LoadSoon(int index);
 
     std::string GetName(int index) const;
     bool IsSlotNamed(int index, std::string_view name) const;

@@ -138,12 +138,19 @@ bool LevelSoundBankResource::SoundsLoaded() const
 {
     if (!g_resourceManager)
         return false;
-    const auto loaded = [](const ResourceHandle& h) { return !h.IsValid() || g_resourceManager->IsLoaded(h.Index()); };
-    if (!loaded(baseSound))
+    // One still to load goes ahead of the queue: behind a level's textures on a slow machine it came
+    // in long after the player had arrived.
+    const auto loaded = [](const ResourceHandle& h) {
+        if (!h.IsValid() || g_resourceManager->IsLoaded(h.Index()))
+            return true;
+        g_resourceManager->LoadSoon(h.Index());
         return false;
+    };
+    bool all = loaded(baseSound);
     for (const LevelRandomSound* sound : randomSounds)
-        if (!loaded(sound->sound))
-            return false;
+        all = loaded(sound->sound) && all;
+    if (!all)
+        return false;
     // Taken once now, so that a later play finds them at once (the first look-up of a resource sets up
     // its entry in the manager's cache).
     baseSound.Get();

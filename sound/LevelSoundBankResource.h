@@ -58,7 +58,7 @@ public:
     // False when the loop could not start (no sound, or no free channel): the caller tries again later.
     bool StartBaseSound();
     // Every sound of the bank has loaded (and is taken): until then the client leaves the bank alone, so
-    // that the frame never waits for a file.
+    // that the frame never waits for a file; those still to load are put ahead of the load queue.
     bool SoundsLoaded() const;
 
     std::vector<LevelRandomSound*> randomSounds;

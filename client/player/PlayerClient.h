@@ -178,6 +178,7 @@ public:
 
     // What the item mirrors ask of the local player.
     EntityClient* GetPlayerEntity() const override { return GetOwnEntity(); }
+    int GetOwnLevel() const override { return position.cell; }
     InventoryBase* GetOwnInventory() const override { return inventory.get(); }
     float GetItemTimer(int kind) const override;
     void ShowNotEnoughPower() override;

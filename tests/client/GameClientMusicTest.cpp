@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -167,6 +168,57 @@ TEST_F(GameClientLevelSoundTest, ABankStillLoadingIsLeftAlone)
     game.m_levelSoundBanks[2].Get();
     game.UpdateLevelSoundBank(0.1f);
     EXPECT_EQ(Loops(), 1);
+}
+
+// A slow machine's frames can each find the mirror mid-update, on no level: the player's own position
+// gives the level then, and without either nothing plays.
+TEST_F(GameClientLevelSoundTest, AMirrorOnNoLevelTakesThePlayersOwnLevel)
+{
+    struct Case
+    {
+        int ownLevel;
+        int loops;
+    };
+    for (const Case& c : {Case{2, 1}, Case{-1, 0}})
+    {
+        SCOPED_TRACE(c.ownLevel);
+        player->position.cell = -1;
+        local.ownLevel = c.ownLevel;
+        for (int frame = 0; frame < 3; ++frame)
+            game.UpdateLevelSoundBank(0.1f);
+        EXPECT_EQ(Loops(), c.loops);
+        if (c.loops > 0)
+        {
+            SoundChannel* loop =
+                system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+            ASSERT_NE(loop, nullptr);
+            EXPECT_EQ(loop->sound.GetName(), "loop.wav");
+        }
+        system.StopAllSounds();
+        game.m_playingLevelSoundBank.clear();
+    }
+}
+
+// The bank's sounds are queued after the files asked for before it (a level's textures, hundreds on
+// arrival): the bank the player stands on puts its sounds ahead, so one load later the loop plays.
+TEST_F(GameClientLevelSoundTest, TheBanksSoundsGoAheadOfTheFilesQueuedBeforeThem)
+{
+    files["d.lsb"] = "baseSound late.wav\n";
+    sounds->files["late.wav"] = MakeWav(1, 100);
+    manager.Request("d.lsb", game.m_levelSoundBanks[2]);
+    ResourceHandle queued[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        sounds->files["queued" + std::to_string(i) + ".wav"] = MakeWav(1, 100);
+        manager.Request("queued" + std::to_string(i) + ".wav", queued[i]);
+    }
+    game.m_levelSoundBanks[2].Get(); // the bank loads; its sound joins the end of the queue
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 0);
+    EXPECT_TRUE(manager.LoadNext());
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 1);
+    EXPECT_FALSE(manager.IsLoaded(queued[2].Index()));
 }
 
 // Every world gets the client's level hooks once, a world made where a freed one stood too (the

@@ -478,3 +478,43 @@ TEST_F(ResourceManagerTest, AWaitHandsOverEveryLevelOfTheContextAndTakesThemBack
     manager->Stop();
     g_graphicsContext = nullptr;
 }
+
+// A frame that polls for a load (a level's sounds) puts it ahead of a queue full of other files, once:
+// a second ask adds nothing, and the entry it left behind is spent when reached.
+TEST_F(ResourceManagerTest, ALoadAskedForSoonGoesAheadOfTheQueueOnce)
+{
+    ResourceHandle a, b, c;
+    manager->Request("Res/a.tst", a);
+    manager->Request("Res/b.tst", b);
+    manager->Request("Res/c.tst", c);
+    manager->LoadSoon(c.Index());
+    manager->LoadSoon(c.Index());
+    while (manager->LoadNext())
+    {
+    }
+    ASSERT_EQ(3u, counters.order.size());
+    EXPECT_EQ("Res/c.tst", counters.order[0]);
+    EXPECT_EQ("Res/a.tst", counters.order[1]);
+    EXPECT_EQ("gamma", TextOf(c));
+    EXPECT_EQ(3, counters.created.load());
+}
+
+// A held slot unloaded under its holder (the sound system's shutdown unloads every sound) has no load
+// queued: a poll of IsLoaded alone would wait for good. Asked for soon, it loads again.
+TEST_F(ResourceManagerTest, AHeldSlotLeftUnloadedIsQueuedAgainWhenAskedForSoon)
+{
+    ResourceHandle handle;
+    manager->Request("Res/a.tst", handle);
+    EXPECT_EQ("alpha", TextOf(handle));
+    while (manager->LoadNext()) // the entry the get went ahead of is spent
+    {
+    }
+    manager->UnloadExtension("tst");
+    ASSERT_FALSE(manager->IsLoaded(handle.Index()));
+    EXPECT_FALSE(manager->LoadNext()); // nothing queued for it
+    manager->LoadSoon(handle.Index());
+    EXPECT_TRUE(manager->LoadNext());
+    EXPECT_TRUE(manager->IsLoaded(handle.Index()));
+    EXPECT_EQ("alpha", TextOf(handle));
+    EXPECT_EQ(2, counters.created.load());
+}

@@ -10,6 +10,7 @@ class FakeLocalPlayer : public LocalPlayerAccess
 {
 public:
     EntityClient* GetPlayerEntity() const override { return entity; }
+    int GetOwnLevel() const override { return ownLevel; }
     InventoryBase* GetOwnInventory() const override { return inventory; }
     int GetStat(int stat) const override
     {
@@ -35,6 +36,7 @@ public:
     EntityClient* FindNearestMissile() const override { return missile; }
 
     EntityClient* entity = nullptr;
+    int ownLevel = -1;
     InventoryBase* inventory = nullptr;
     EntityClient* target = nullptr;
     EntityClient* missile = nullptr;
