@@ -910,6 +910,12 @@ public:
     // Advances the one quest that wants the item, a held one first; false when none wants it.
     bool OnQuestItemPickedUp(Entity* character, const ItemBase* item);
     void CountQuestKill(const Entity* victim);
+    // A kill by a member of a player's running expedition counts for the world quests as the player's own.
+    void CountHuntKill(const Entity* victim);
+    // A dead townsperson who gave quests in a covenant's home town goes at once (no body lies there).
+    void RemoveDeadQuestGiver(Actor* actor);
+    // The position's level counts as just visited, so the purge does not take it first.
+    void TouchLevelCell(const WorldPos2& position);
     void BeginQuest(Quest* quest);
     // A random world quest still open that passes its time test and its extra condition; none when none.
     Quest* PickRandomOpenQuest(float value) const;

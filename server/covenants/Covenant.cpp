@@ -262,3 +262,27 @@ int Covenant::GetEntityStat(int stat, const Entity* entity) const
     (void)entity;
     return 0;
 }
+
+WorldPos2 Covenant::GetDeliveryGoal(Actor* actor, Actor* leader)
+{
+    constexpr int kFoodTask = 5;
+    constexpr int kMineralsTask = 6;
+    constexpr int kGoodsTask = 7;
+    constexpr int kCruiseTask = 8;
+    constexpr int kDiplomatTask = 9;
+    switch (actor ? actor->covenantTask : -1)
+    {
+    case kFoodTask:
+        return GetFoodDeliveryTarget(actor, leader);
+    case kMineralsTask:
+        return GetMineralsDeliveryTarget(actor, leader);
+    case kGoodsTask:
+        return GetQuestGoodsDestination(actor);
+    case kCruiseTask:
+        return GetCruiseDestination(actor);
+    case kDiplomatTask:
+        return GetDiplomatDestination();
+    default:
+        return WorldPos2(-1, 0.0f, 0.0f);
+    }
+}

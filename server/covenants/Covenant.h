@@ -286,6 +286,15 @@ public:
     virtual WorldPos2 GetDiplomatDestination() { return WorldPos2(-1, 0.0f, 0.0f); }
     virtual float GetGuardPower(const Actor* base) const { return (void)base, 0.0f; }
     virtual float GetDesiredGuardPower(const Entity* entity) const { return (void)entity, 0.0f; }
+    // What the errand behaviours ask, over the targets and guard powers above (a goal of level -1 is none).
+    WorldPos2 GetScoutGoal(Actor* actor, const WorldPos2& position) { return GetScoutTarget(actor, position); }
+    WorldPos2 GetColonizeGoal(Actor* actor, const WorldPos2& position) { return GetColonizeTarget(actor, position); }
+    WorldPos2 GetTransferGoal(Actor* actor, const WorldPos2& position) { return GetGuardTransferTarget(actor, position); }
+    WorldPos2 GetAttackGoal(Actor* actor, const WorldPos2& position) { return GetAttackTarget(actor, position); }
+    // The target of the actor's delivery task (5 to 9); level -1 for any other task.
+    WorldPos2 GetDeliveryGoal(Actor* actor, Actor* leader);
+    float GetEscortStrength(const Actor* actor) const { return actor ? GetGuardPower(actor) : 0.0f; }
+    float GetNeededEscortStrength(const Entity* actor) const { return actor ? GetDesiredGuardPower(actor) : 0.0f; }
     virtual void OnColonizeRefused(Actor* actor, Actor* planet) { (void)actor, (void)planet; }
     virtual void OnMemberPlanetLost(Actor* member, Entity* killer) { (void)member, (void)killer; }
     // False only for the level an AI covenant's pending quest recruit waits on.

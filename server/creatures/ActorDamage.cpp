@@ -17,6 +17,7 @@
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
@@ -305,9 +306,13 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
                            lost->CountActiveMembers());
             g_game->SendMonsterChat(head, this, "MonsterKilledNpc", parameters);
         }
-        return;
     }
-    BragAboutKill(victim);
+    else
+        BragAboutKill(victim);
+    // A member out on its player's adventure kills for the player's hunts.
+    const auto* own = dynamic_cast<const PlayerCovenant*>(GetCovenant());
+    if (slain && g_game && own && own->IsOnAdventureExpedition() && IsOnExpedition())
+        g_game->CountHuntKill(slain);
 }
 
 void Actor::BragAboutKill(Entity* victim)

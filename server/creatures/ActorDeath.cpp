@@ -240,6 +240,8 @@ void Actor::StartCorpseTimer()
     deathTimer.duration = deathTimer.remaining = duration;
     if (WillRise())
         PrepareRise();
+    else if (IsNpc() && !GetCovenant() && g_game)
+        g_game->RemoveDeadQuestGiver(this);
     if (deathSkill && !statue)
         UseOwnSkill(deathSkill, nullptr);
 }
@@ -327,7 +329,10 @@ void Actor::Revive()
     solid = true;
     respawns = false;
     if (g_game)
+    {
         g_game->OnResurrected(this);
+        g_game->TouchLevelCell(position);
+    }
     if (IsNewUndead())
     {
         PlaySound(kUndeadRiseSound, kUndeadRiseSoundRange, 0.0f);

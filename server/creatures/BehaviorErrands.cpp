@@ -134,7 +134,7 @@ void ErrandBehavior::TakeGoal(const WorldPos2& next, bool setGroupStrength)
         owner->leader = nullptr;
         if (setGroupStrength)
             if (const Covenant* covenant = owner->GetCovenant())
-                owner->SetStat(CharacterStat::InitialGroupStrength, int(std::floor(covenant->GetGuardPower(owner))));
+                owner->SetStat(CharacterStat::InitialGroupStrength, int(std::floor(covenant->GetEscortStrength(owner))));
     }
 }
 
@@ -148,7 +148,7 @@ bool ErrandBehavior::EscortReady() const
     const Covenant* covenant = owner->GetCovenant();
     if (!owner->GetLeader() || !covenant)
         return true;
-    return covenant->GetDesiredGuardPower(owner) <= covenant->GetGuardPower(owner) ||
+    return covenant->GetNeededEscortStrength(owner) <= covenant->GetEscortStrength(owner) ||
            Game::CountFollowersWithTask(owner, kEscortTask) >= covenant->GetGuardLimit();
 }
 
@@ -168,7 +168,7 @@ void BehaviorAttackPlanet::ChooseGoal()
         return;
     if (goal.cell >= 0)
         previousGoal = goal;
-    const WorldPos2 next = covenant->GetAttackTarget(owner, owner->position);
+    const WorldPos2 next = covenant->GetAttackGoal(owner, owner->position);
     TakeGoal(next, true);
     if (next.cell >= 0 && previousGoal.cell >= 0 &&
         (previousGoal.cell != next.cell || previousGoal.x != next.x || previousGoal.y != next.y))
@@ -242,7 +242,7 @@ bool BehaviorColonize::CanStart()
 void BehaviorColonize::ChooseGoal()
 {
     if (Covenant* covenant = owner->GetCovenant())
-        TakeGoal(covenant->GetColonizeTarget(owner, owner->position), true);
+        TakeGoal(covenant->GetColonizeGoal(owner, owner->position), true);
 }
 
 void BehaviorColonize::CheckArrival()
@@ -302,20 +302,7 @@ void BehaviorDeliver::ChooseGoal()
     Covenant* covenant = owner->GetCovenant();
     if (!covenant || !IsDeliveryTask(owner->covenantTask))
         return;
-    auto* leader = dynamic_cast<Actor*>(owner->GetLeader());
-    switch (owner->covenantTask)
-    {
-    case kFoodTask:
-        return TakeGoal(covenant->GetFoodDeliveryTarget(owner, leader), true);
-    case kMineralsTask:
-        return TakeGoal(covenant->GetMineralsDeliveryTarget(owner, leader), true);
-    case kGoodsTask:
-        return TakeGoal(covenant->GetQuestGoodsDestination(owner), true);
-    case kCruiseTask:
-        return TakeGoal(covenant->GetCruiseDestination(owner), true);
-    default:
-        return TakeGoal(covenant->GetDiplomatDestination(), true);
-    }
+    TakeGoal(covenant->GetDeliveryGoal(owner, dynamic_cast<Actor*>(owner->GetLeader())), true);
 }
 
 void BehaviorDeliver::CheckArrival()
@@ -428,7 +415,7 @@ bool BehaviorScout::CanStart()
 void BehaviorScout::ChooseGoal()
 {
     if (Covenant* covenant = owner->GetCovenant())
-        TakeGoal(covenant->GetScoutTarget(owner, owner->position), true);
+        TakeGoal(covenant->GetScoutGoal(owner, owner->position), true);
 }
 
 void BehaviorScout::CheckArrival()
@@ -464,7 +451,7 @@ bool BehaviorTransfer::CanStart()
 void BehaviorTransfer::ChooseGoal()
 {
     if (Covenant* covenant = owner->GetCovenant())
-        TakeGoal(covenant->GetGuardTransferTarget(owner, owner->position), false);
+        TakeGoal(covenant->GetTransferGoal(owner, owner->position), false);
 }
 
 void BehaviorTransfer::CheckArrival()

@@ -168,6 +168,12 @@ void Game::LeaveQuestGiverBody(Actor* actor)
         PostDelete(actor, 0.0f); // only the chest remains
 }
 
+void Game::RemoveDeadQuestGiver(Actor* actor)
+{
+    if (actor && actor->archetype && actor->archetype->GivesQuests && IsCovenantHomeTown(actor->position.cell))
+        PostDelete(actor, 0.0f);
+}
+
 void Game::OnPlayerDied(Player* player, Entity* killer)
 {
     if (!player)

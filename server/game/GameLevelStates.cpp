@@ -37,6 +37,12 @@ bool Game::IsCovenantHomeTown(int level) const
     return false;
 }
 
+void Game::TouchLevelCell(const WorldPos2& position)
+{
+    if (LevelState* state = GetLevelState(position.cell))
+        state->lastVisit = elapsed;
+}
+
 bool Game::RespawnMayComeAt(const WorldPos2& position, float minimumDistance)
 {
     // Out of the closest player's sight, and of its own gate's.

@@ -159,6 +159,12 @@ void Game::CountQuestKill(const Entity* victim)
     }
 }
 
+void Game::CountHuntKill(const Entity* victim)
+{
+    if (dynamic_cast<const Actor*>(victim))
+        CountQuestKill(victim);
+}
+
 void Game::BeginQuest(Quest* quest)
 {
     if (quest)

@@ -7,6 +7,7 @@
 #include "server/player/Player.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/ItemGround.h"
+#include "server/game/LevelState.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,31 @@ MonsterMortal
 	Type MonsterType
 	Name Mortal
 	Archetype ArchetypeMortal
+}
+ArchetypeGiver
+{
+	Type MonsterArchetype
+	Base ArchetypeMortal
+	Npc 1
+	GivesQuests 1
+}
+MonsterGiver
+{
+	Type MonsterType
+	Name Giver
+	Archetype ArchetypeGiver
+}
+ArchetypeTownsman
+{
+	Type MonsterArchetype
+	Base ArchetypeMortal
+	Npc 1
+}
+MonsterTownsman
+{
+	Type MonsterType
+	Name Townsman
+	Archetype ArchetypeTownsman
 }
 CovenantRising
 {
@@ -252,6 +278,11 @@ TEST(ActorDeathTest, AKilledMemberIsToldOnceAndRisesAtItsLifestoneOnItsTime)
     ASSERT_GT(WorldPos2::Distance(rise, member->position), 1.0f);
     EXPECT_FLOAT_EQ(member->GetCovenantReviveTime(), 60.0f);
 
+    // The level it rises on counts as just visited (the purge takes the longest unvisited first).
+    LevelState* level = g.c.server.game->GetLevelState(0);
+    ASSERT_NE(level, nullptr);
+    level->lastVisit = GameTime{};
+    g.c.server.game->elapsed = GameTime::FromMinutes(30, 0.0f);
     member->Kill();
     EXPECT_EQ(covenant->deaths, 1);
     int risenAt = -1;
@@ -271,6 +302,7 @@ TEST(ActorDeathTest, AKilledMemberIsToldOnceAndRisesAtItsLifestoneOnItsTime)
                             [member](const SafePointer& p) { return p.Get() == member; }),
               1);
     EXPECT_EQ(covenant->deaths, 1);
+    EXPECT_FLOAT_EQ(level->lastVisit.ToSeconds(), g.c.server.game->elapsed.ToSeconds());
     covenant->lifestone = SafePointer();
 }
 
@@ -296,4 +328,46 @@ TEST(ActorDeathTest, AnIllusionLeavesItsDispelEffectAndNoCorpse)
     EXPECT_EQ(dispelled, 1);
     g.c.server.game->ProcessEvents(0.05f);
     EXPECT_EQ(watch.Get(), nullptr);
+}
+
+// A townsperson who gave quests and dies in a covenant's home town leaves no body there; elsewhere, or
+// without quests to give, or as a covenant's own member, the body lies its time as any other.
+TEST(ActorDeathTest, ADeadQuestGiverOfACovenantsHomeTownIsDeletedAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        bool homeIsTown; // the covenant's home level is a town
+        bool member;     // the dead one belongs to the covenant
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"giver in a covenant's home town", "MonsterGiver", true, false, true},
+        {"giver on a covenant's home level that is no town", "MonsterGiver", false, false, false},
+        {"townsman who gives no quests", "MonsterTownsman", true, false, false},
+        {"giver who is the covenant's member", "MonsterGiver", true, true, false},
+    };
+    for (const Case& k : cases)
+    {
+        Graveyard g;
+        servertest::ScopedLevelTable levels(2);
+        levels.world.GetLevel(0)->area->TownLevel = true;
+        auto* covenant = new Covenant;
+        g.c.server.game->AddCovenant(covenant);
+        covenant->home = WorldPos2(k.homeIsTown ? 0 : 1, 50.0f, 50.0f);
+        Actor* actor = g.Add(k.type);
+        actor->position = WorldPos2(k.homeIsTown ? 0 : 1, 10.0f, 10.0f);
+        if (k.member)
+        {
+            actor->covenantIndex = covenant->index;
+            covenant->AddMember(actor);
+        }
+        SafePointer watch(actor);
+        actor->Kill();
+        g.Tick(actor); // no dying animation: the corpse timer starts in this tick
+        EXPECT_EQ(watch.Get() == nullptr, k.deleted) << k.name;
+        if (Actor* left = watch.GetAs<Actor>())
+            EXPECT_EQ(left->deathState, 2) << k.name;
+    }
 }

@@ -245,6 +245,74 @@ TEST(ActorJobsTest, OnlyAnAdventurerOfARunningExpeditionHurries)
     ReleaseSafePointer(record->actor); // the game owns the actor
 }
 
+// A member out on its player's running adventure expedition kills for the world quests, as the player's
+// own kills count; a member left at home, or one of a covenant not on its adventure, does not; a
+// victim with a covenant of its own is no quarry.
+TEST(ActorJobsTest, AnExpeditionMembersKillCountsForTheWorldQuests)
+{
+    Work w;
+    auto* own = new PlayerCovenant;
+    w.c.server.game->AddCovenant(own);
+    Actor* a = w.c.Make("MonsterWalker", 1);
+    a->position = WorldPos2(0, 10.0f, 10.0f);
+    ASSERT_GE(w.c.server.game->AddEntity(a, 0, false), 0);
+    a->covenantIndex = own->index;
+    own->AddMember(a);
+    auto* record = new Recruit;
+    own->recruitSlots.push_back(record);
+    record->AttachActor(a, true);
+    Actor* wild = w.c.Make("MonsterGrunt", 1);
+    wild->position = WorldPos2(0, 12.0f, 10.0f);
+    ASSERT_GE(w.c.server.game->AddEntity(wild, 0, false), 0);
+    Actor* kept = w.Member(); // a member of the plain covenant
+
+    struct HuntQuest : Quest
+    {
+        bool CountKill(const Entity* victim) override
+        {
+            counted.push_back(victim);
+            return true;
+        }
+        std::vector<const Entity*> counted;
+    };
+    QuestDefinition definition;
+    HuntQuest quest;
+    quest.questType = QuestType::KillMonsters;
+    quest.definition = &definition;
+    quest.level = 0;
+    auto& quests = w.c.server.game->worldQuests;
+    quest.index = int(quests.size());
+    quests.push_back(&quest);
+
+    struct Case
+    {
+        const char* name;
+        bool expedition; // the covenant's adventure expedition runs
+        bool onIt;       // the member's slot is on it
+        Actor* victim;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"on the running expedition", true, true, wild, true},
+        {"left at home", true, false, wild, false},
+        {"no expedition running", false, true, wild, false},
+        {"a covenant's member slain", true, true, kept, false},
+    };
+    for (const Case& k : cases)
+    {
+        quest.counted.clear();
+        own->adventureExpedition = k.expedition;
+        record->onExpedition = k.onIt;
+        a->OnSuccessfulKill(a, k.victim);
+        EXPECT_EQ(quest.counted.size(), k.counted ? 1u : 0u) << k.name;
+        if (k.counted && !quest.counted.empty())
+            EXPECT_EQ(quest.counted[0], k.victim) << k.name;
+    }
+    quests.pop_back();
+    own->adventureExpedition = false;
+    ReleaseSafePointer(record->actor); // the game owns the actor
+}
+
 // A station that finishes building tells the quests waiting on one: a quest to stop the station of a
 // planet ends as the station stands.
 TEST(ActorJobsTest, AFinishedStationEndsTheQuestToStopItsBuilding)

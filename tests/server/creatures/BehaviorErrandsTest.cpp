@@ -458,3 +458,37 @@ TEST(BehaviorErrandsTest, AShipThatDoesNotMoveForTwentyTicksDropsItsGoal)
     transfer->StuckTest();
     EXPECT_EQ(transfer->stuckTicks, 0);
 }
+
+// A ship's delivery goal is its own task's target: each delivery task asks its own provider, and any
+// other task (or no ship) has none.
+TEST(BehaviorErrandsTest, TheDeliveryGoalIsTheTargetOfTheShipsOwnTask)
+{
+    struct Marked : Covenant
+    {
+        static WorldPos2 At(float x) { return WorldPos2(0, x, 1.0f); }
+        WorldPos2 GetFoodDeliveryTarget(Actor*, Actor*) override { return At(5.0f); }
+        WorldPos2 GetMineralsDeliveryTarget(Actor*, Actor*) override { return At(6.0f); }
+        WorldPos2 GetQuestGoodsDestination(Actor*) override { return At(7.0f); }
+        WorldPos2 GetCruiseDestination(Actor*) override { return At(8.0f); }
+        WorldPos2 GetDiplomatDestination() override { return At(9.0f); }
+        float GetGuardPower(const Actor*) const override { return 4.0f; }
+        float GetDesiredGuardPower(const Entity*) const override { return 7.0f; }
+    };
+    Errands e;
+    Marked marked;
+    Actor* ship = e.Member("MonsterShip", nullptr, 10.0f, 10.0f);
+    for (int task : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
+    {
+        ship->covenantTask = task;
+        const WorldPos2 goal = marked.GetDeliveryGoal(ship, nullptr);
+        const bool delivery = task >= 5 && task <= 9;
+        EXPECT_EQ(goal.cell, delivery ? 0 : -1) << task;
+        if (delivery)
+            EXPECT_FLOAT_EQ(goal.x, float(task)) << task;
+    }
+    EXPECT_EQ(marked.GetDeliveryGoal(nullptr, nullptr).cell, -1);
+    EXPECT_FLOAT_EQ(marked.GetEscortStrength(ship), 4.0f);
+    EXPECT_FLOAT_EQ(marked.GetNeededEscortStrength(ship), 7.0f);
+    EXPECT_FLOAT_EQ(marked.GetEscortStrength(nullptr), 0.0f);
+    EXPECT_FLOAT_EQ(marked.GetNeededEscortStrength(nullptr), 0.0f);
+}
