@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 std::string EntryName(int i)
@@ -21,8 +23,11 @@ std::string EntryName(int i)
 
 std::string MakeArchive(int entries)
 {
+    // The process id in the name: runs side by side on a shared machine would otherwise remove each
+    // other's archive and time lookups in an empty index.
     std::string path = (std::filesystem::temp_directory_path() /
-                        ("lifestone-bench-index-" + std::to_string(entries) + ".zip"))
+                        ("lifestone-bench-index-" + std::to_string(getpid()) + "-" + std::to_string(entries) +
+                         ".zip"))
                            .string();
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     for (int i = 0; i < entries; ++i)

@@ -58,6 +58,15 @@ inline uint64_t LoadWord(const char* p, size_t n)
     return w;
 }
 
+// The last n (1 to 7) bytes of a text of at least eight, as LoadWord(p, n) makes them: one load of
+// the eight bytes ending there, shifted down, in place of a byte at a time.
+inline uint64_t LoadTail(const char* p, size_t n)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, p + n - 8, 8);
+    return w >> (8 * (8 - n));
+}
+
 // A to Z of eight bytes at once made a to z; bytes from 0x80 up stay as they are.
 inline uint64_t LowerWord(uint64_t w)
 {
@@ -75,9 +84,16 @@ inline size_t NameHashNoCase(std::string_view s)
     // Setting bit 0x20 of every byte folds A to Z onto a to z (and a few signs onto others, which the
     // compare tells apart), so names that differ in case hash alike at one operation a word.
     uint64_t h = 0xCBF29CE484222325ull ^ s.size();
-    for (size_t i = 0; i < s.size(); i += 8)
+    const size_t whole = s.size() & ~size_t(7);
+    for (size_t i = 0; i < whole; i += 8)
     {
-        h = (h ^ (LoadWord(s.data() + i, s.size() - i) | (kOnes * 0x20))) * kMultiplier;
+        h = (h ^ (LoadWord(s.data() + i, 8) | (kOnes * 0x20))) * kMultiplier;
+        h ^= h >> 29;
+    }
+    if (const size_t rest = s.size() - whole; rest > 0)
+    {
+        const uint64_t w = whole > 0 ? LoadTail(s.data() + whole, rest) : LoadWord(s.data(), rest);
+        h = (h ^ (w | (kOnes * 0x20))) * kMultiplier;
         h ^= h >> 29;
     }
     h *= kMultiplier;
@@ -89,10 +105,19 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b)
     using namespace strings_detail;
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); i += 8)
+    const size_t whole = a.size() & ~size_t(7);
+    for (size_t i = 0; i < whole; i += 8)
     {
-        uint64_t wa = LoadWord(a.data() + i, a.size() - i);
-        uint64_t wb = LoadWord(b.data() + i, b.size() - i);
+        uint64_t wa = LoadWord(a.data() + i, 8);
+        uint64_t wb = LoadWord(b.data() + i, 8);
+        if (wa != wb && LowerWord(wa) != LowerWord(wb))
+            return false;
+    }
+    if (const size_t rest = a.size() - whole; rest > 0)
+    {
+        const bool overlap = whole > 0;
+        uint64_t wa = overlap ? LoadTail(a.data() + whole, rest) : LoadWord(a.data(), rest);
+        uint64_t wb = overlap ? LoadTail(b.data() + whole, rest) : LoadWord(b.data(), rest);
         if (wa != wb && LowerWord(wa) != LowerWord(wb))
             return false;
     }

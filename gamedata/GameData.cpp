@@ -302,6 +302,7 @@ void GameData::CreateItemVariantEntries()
 void GameData::LoadSkills()
 {
     BuildList("Skill", Skills);
+    IndexSkillNames();
     for (SkillDefinition* skill : Skills)
         skill->ResolveSkillList();
 }
@@ -463,9 +464,25 @@ SkillDefinition* GameData::FindSkill(const std::string& name) const
     return At(Skills, FindSkillIndex(name));
 }
 
+void GameData::IndexSkillNames()
+{
+    m_skillIndex.clear();
+    for (std::size_t i = 0; i < Skills.size(); ++i)
+        m_skillIndex.emplace(TextBeforeZero(NameOf(Skills[i])), int(i)); // the first of a name stays
+}
+
 int GameData::FindSkillIndex(const std::string& name) const
 {
     const int hash = StringHashNoCase(name);
+    // The index answers when its place still holds a skill of that name; a list changed since it was
+    // made (or a name it cannot hold) is searched in full below, as it always was.
+    if (auto found = m_skillIndex.find(TextBeforeZero(name)); found != m_skillIndex.end())
+        if (const std::size_t i = std::size_t(found->second); i < Skills.size())
+        {
+            const std::string& skillName = NameOf(Skills[i]);
+            if (StringHashNoCase(skillName) == hash && CompareNoCase(skillName, name) == 0)
+                return int(i);
+        }
     for (std::size_t i = 0; i < Skills.size(); ++i)
     {
         const std::string& skillName = NameOf(Skills[i]);

@@ -52,7 +52,10 @@
 #include "gamedata/constants/TradeRouteConstants.h"
 #include "gamedata/constants/WorldConstants.h"
 
+#include "core/Strings.h"
+
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DatabaseEntry;
@@ -221,8 +224,12 @@ public:
 
 private:
     void BuildDefinitionLists();
+    void IndexSkillNames();
 
     bool m_itemVariantsCreated = false;
+    // Each skill name's first place in Skills, made when the list is built: a set-up looks up every
+    // skill of an actor by name. A list changed afterwards is still searched in full (see FindSkillIndex).
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_skillIndex;
 };
 
 extern GameData* g_gameData;

@@ -73,46 +73,48 @@ void BehaviorTuning::Read(DatabaseEntry* entry, const char* keys)
         DatabaseEntry::GetStrings(entry, key, values);
         if (values.empty())
             continue;
+        const float number = std::strtof(values.front().c_str(), nullptr);
         bool replaced = false;
-        for (auto& [name, old] : read)
-            if (name == key)
+        for (Value& old : read)
+            if (old.name == key)
             {
-                old = values;
+                old.texts = values;
+                old.number = number;
                 replaced = true;
             }
         if (!replaced)
-            read.emplace_back(key, std::move(values));
+            read.push_back(Value{key, std::move(values), number});
     }
     m_values = std::make_shared<const Values>(std::move(read));
 }
 
-const std::vector<std::string>* BehaviorTuning::Find(const std::string& key) const
+const BehaviorTuning::Value* BehaviorTuning::Find(std::string_view key) const
 {
     if (!m_values)
         return nullptr;
-    for (const auto& [name, values] : *m_values)
-        if (name == key)
-            return &values;
+    for (const Value& value : *m_values)
+        if (value.name == key)
+            return &value;
     return nullptr;
 }
 
-float BehaviorTuning::Number(const std::string& key, float fallback) const
+float BehaviorTuning::Number(std::string_view key, float fallback) const
 {
-    const std::vector<std::string>* values = Find(key);
-    return values && !values->empty() ? std::strtof(values->front().c_str(), nullptr) : fallback;
+    const Value* value = Find(key);
+    return value && !value->texts.empty() ? value->number : fallback;
 }
 
-std::string BehaviorTuning::Text(const std::string& key) const
+std::string BehaviorTuning::Text(std::string_view key) const
 {
-    const std::vector<std::string>* values = Find(key);
-    return values && !values->empty() ? values->front() : std::string();
+    const Value* value = Find(key);
+    return value && !value->texts.empty() ? value->texts.front() : std::string();
 }
 
-const std::vector<std::string>& BehaviorTuning::Texts(const std::string& key) const
+const std::vector<std::string>& BehaviorTuning::Texts(std::string_view key) const
 {
     static const std::vector<std::string> kNone;
-    const std::vector<std::string>* values = Find(key);
-    return values ? *values : kNone;
+    const Value* value = Find(key);
+    return value ? value->texts : kNone;
 }
 
 void TunedBehavior::CopyFrom(const BehaviorBase& other)

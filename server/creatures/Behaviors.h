@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,16 +24,22 @@ public:
     void Clear() { m_values.reset(); }
     // Reads every key of the space-separated list from the entry (with its "Base" chain).
     void Read(DatabaseEntry* entry, const char* keys);
-    bool Has(const std::string& key) const { return Find(key) != nullptr; }
-    float Number(const std::string& key, float fallback = 0.0f) const;
-    bool Flag(const std::string& key) const { return Number(key) != 0.0f; }
-    std::string Text(const std::string& key) const;
-    const std::vector<std::string>& Texts(const std::string& key) const;
+    bool Has(std::string_view key) const { return Find(key) != nullptr; }
+    float Number(std::string_view key, float fallback = 0.0f) const;
+    bool Flag(std::string_view key) const { return Number(key) != 0.0f; }
+    std::string Text(std::string_view key) const;
+    const std::vector<std::string>& Texts(std::string_view key) const;
 
 private:
-    const std::vector<std::string>* Find(const std::string& key) const;
+    struct Value
+    {
+        std::string name;
+        std::vector<std::string> texts;
+        float number = 0.0f; // the first text read as a number, once: each actor's copy asks for it
+    };
+    const Value* Find(std::string_view key) const;
 
-    using Values = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    using Values = std::vector<Value>;
     // Shared by the copies made for actors (copying the texts was most of an actor's set-up); a read
     // puts its own list in place of the shared one.
     std::shared_ptr<const Values> m_values;

@@ -111,8 +111,10 @@ void Inventory::AddEquipmentDamage(DamageList& list, Inventory* inventory, int m
 {
     if (!inventory)
         return;
+    InventoryGroup* equipment = inventory->GetBag(InventoryGroupIndex::Equipment);
+    if (!equipment)
+        return;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
-        if (InventoryGroup* equipment = inventory->GetBag(InventoryGroupIndex::Equipment))
-            if (const auto* item = ItemCast<const Item>(equipment->GetItem(slot)))
-                Item::AddDamageToList(item, list, mode);
+        if (const auto* item = ItemCast<const Item>(equipment->GetItem(slot)))
+            Item::AddDamageToList(item, list, mode);
 }

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -422,10 +424,25 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& 
         stats.AddClamped(CharacterStat::MinDamage, int(float(get(CharacterStat::MinDamage)) * f), -1);
         stats.AddClamped(CharacterStat::MaxDamage, int(float(get(CharacterStat::MaxDamage)) * f), -1);
     }
-    // The untouched stats are passed over here, without a call each.
-    for (int stat = kFirstModifiedStat; stat < kStatCount; ++stat)
-        if (sources.touched[std::size_t(stat)])
+    // The untouched stats are passed over here, without a call each, and eight at a time: most
+    // actors touch a handful of the 200.
+    const bool* touched = sources.touched.data();
+    for (int stat = kFirstModifiedStat; stat < kStatCount;)
+    {
+        if (stat + 8 <= kStatCount)
+        {
+            uint64_t eight = 0;
+            std::memcpy(&eight, touched + stat, 8);
+            if (eight == 0)
+            {
+                stat += 8;
+                continue;
+            }
+        }
+        if (touched[stat])
             ApplyStatModifiers(stat, pass, sources);
+        ++stat;
+    }
 }
 
 bool Sentient::IsStatModifiable(int stat, int pass) const

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <cstdio>
 #include <unistd.h>
@@ -170,6 +171,43 @@ TEST(Strings, NameHashAgreesWithCompareNoCase)
                                         std::to_string(i) + ".tga"));
     std::sort(hashes.begin(), hashes.end());
     EXPECT_EQ(std::unique(hashes.begin(), hashes.end()) - hashes.begin(), 100000);
+}
+
+// The word-at-a-time hash and compare read a text's last bytes in one load; a byte at a time gives the
+// same hash (tables keep their orders) and the same answers, at every length and case of the tail.
+TEST(Strings, NameHashAndCompareReadTailsAsBytes)
+{
+    auto bytewise = [](std::string_view s)
+    {
+        constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+        uint64_t h = 0xCBF29CE484222325ull ^ s.size();
+        for (size_t i = 0; i < s.size(); i += 8)
+        {
+            uint64_t w = 0;
+            for (size_t k = 0; k < 8 && i + k < s.size(); ++k)
+                w |= uint64_t(static_cast<unsigned char>(s[i + k])) << (8 * k);
+            h = (h ^ (w | 0x2020202020202020ull)) * kMultiplier;
+            h ^= h >> 29;
+        }
+        h *= kMultiplier;
+        return size_t(h ^ (h >> 32));
+    };
+    const std::string text = "Assets/Textures/SET12/Item\xE9-345.TGA";
+    for (size_t length = 0; length <= text.size(); ++length)
+    {
+        const std::string_view name(text.data(), length);
+        ASSERT_EQ(NameHashNoCase(name), bytewise(name)) << length;
+        std::string lower(name);
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(EqualsNoCase(name, lower)) << length;
+        if (length > 0)
+        {
+            std::string changed(lower);
+            changed.back() = changed.back() == 'q' ? 'r' : 'q';
+            EXPECT_FALSE(EqualsNoCase(name, changed)) << length;
+        }
+    }
 }
 
 TEST(Strings, FormattingCutsAtBuffer)

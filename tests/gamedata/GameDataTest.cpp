@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace gamedatatest;
 
@@ -224,6 +225,11 @@ TEST(GameDataTest, ListsAndLookups)
     EXPECT_EQ(d.FindSkill("fireball"), d.Skills[0]);
     EXPECT_EQ(d.FindSkillIndex("Ice shard"), 1);
     EXPECT_EQ(d.FindSkillIndex("Nothing"), -1);
+    // The list reordered after it was built is still answered from the list itself.
+    std::swap(g_gameData->Skills[0], g_gameData->Skills[1]);
+    EXPECT_EQ(d.FindSkillIndex("fireball"), 1);
+    EXPECT_EQ(d.FindSkillIndex("ICE SHARD"), 0);
+    std::swap(g_gameData->Skills[0], g_gameData->Skills[1]);
     // A link to a later skill resolves; an unknown name is skipped.
     EXPECT_EQ(d.Skills[0]->Skills, (std::vector<SkillDefinition*>{d.Skills[1]}));
     EXPECT_EQ(d.Skills[2]->Skills, (std::vector<SkillDefinition*>{d.Skills[0]}));
