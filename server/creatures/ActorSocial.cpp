@@ -253,7 +253,7 @@ bool Actor::IsPersonalEnemy(const Entity* otherEntity, const FightWill& will) co
     if (!will.able || !otherEntity || !otherEntity->IsActor())
         return false;
     const auto* other = static_cast<const Actor*>(otherEntity);
-    if (!other->IsNpc() || !other->archetype->CanBeHurt)
+    if (!other->IsNpc() || !other->archetype || !other->archetype->CanBeHurt)
         return false;
     if (will.member && other->IsCovenantMember() && will.covenant != other->GetCovenant())
         return false;
