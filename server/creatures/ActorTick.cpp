@@ -268,8 +268,8 @@ void Actor::UpdateActivation()
         return;
     if (g_game)
     {
-        std::vector<Entity*> around;
-        g_game->QueryEntitiesInRadius(position, idleDistance, false, false, around);
+        ScratchVector<Entity*> around; // a sleeper asks every few seconds: no heap list each time
+        g_game->QueryEntitiesInRadius(position, idleDistance, false, false, around.Items());
         for (const Entity* e : around)
         {
             // Every player is on duty; of actors, those their covenant sends out.
@@ -443,8 +443,8 @@ void Actor::GatherFollowers()
     if (!archetype || !g_game || archetype->Followers.empty() ||
         !Sentient::HasFollowerRoom(this, archetype->MaxFollowers, false))
         return;
-    std::vector<Entity*> around;
-    g_game->QueryEntitiesInRadius(position, archetype->FollowerRange, false, false, around);
+    ScratchVector<Entity*> around;
+    g_game->QueryEntitiesInRadius(position, archetype->FollowerRange, false, false, around.Items());
     for (Entity* e : around)
     {
         auto* follower = dynamic_cast<Actor*>(e);
