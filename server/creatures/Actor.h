@@ -234,6 +234,21 @@ public:
     void TakeIdentityFrom(Sentient* source, Actor* actor, bool clearEquipment);
     bool IsFightingNpc(const Entity* other) const;
     bool IsPersonalEnemy(const Entity* other) const;
+    // What the personal-enemy test reads of the actor itself: taken once for a scan of many others
+    // (the sight scan), and again after the scan changes the actor.
+    struct FightWill
+    {
+        bool able = false;  // may start a personal fight with anyone at all
+        bool member = false; // a covenant member (not a pet nor a guard)
+        const Covenant* covenant = nullptr;
+        bool toDeath = false;
+        float mood = 0.0f; // the happiness share of the will
+        bool drunk = false;
+        ValueModifierChain modifiers; // the will's value modifiers
+        float threshold = 0.0f;
+    };
+    FightWill GetFightWill() const;
+    bool IsPersonalEnemy(const Entity* other, const FightWill& will) const;
     bool ShouldStopFight(const Entity* other) const;
     void OnHelpedByPlayer(Player* donor);
     bool AcceptsItemSwap(Sentient* giver, int a, int b, int c, int d, bool tell) const;

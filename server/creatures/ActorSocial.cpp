@@ -222,34 +222,58 @@ bool Actor::IsFightingNpc(const Entity* other) const
 
 bool Actor::IsPersonalEnemy(const Entity* otherEntity) const
 {
-    if (!otherEntity || !g_gameData || !archetype || !archetype->CanBeHurt)
-        return false;
-    if (!IsNpc() && !IsCovenantMember())
-        return false;
-    const auto* other = dynamic_cast<const Actor*>(otherEntity);
-    if (other && IsCovenantMember() && other->IsCovenantMember() && GetCovenant() != other->GetCovenant())
-        return false;
+    return IsPersonalEnemy(otherEntity, GetFightWill());
+}
+
+Actor::FightWill Actor::GetFightWill() const
+{
+    FightWill will;
+    if (!g_gameData || !archetype || !archetype->CanBeHurt)
+        return will;
+    will.member = IsCovenantMember();
+    if (!IsNpc() && !will.member)
+        return will;
     const GameData& d = *g_gameData;
     if (HealthShare(this) < d.MinHealthToStartFight || HasEffectFlag(*this, &StatusEffectBase::CantFightNpcs) ||
         IsFightingNpc(nullptr))
+        return will;
+    will.able = true;
+    will.covenant = GetCovenant();
+    will.toDeath = AllowsFightsToDeath();
+    will.mood = d.HappinessFightMult * float(GetStat(CharacterStat::Happiness));
+    will.drunk = HasEffectFlag(*this, &StatusEffectBase::Drunk);
+    TakeValueModifiers(kFightModifierKind, will.modifiers);
+    will.threshold = g_game ? g_game->ApplyWorldModifiers(position.cell, d.ReputationFight, kFightWorldModifier)
+                            : d.ReputationFight;
+    return will;
+}
+
+bool Actor::IsPersonalEnemy(const Entity* otherEntity, const FightWill& will) const
+{
+    if (!will.able || !otherEntity || !otherEntity->IsActor())
         return false;
-    if (!other || !other->IsNpc() || !other->archetype || !other->archetype->CanBeHurt)
+    const auto* other = static_cast<const Actor*>(otherEntity);
+    if (!other->IsNpc() || !other->archetype || !other->archetype->CanBeHurt)
         return false;
+    if (will.member && other->IsCovenantMember() && will.covenant != other->GetCovenant())
+        return false;
+    const GameData& d = *g_gameData;
     const float opinion = GetOpinionOf(this, other);
-    if (AllowsFightsToDeath() && opinion < d.ReputationFightToDeath)
+    if (will.toDeath && opinion < d.ReputationFightToDeath)
         return true;
     if (HealthShare(other) < d.MinHealthToStartFight)
         return false;
-    float v = opinion + d.HappinessFightMult * float(GetStat(CharacterStat::Happiness));
-    if (HasEffectFlag(*this, &StatusEffectBase::Drunk))
+    float v = opinion + will.mood;
+    if (will.drunk)
         v += d.DrunkFightChange;
     for (const Personality* personality : personalities)
         if (personality)
             v += personality->FightReputationChange;
-    ApplyValueModifiers(kFightModifierKind, nullptr, nullptr, v);
-    const float threshold = g_game ? g_game->ApplyWorldModifiers(position.cell, d.ReputationFight, kFightWorldModifier)
-                                   : d.ReputationFight;
-    return v < threshold;
+    if (will.modifiers.full)
+        ApplyValueModifiers(kFightModifierKind, nullptr, nullptr, v);
+    else
+        will.modifiers.Apply(v);
+    return v < will.threshold;
 }
 
 bool Actor::ShouldStopFight(const Entity* otherEntity) const

@@ -268,8 +268,8 @@ void Actor::UpdateActivation()
         return;
     if (g_game)
     {
-        std::vector<Entity*> around;
-        g_game->QueryEntitiesInRadius(position, idleDistance, false, false, around);
+        ScratchVector<Entity*> around; // a sleeper asks every few seconds: no heap list each time
+        g_game->QueryEntitiesInRadius(position, idleDistance, false, false, around.Items());
         for (const Entity* e : around)
         {
             // Every player is on duty; of actors, those their covenant sends out.
@@ -325,6 +325,10 @@ void Actor::SenseEnemies()
     // The actor's own share of every range, once for the scan; taking an enemy into the hate list may
     // change it (its reactions can add effects), so it is worked out again after each.
     float ownMultiplier = GetOwnAggressionMultiplier();
+    // What a personal fight reads of the actor, the same way: taken at the first other of a friendly
+    // side, and again after a change.
+    FightWill will;
+    bool willTaken = false;
     const Covenant* guarded = IsGuard() ? GetCovenant() : nullptr;
     for (Entity* e : around)
     {
@@ -339,8 +343,16 @@ void Actor::SenseEnemies()
         if (leader && (leader->flags & kFlagDead))
             continue;
         // A friendly side still leaves room for a quarrel of one's own.
-        if (!IsOfHatedFaction(leader ? leader : e) && !IsPersonalEnemy(e))
-            continue;
+        if (!IsOfHatedFaction(leader ? leader : e))
+        {
+            if (!willTaken)
+            {
+                will = GetFightWill();
+                willTaken = true;
+            }
+            if (!IsPersonalEnemy(e, will))
+                continue;
+        }
         // A guard keeps to its covenant's home level.
         if (guarded && e->position.cell != guarded->homePosition.cell)
             continue;
@@ -360,6 +372,7 @@ void Actor::SenseEnemies()
             continue;
         AddToHateList(e);
         ownMultiplier = GetOwnAggressionMultiplier();
+        willTaken = false;
     }
 }
 
@@ -430,8 +443,8 @@ void Actor::GatherFollowers()
     if (!archetype || !g_game || archetype->Followers.empty() ||
         !Sentient::HasFollowerRoom(this, archetype->MaxFollowers, false))
         return;
-    std::vector<Entity*> around;
-    g_game->QueryEntitiesInRadius(position, archetype->FollowerRange, false, false, around);
+    ScratchVector<Entity*> around;
+    g_game->QueryEntitiesInRadius(position, archetype->FollowerRange, false, false, around.Items());
     for (Entity* e : around)
     {
         auto* follower = dynamic_cast<Actor*>(e);

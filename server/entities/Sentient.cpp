@@ -560,6 +560,35 @@ void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skil
     }
 }
 
+void Sentient::TakeValueModifiers(int kind, ValueModifierChain& chain) const
+{
+    // ApplyValueModifiers' passes with no skill in use, in the same order.
+    if (!UsesDynamicStats())
+    {
+        chain.none = true;
+        return;
+    }
+    for (const Item* item : EquippedItems())
+    {
+        float change = -0.0f; // what the item adds to -0 is what it adds (nothing stays -0)
+        Item::AddDynamicStatChange(kind, item, 0, change);
+        chain.Add(change);
+    }
+    for (const StatusEffect* effect : statusEffects)
+        chain.Add(effect->GetDynamicValue(kind, 0));
+    skills->AddDynamicChanges(this, kind, chain);
+    float s = 0.0f;
+    if (kind == DynamicCharacterStat::SkillDamage && g_gameData && g_gameData->UseStrengthDamageBonusDynamicSkillDamage)
+        s += GetStrengthDamageBonus();
+    for (const StatusEffect* effect : statusEffects)
+        s += effect->GetDynamicValue(kind, 1);
+    for (const Item* item : EquippedItems())
+        s += Item::GetDynamicStatMult(kind, item);
+    s += GetDynamicStatPercent(kind);
+    s += skills->GetDynamicMult(this, nullptr, kind);
+    chain.factor = SignedFactor(s);
+}
+
 void Sentient::ApplyValueModifiersToInt(int kind, const Skill* skillInUse, const Skill* extra, int& value) const
 {
     float v = float(value);

@@ -13,6 +13,7 @@
 #include "gamedata/StatArray.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/entities/Inventory.h"
+#include "server/entities/ValueModifierChain.h"
 #include "server/game/Entity.h"
 
 #include <array>
@@ -104,6 +105,9 @@ public:
     // the skill contexts handed on to the sources (none until skills run).
     void ApplyValueModifiers(int kind, const Skill* skillInUse, const Skill* extra, float& value) const;
     void ApplyValueModifiersToInt(int kind, const Skill* skillInUse, const Skill* extra, int& value) const;
+    // The modifiers ApplyValueModifiers applies of that kind without skill contexts, taken once for
+    // many values (see ValueModifierChain).
+    void TakeValueModifiers(int kind, ValueModifierChain& chain) const;
     void ApplySkillValueModifiers(int kind, float& value) const;
     float GetDynamicStatValue(int kind, const Skill* skillInUse, const Skill* extra) const;
     // A class of GameData's list; an unknown index logs "Unknown class index %d" and changes nothing.

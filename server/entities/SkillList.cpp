@@ -243,6 +243,16 @@ float SkillList::GetDynamicMult(const EntityBase* owner, const Skill* inUse, int
     return sum;
 }
 
+void SkillList::AddDynamicChanges(const EntityBase* owner, int kind, ValueModifierChain& chain) const
+{
+    ForUsable(owner, true,
+              [&](const Skill& skill, int level)
+              {
+                  if (skill.definition->AppliesTo(nullptr, nullptr, false))
+                      chain.Add(skill.definition->GetDynamicStatChange(level, kind));
+              });
+}
+
 float SkillList::GetDamageMult(const EntityBase* owner, const Skill* inUse, int damageType) const
 {
     const SkillDefinition* used = inUse ? inUse->definition : nullptr;

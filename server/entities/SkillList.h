@@ -4,6 +4,7 @@
 
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillListBase.h"
+#include "server/entities/ValueModifierChain.h"
 
 #include <memory>
 #include <span>
@@ -35,6 +36,8 @@ public:
     void AddDynamicChange(const EntityBase* owner, const Skill* inUse, int kind, float& value) const;
     // A second skill context counts as well: a passive that works with either adds its share once.
     float GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind, const Skill* other = nullptr) const;
+    // AddDynamicChange with no skill in use, each skill's change kept apart in the chain.
+    void AddDynamicChanges(const EntityBase* owner, int kind, ValueModifierChain& chain) const;
     // The passive skills' damage multiplier of one type for the skill in use (none: any).
     float GetDamageMult(const EntityBase* owner, const Skill* inUse, int damageType) const;
     void AddDefendingChange(const EntityBase* owner, int kind, float& value) const;

@@ -488,6 +488,8 @@ MonsterTownsman
 	MinLevel 1
 	MaxLevel 30
 }
+TestGrudge { Type StatusEffect Forever 1 DynamicStatChangeFighting -45 }
+TestCalm { Type StatusEffect Forever 1 DynamicStatChangeFighting 30 }
 )";
     enum class Foe
     {
@@ -502,11 +504,14 @@ MonsterTownsman
         int guardHome; // the guard's covenant's home level; -1: no guard
         bool sensed;
         const char* why;
+        const char* mood = nullptr; // an effect on the watcher that changes its will to fight
     };
     const Case cases[] = {
         {"MonsterGrunt", Foe::Player, 0.0f, -1, true, "a monster hates the players' side"},
         {"MonsterTownsman", Foe::Townsman, 50.0f, -1, false, "a friendly side without a quarrel"},
         {"MonsterTownsman", Foe::Townsman, 5.0f, -1, true, "a friendly side with a quarrel of its own"},
+        {"MonsterTownsman", Foe::Townsman, 50.0f, -1, true, "a grudge makes a quarrel of a good opinion", "TestGrudge"},
+        {"MonsterTownsman", Foe::Townsman, 5.0f, -1, false, "calm takes the quarrel away", "TestCalm"},
         {"MonsterGrunt", Foe::Player, 0.0f, 0, true, "a guard on its home level"},
         {"MonsterGrunt", Foe::Player, 0.0f, 1, false, "a guard off its home level"},
     };
@@ -548,6 +553,15 @@ MonsterTownsman
         }
         else
             delete covenant;
+        if (k.mood)
+        {
+            watcher->AddStatusEffectByName(k.mood, watcher, 1, 0);
+            ASSERT_TRUE(watcher->HasStatusEffect(k.mood)) << k.mood;
+        }
+        // The scan takes the watcher's will once for all it sees: it must find what the single test
+        // finds (asked first: once at odds, a quarrel holds no room for another).
+        if (k.foe == Foe::Townsman)
+            EXPECT_EQ(watcher->IsPersonalEnemy(foe), k.sensed) << k.why;
         watcher->SenseEnemies();
         EXPECT_EQ(watcher->FindHateEntry(foe) != nullptr, k.sensed) << k.why;
         watcher->ClearHateList();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +161,10 @@ TestLeash { Type StatusEffect Forever 1 TickTime 1 BreakHoldChance 1 }
 TestDisguise { Type StatusEffect TotalTime 1 FactionChange Disguised }
 TestEmpowered { Type StatusEffect Forever 1 DynamicStatChangeGeneralPower 1 }
 TestLook { Type StatusEffect TotalTime 1 ModelChange Effects/disguise.mdl ShowSurface 3 }
+TestFightUp { Type StatusEffect Forever 1 DynamicStatChangeFighting 0.1 DynamicStatMultFighting 0.3 }
+TestFightDown { Type StatusEffect Forever 1 DynamicStatChangeFighting -7.7 DynamicStatMultFighting -0.45 }
+TestFightNone { Type StatusEffect Forever 1 DynamicStatChangeFighting 0 }
+TestFightRaid { Type StatusEffect Forever 1 DynamicStatChangeFighting 3 OnlyWhenRaiding 1 }
 )";
 
 // Health that the recalculation after an added effect keeps, a target to aim at, a busy flag, and the
@@ -617,4 +623,52 @@ TEST(StatusEffectTest, ADisguiseTakesAFactionForAsLongAsItLasts)
     r->UpdateStatusEffects(1.0f);
     EXPECT_EQ(r->factionIndex, -1) << "back to the side it stood on";
     g_factionSystem = saved;
+}
+
+TEST(StatusEffectTest, TakenValueModifiersGiveWhatTheCallGivesToTheBit)
+{
+    // The sight scan takes a kind's modifiers once and applies them to a hundred values: each value
+    // must come out as the call itself makes it, zero signs included (an inactive effect adds +0).
+    const std::vector<std::vector<const char*>> cases = {
+        {},
+        {"TestFightNone"},
+        {"TestFightRaid"},
+        {"TestFightUp"},
+        {"TestFightDown", "TestFightUp"},
+        {"TestFightNone", "TestFightDown", "TestFightRaid", "TestFightUp", "TestFightUp"},
+    };
+    constexpr int kind = DynamicCharacterStat::Fighting;
+    for (const auto& effects : cases)
+    {
+        Fixture w;
+        Recorder* r = w.Being();
+        for (const char* name : effects)
+            ASSERT_NE(Fixture::Add(r, name), nullptr) << name;
+        ValueModifierChain chain;
+        r->TakeValueModifiers(kind, chain);
+        ASSERT_FALSE(chain.full);
+        for (const float start : {-0.0f, 0.0f, 7.7f, -0.1f, 1e7f, -3.3e-5f})
+        {
+            float called = start;
+            r->ApplyValueModifiers(kind, nullptr, nullptr, called);
+            float applied = start;
+            chain.Apply(applied);
+            EXPECT_EQ(std::bit_cast<uint32_t>(applied), std::bit_cast<uint32_t>(called))
+                << effects.size() << " effects, from " << start << ": " << applied << " against " << called;
+        }
+    }
+}
+
+TEST(StatusEffectTest, AValueModifierChainKeepsOnlyTheAdditionsThatCanChangeASum)
+{
+    ValueModifierChain chain;
+    for (const float a : {-0.0f, 0.0f, 0.0f, 2.5f, -0.0f, 0.0f, -1.0f})
+        chain.Add(a);
+    // The +0 ahead of every other addition turns a -0 into +0; the later zeros change nothing.
+    EXPECT_EQ(std::vector<float>(chain.additions.begin(), chain.additions.begin() + chain.count),
+              (std::vector<float>{0.0f, 2.5f, -1.0f}));
+    ValueModifierChain full;
+    for (int i = 0; i <= ValueModifierChain::kMaxAdditions; ++i)
+        full.Add(1.0f);
+    EXPECT_TRUE(full.full) << "one past its room: the caller goes the long way";
 }
