@@ -66,6 +66,8 @@
 // covenant timers): researched counts the technologies obtained over the run, and minutes how long the pair
 // has stood at war above the peace need in a row (an AI covenant's count; 0 for the others). Each peace
 // proposal between AI covenants prints "PEACE <tick> <from> <to> accepted|refused".
+// After every game hour of ticks, "hour <n>: <seconds> s" on stderr tells the wall time it took (stderr, so
+// that the output of one seed stays the same in every run).
 //
 // With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
 // new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
@@ -124,6 +126,7 @@
 #include "world/level/Level.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1378,6 +1381,7 @@ int main(int argc, char** argv)
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
                 startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
+            auto hourStart = std::chrono::steady_clock::now();
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 g_tick = tick;
@@ -1411,6 +1415,13 @@ int main(int argc, char** argv)
                     GatherQuestItems(*game, world, player);
                 if (options.hourly && tick % kTicksPerHour == kTicksPerHour - 1)
                     PrintHour(*game, (tick + 1) / kTicksPerHour);
+                if (tick % kTicksPerHour == kTicksPerHour - 1)
+                {
+                    const auto now = std::chrono::steady_clock::now();
+                    std::fprintf(stderr, "hour %d: %.1f s\n", (tick + 1) / kTicksPerHour,
+                                 std::chrono::duration<double>(now - hourStart).count());
+                    hourStart = now;
+                }
             }
             ActorCovenant::peaceProposalObserver = nullptr;
             PrintVendors(*game);
