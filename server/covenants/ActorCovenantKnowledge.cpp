@@ -346,12 +346,25 @@ int ActorCovenant::PickAdventureLevel() const
 
 void ActorCovenant::RemoveSighting(const WorldPos2& position)
 {
-    for (auto it = sightings.begin(); it != sightings.end(); ++it)
-        if (Matches(it->position, position))
-        {
-            sightings.erase(it);
-            return;
-        }
+    const int i = FindSightingIndexAt(position);
+    if (i < 0)
+        return;
+    const std::uint64_t key = SightingKey(sightings[std::size_t(i)].position);
+    sightings.erase(sightings.begin() + i);
+    // The records behind it move up one: the index follows, rather than being made again from the list
+    // at the next look (errands drop their places often, and the list holds thousands).
+    if (auto it = sightingIndex.find(key); it != sightingIndex.end())
+    {
+        std::erase(it->second, i);
+        if (it->second.empty())
+            sightingIndex.erase(it);
+    }
+    for (auto& [square, records] : sightingIndex)
+        for (int& record : records)
+            if (record > i)
+                --record;
+    sightingIndexCount = sightings.size();
+    sightingIndexData = sightings.data();
 }
 
 const ActorCovenant::Sighting* ActorCovenant::FindSightingAt(const WorldPos2& position) const
