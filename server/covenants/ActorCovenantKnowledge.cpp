@@ -346,20 +346,28 @@ int ActorCovenant::PickAdventureLevel() const
 
 void ActorCovenant::RemoveSighting(const WorldPos2& position)
 {
-    const int i = FindSightingIndexAt(position);
-    if (i < 0)
+    const auto it = std::find_if(sightings.begin(), sightings.end(),
+                                 [&position](const Sighting& s) { return Matches(s.position, position); });
+    if (it == sightings.end())
         return;
-    const std::uint64_t key = SightingKey(sightings[std::size_t(i)].position);
-    sightings.erase(sightings.begin() + i);
+    const int i = int(it - sightings.begin());
+    const bool current = sightingIndexCount == sightings.size() && sightingIndexData == sightings.data();
+    const std::uint64_t key = SightingKey(it->position);
+    sightings.erase(it);
+    if (!current)
+        return; // made again from the list at the next look
     // The records behind it move up one: the index follows, rather than being made again from the list
     // at the next look (errands drop their places often, and the list holds thousands).
-    if (auto it = sightingIndex.find(key); it != sightingIndex.end())
+    const auto square = sightingIndex.find(key);
+    const auto filed = square == sightingIndex.end() ? std::vector<int>::iterator()
+                                                     : std::find(square->second.begin(), square->second.end(), i);
+    if (square == sightingIndex.end() || filed == square->second.end())
     {
-        std::erase(it->second, i);
-        if (it->second.empty())
-            sightingIndex.erase(it);
+        InvalidateSightingIndex(); // its place was changed behind the index's back
+        return;
     }
-    for (auto& [square, records] : sightingIndex)
+    square->second.erase(filed);
+    for (auto& [unused, records] : sightingIndex)
         for (int& record : records)
             if (record > i)
                 --record;
