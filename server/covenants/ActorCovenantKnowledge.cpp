@@ -459,15 +459,7 @@ bool ActorCovenant::HasSighting(const Entity* entity) const
 
 bool ActorCovenant::IsTargetTaken(int task, const WorldPos2& position, const Entity* asker) const
 {
-    const float range = (g_gameData ? g_gameData->GridSize : 0.0f) + 1.0f;
-    for (const SafePointer& cell : members)
-    {
-        const auto* other = cell.GetAs<Actor>();
-        if (other && other != asker && other->covenantTask == task && other->taskTarget.cell == position.cell &&
-            other->taskTarget.cell >= 0 && WorldPos2::InRange(other->taskTarget, position, range))
-            return true;
-    }
-    return false;
+    return CollectTakenTargets(task, asker).Has(position);
 }
 
 ActorCovenant::TakenTargets ActorCovenant::CollectTakenTargets(int task, const Entity* asker) const
