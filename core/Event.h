@@ -35,6 +35,7 @@ public:
     // Kept by the delayed queue of the server's game.
     float delay = 0.0f;     // seconds left before delivery
     SafePointer target;     // the listener that receives it
+    const SafeClass* filedUnder = nullptr; // the target when posted: the queue's index key
     bool cancelled = false; // dropped unread
     bool held = false;      // not counted down in the pass that queued it
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
@@ -1119,6 +1120,11 @@ public:
     bool worldStarted = false;
     PendingPlayerCovenantSettings pendingPlayerCovenant;
     std::list<Event*> events;
+    // The queued events by the listener they were posted to, in posting order: the pending-event
+    // questions are asked for every actor and skill each tick, and a walk over the whole queue grew
+    // with it.
+    std::unordered_map<const SafeClass*, std::vector<Event*>> eventsByTarget;
+    void UnfileEvent(const Event* event);
     std::vector<LevelState*> levelStates; // owned, by level index
     std::vector<bool> firstLevelBits;  // per level: its bonus chest was opened
     std::vector<bool> secondLevelBits; // per level: its bonus chest was placed

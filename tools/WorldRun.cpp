@@ -66,6 +66,9 @@
 // covenant timers): researched counts the technologies obtained over the run, and minutes how long the pair
 // has stood at war above the peace need in a row (an AI covenant's count; 0 for the others). Each peace
 // proposal between AI covenants prints "PEACE <tick> <from> <to> accepted|refused".
+// After every game hour of ticks, "hour <n>: <seconds> s (cpu <seconds> s)" on stderr tells the wall time and
+// the processor time it took (stderr, so that the output of one seed stays the same in every run; the
+// processor time is the figure to compare on a busy machine).
 //
 // With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
 // new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
@@ -124,10 +127,12 @@
 #include "world/level/Level.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -1378,6 +1383,8 @@ int main(int argc, char** argv)
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
                 startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
+            auto hourStart = std::chrono::steady_clock::now();
+            std::clock_t hourCpuStart = std::clock();
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 g_tick = tick;
@@ -1411,6 +1418,16 @@ int main(int argc, char** argv)
                     GatherQuestItems(*game, world, player);
                 if (options.hourly && tick % kTicksPerHour == kTicksPerHour - 1)
                     PrintHour(*game, (tick + 1) / kTicksPerHour);
+                if (tick % kTicksPerHour == kTicksPerHour - 1)
+                {
+                    const auto now = std::chrono::steady_clock::now();
+                    const std::clock_t cpuNow = std::clock();
+                    std::fprintf(stderr, "hour %d: %.1f s (cpu %.1f s)\n", (tick + 1) / kTicksPerHour,
+                                 std::chrono::duration<double>(now - hourStart).count(),
+                                 double(cpuNow - hourCpuStart) / CLOCKS_PER_SEC);
+                    hourStart = now;
+                    hourCpuStart = cpuNow;
+                }
             }
             ActorCovenant::peaceProposalObserver = nullptr;
             PrintVendors(*game);

@@ -330,8 +330,18 @@ public:
     WorldPos2 GetDiplomatDestination() override;
     // The nearest unexplored block from the position, through gates to levels not yet visited;
     // level -1 when there is none. accumulator grows by the way travelled through gates.
+    // The task targets the other members hold, gathered once for a search that asks of many places (a
+    // look over every member for each place grew with the sightings and the world's blocks).
+    struct TakenTargets
+    {
+        std::vector<WorldPos2> targets;
+        float range = 0.0f;
+        // As IsTargetTaken: a target of the same level within range.
+        bool Has(const WorldPos2& position) const;
+    };
+    TakenTargets CollectTakenTargets(int task, const Entity* asker) const;
     WorldPos2 FindUnexplored(const WorldPos2& position, std::vector<bool>& visited, float& accumulator,
-                             const Actor* visitor);
+                             const TakenTargets& taken);
     void MarkLevelKnown(int level);
     void ScanLevelConnections(const WorldPos2& position);
     void MarkLevelFullyExplored(int level);

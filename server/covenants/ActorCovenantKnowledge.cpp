@@ -346,12 +346,33 @@ int ActorCovenant::PickAdventureLevel() const
 
 void ActorCovenant::RemoveSighting(const WorldPos2& position)
 {
-    for (auto it = sightings.begin(); it != sightings.end(); ++it)
-        if (Matches(it->position, position))
-        {
-            sightings.erase(it);
-            return;
-        }
+    const auto it = std::find_if(sightings.begin(), sightings.end(),
+                                 [&position](const Sighting& s) { return Matches(s.position, position); });
+    if (it == sightings.end())
+        return;
+    const int i = int(it - sightings.begin());
+    const bool current = sightingIndexCount == sightings.size() && sightingIndexData == sightings.data();
+    const std::uint64_t key = SightingKey(it->position);
+    sightings.erase(it);
+    if (!current)
+        return; // made again from the list at the next look
+    // The records behind it move up one: the index follows, rather than being made again from the list
+    // at the next look (errands drop their places often, and the list holds thousands).
+    const auto square = sightingIndex.find(key);
+    const auto filed = square == sightingIndex.end() ? std::vector<int>::iterator()
+                                                     : std::find(square->second.begin(), square->second.end(), i);
+    if (square == sightingIndex.end() || filed == square->second.end())
+    {
+        InvalidateSightingIndex(); // its place was changed behind the index's back
+        return;
+    }
+    square->second.erase(filed);
+    for (auto& [unused, records] : sightingIndex)
+        for (int& record : records)
+            if (record > i)
+                --record;
+    sightingIndexCount = sightings.size();
+    sightingIndexData = sightings.data();
 }
 
 const ActorCovenant::Sighting* ActorCovenant::FindSightingAt(const WorldPos2& position) const
@@ -438,14 +459,27 @@ bool ActorCovenant::HasSighting(const Entity* entity) const
 
 bool ActorCovenant::IsTargetTaken(int task, const WorldPos2& position, const Entity* asker) const
 {
-    const float range = (g_gameData ? g_gameData->GridSize : 0.0f) + 1.0f;
+    return CollectTakenTargets(task, asker).Has(position);
+}
+
+ActorCovenant::TakenTargets ActorCovenant::CollectTakenTargets(int task, const Entity* asker) const
+{
+    TakenTargets taken;
+    taken.range = (g_gameData ? g_gameData->GridSize : 0.0f) + 1.0f;
     for (const SafePointer& cell : members)
     {
         const auto* other = cell.GetAs<Actor>();
-        if (other && other != asker && other->covenantTask == task && other->taskTarget.cell == position.cell &&
-            other->taskTarget.cell >= 0 && WorldPos2::InRange(other->taskTarget, position, range))
-            return true;
+        if (other && other != asker && other->covenantTask == task && other->taskTarget.cell >= 0)
+            taken.targets.push_back(other->taskTarget);
     }
+    return taken;
+}
+
+bool ActorCovenant::TakenTargets::Has(const WorldPos2& position) const
+{
+    for (const WorldPos2& target : targets)
+        if (target.cell == position.cell && WorldPos2::InRange(target, position, range))
+            return true;
     return false;
 }
 
@@ -578,7 +612,7 @@ bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
 // ---- Task targets ---------------------------------------------------------------------------------
 
 WorldPos2 ActorCovenant::FindUnexplored(const WorldPos2& position, std::vector<bool>& visited, float& accumulator,
-                                        const Actor* visitor)
+                                        const TakenTargets& taken)
 {
     const int level = position.cell;
     const Level* levelData = g_world ? g_world->GetLevel(level) : nullptr;
@@ -617,7 +651,7 @@ WorldPos2 ActorCovenant::FindUnexplored(const WorldPos2& position, std::vector<b
                         continue;
                     }
                     const float d = WorldPos2::Distance(centre, position);
-                    if ((result.cell < 0 || d < best) && !IsTargetTaken(kScoutTask, centre, visitor))
+                    if ((result.cell < 0 || d < best) && !taken.Has(centre))
                     {
                         result = centre;
                         best = d;
@@ -641,7 +675,7 @@ WorldPos2 ActorCovenant::FindUnexplored(const WorldPos2& position, std::vector<b
         if (!far->GetGateRecord(gate.linkedGate, entry, linkedLevel, linkedGate))
             continue;
         float grown = d;
-        const WorldPos2 found = FindUnexplored(entry, visited, grown, visitor);
+        const WorldPos2 found = FindUnexplored(entry, visited, grown, taken);
         if (found.cell >= 0)
         {
             result = found;
@@ -656,12 +690,13 @@ WorldPos2 ActorCovenant::GetScoutTarget(Actor* visitor, const WorldPos2& positio
 {
     std::vector<bool> visited(std::size_t(g_world ? g_world->LevelCount() : 0), false);
     float accumulator = 0.0f;
-    const WorldPos2 found = FindUnexplored(position, visited, accumulator, visitor);
+    const TakenTargets taken = CollectTakenTargets(kScoutTask, visitor);
+    const WorldPos2 found = FindUnexplored(position, visited, accumulator, taken);
     if (found.cell >= 0)
         return found;
     const Sighting* oldest = nullptr;
     for (const Sighting& s : sightings)
-        if (s.covenantIndex != index && !IsTargetTaken(kScoutTask, s.position, visitor) &&
+        if (s.covenantIndex != index && !taken.Has(s.position) &&
             (!oldest || OlderThan(s.seenAt, oldest->seenAt)))
             oldest = &s;
     return oldest ? oldest->position : NoTarget();
@@ -672,9 +707,10 @@ WorldPos2 ActorCovenant::GetColonizeTarget(Actor* visitor, const WorldPos2& posi
     (void)position;
     const CovenantDefinition* d = GetDefinition();
     const float minimum = d ? d->MinPlanetWorthToColonize : 0.0f;
+    const TakenTargets taken = CollectTakenTargets(kColonizeTask, visitor);
     const Sighting* best = nullptr;
     for (const Sighting& s : sightings)
-        if (s.covenantIndex == -1 && s.value >= minimum && !IsTargetTaken(kColonizeTask, s.position, visitor) &&
+        if (s.covenantIndex == -1 && s.value >= minimum && !taken.Has(s.position) &&
             !(g_game && g_game->IsColonizeTargetReserved(s.position, this)) && (!best || s.value > best->value))
             best = &s;
     return best ? best->position : NoTarget();
@@ -685,10 +721,11 @@ WorldPos2 ActorCovenant::GetGuardTransferTarget(Actor* visitor, const WorldPos2&
     (void)position;
     const Actor* best = nullptr;
     int bestGuards = 0;
+    const TakenTargets taken = CollectTakenTargets(kTransferTask, visitor);
     for (const SafePointer& cell : members)
     {
         const auto* base = cell.GetAs<Actor>();
-        if (!base || !base->HasRecruitData() || IsTargetTaken(kTransferTask, base->position, visitor))
+        if (!base || !base->HasRecruitData() || taken.Has(base->position))
             continue;
         const int guards = Game::CountFollowersWithTask(base, kGuardTask);
         if (!best || guards < bestGuards)
@@ -711,6 +748,7 @@ WorldPos2 ActorCovenant::GetAttackTarget(Actor* visitor, const WorldPos2& positi
     (void)position;
     if (destroyed || !IsAtWar())
         return NoTarget();
+    const TakenTargets taken = CollectTakenTargets(kAttackTask, visitor);
     const Sighting* best = nullptr;
     for (const Sighting& s : sightings)
     {
@@ -719,7 +757,7 @@ WorldPos2 ActorCovenant::GetAttackTarget(Actor* visitor, const WorldPos2& positi
         const int state = GetRelationState(s.covenantIndex);
         if (state != CovenantTreaty::War && state != CovenantTreaty::Raid)
             continue;
-        if (!IsTargetTaken(kAttackTask, s.position, visitor) && (!best || s.value > best->value))
+        if (!taken.Has(s.position) && (!best || s.value > best->value))
             best = &s;
     }
     return best ? best->position : NoTarget();
@@ -733,11 +771,11 @@ WorldPos2 DeliveryTarget(const ActorCovenant& covenant, Actor* asker, Actor* sou
     if (source && !asker && source->GetStat(stat) < amount)
         return NoTarget();
     const Actor* best = nullptr;
+    const ActorCovenant::TakenTargets taken = covenant.CollectTakenTargets(task, asker);
     for (const SafePointer& cell : covenant.members)
     {
         const auto* member = cell.GetAs<Actor>();
-        if (!member || !member->HasRecruitData() || member == source ||
-            covenant.IsTargetTaken(task, member->position, asker))
+        if (!member || !member->HasRecruitData() || member == source || taken.Has(member->position))
             continue;
         if (!best || member->GetStat(stat) < best->GetStat(stat))
             best = member;

@@ -2,6 +2,8 @@
 // posting order; and the sends that deliver one event at once to many receivers.
 #include "server/Game.h"
 
+#include <algorithm>
+
 #include "core/Event.h"
 #include "core/EventSystem.h"
 #include "core/Listener.h"
@@ -48,38 +50,85 @@ void Game::PostEvent(Event* event, Listener* target, float delay)
     event->delay = delay;
     event->target = target;
     event->held = true;
+    event->filedUnder = static_cast<const SafeClass*>(target);
     events.push_back(event);
+    eventsByTarget[event->filedUnder].push_back(event);
 }
+
+void Game::UnfileEvent(const Event* event)
+{
+    const auto it = eventsByTarget.find(event->filedUnder);
+    if (it == eventsByTarget.end())
+        return;
+    std::vector<Event*>& filed = it->second;
+    if (const auto at = std::find(filed.begin(), filed.end(), event); at != filed.end())
+        filed.erase(at);
+    if (filed.empty())
+        eventsByTarget.erase(it);
+}
+
+namespace
+{
+// The queued events that may be the target's, in posting order. A target that is gone reads as none,
+// like every event whose target went: those only the whole queue holds.
+template <typename Visit> void ForEventsOf(const std::list<Event*>& events,
+                                           const std::unordered_map<const SafeClass*, std::vector<Event*>>& index,
+                                           const Listener* target, Visit visit)
+{
+    if (!target)
+    {
+        for (Event* event : events)
+            if (Targets(event, target) && visit(event))
+                return;
+        return;
+    }
+    const auto it = index.find(static_cast<const SafeClass*>(target));
+    if (it == index.end())
+        return;
+    // The visit may not post or drop events; those are only flagged.
+    for (Event* event : it->second)
+        if (Targets(event, target) && visit(event))
+            return;
+}
+} // namespace
 
 bool Game::CancelPendingEvents(const Event* type, const Listener* target)
 {
     bool any = false;
-    for (Event* event : events)
-        if (!event->cancelled && Targets(event, target) && Event::IsType(type, event))
+    ForEventsOf(events, eventsByTarget, target, [&](Event* event) {
+        if (!event->cancelled && Event::IsType(type, event))
         {
             event->cancelled = true;
             any = true;
         }
+        return false;
+    });
     return any;
 }
 
 Event* Game::FindPendingEvent(const Event* type, const Listener* target) const
 {
-    for (Event* event : events)
-        if (!event->cancelled && Targets(event, target) && Event::IsType(type, event))
-        {
-            event->parameters.position = 0;
-            event->parameters.bitPosition = 0;
-            return event;
-        }
-    return nullptr;
+    Event* found = nullptr;
+    ForEventsOf(events, eventsByTarget, target, [&](Event* event) {
+        if (event->cancelled || !Event::IsType(type, event))
+            return false;
+        found = event;
+        return true;
+    });
+    if (found)
+    {
+        found->parameters.position = 0;
+        found->parameters.bitPosition = 0;
+    }
+    return found;
 }
 
 void Game::CancelEventsFor(const Listener* target)
 {
-    for (Event* event : events)
-        if (Targets(event, target))
-            event->cancelled = true;
+    ForEventsOf(events, eventsByTarget, target, [](Event* event) {
+        event->cancelled = true;
+        return false;
+    });
 }
 
 void Game::ProcessEvents(float dt)
@@ -88,6 +137,7 @@ void Game::ProcessEvents(float dt)
     {
         if ((*it)->cancelled)
         {
+            UnfileEvent(*it);
             ReturnToPool(*it);
             it = events.erase(it);
         }
@@ -107,6 +157,7 @@ void Game::ProcessEvents(float dt)
             if (event->delay <= 0.0f && !event->cancelled)
             {
                 events.erase(it);
+                UnfileEvent(event);
                 if (Listener* target = dynamic_cast<Listener*>(event->target.Get()))
                     target->DeliverEvent(event);
                 ReturnToPool(event);
@@ -121,6 +172,7 @@ void Game::ClearEvents()
     for (Event* event : events)
         ReturnToPool(event);
     events.clear();
+    eventsByTarget.clear();
 }
 
 void Game::SendEventToEntitiesInRange(Event* event, Entity* centre, float radius, int filter)

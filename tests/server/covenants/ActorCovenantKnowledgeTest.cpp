@@ -324,6 +324,12 @@ TEST(ActorCovenantKnowledgeTest, ASightingIsFoundByPlaceAsTheListsFirstMatch)
         {
             own->RemoveSighting(WorldPos2(0, 10.9f, 20.0f)); // the first goes: the second answers there
             EXPECT_EQ(own->FindSightingIndexAt(WorldPos2(0, 11.0f, 20.0f)), 0);
+            // One from the middle: the records behind it move up, and the next round's looks follow them.
+            own->RemoveSighting(WorldPos2(0, 500.0f, 500.0f));
+            EXPECT_EQ(own->FindSightingIndexAt(WorldPos2(1, 10.9f, 20.0f)), 1);
+            EXPECT_EQ(own->FindSightingIndexAt(WorldPos2(0, -0.2f, -3.6f)), 2);
+            own->RemoveSighting(WorldPos2(0, 700.0f, 700.0f)); // no record there: nothing moves
+            EXPECT_EQ(own->sightings.size(), 3u);
         }
         else
         {

@@ -95,6 +95,35 @@ TEST(GameEventsTest, ACancelledEventIsNeverDeliveredAndOnlyTheNewOneIsFound)
     EXPECT_TRUE(server.game->events.empty());
 }
 
+TEST(GameEventsTest, EachListenerFindsAndCancelsOnlyItsOwnEventsInPostingOrder)
+{
+    ScopedServer server;
+    CountingEntity* a = AddCounting(*server.game);
+    CountingEntity* b = AddCounting(*server.game);
+    const Event* type = server.events.FindEvent("trigger");
+    Event* firstOfA = Game::NewEvent("trigger");
+    Event* firstOfB = Game::NewEvent("trigger");
+    Event* secondOfA = Game::NewEvent("trigger");
+    server.game->PostEvent(firstOfA, a, 0.2f);
+    server.game->PostEvent(firstOfB, b, 0.2f);
+    server.game->PostEvent(secondOfA, a, 0.0f);
+    EXPECT_EQ(server.game->FindPendingEvent(type, a), firstOfA);
+    EXPECT_EQ(server.game->FindPendingEvent(type, b), firstOfB);
+    EXPECT_EQ(server.game->FindPendingEvent(type, nullptr), nullptr);
+
+    server.Ticks(1); // a's second is delivered; its first still waits
+    EXPECT_EQ(a->received, 1);
+    EXPECT_EQ(server.game->FindPendingEvent(type, a), firstOfA);
+    server.game->CancelEventsFor(a);
+    EXPECT_EQ(server.game->FindPendingEvent(type, a), nullptr);
+    EXPECT_EQ(server.game->FindPendingEvent(type, b), firstOfB);
+    server.Ticks(5);
+    EXPECT_EQ(a->received, 1);
+    EXPECT_EQ(b->received, 1);
+    EXPECT_TRUE(server.game->events.empty());
+    EXPECT_TRUE(server.game->eventsByTarget.empty());
+}
+
 TEST(GameEventsTest, ARemovedEntityGetsNoneOfItsQueuedEvents)
 {
     ScopedServer server;
