@@ -592,9 +592,13 @@ TEST_F(AppTest, FrameClockAndSleepRules)
     EXPECT_EQ(g_platformSystem, nullptr);
 }
 
-// Our heap calls in 60 frames of the start town (standing, and fighting): what the level's frame still
-// makes (see the test for its sites). Lowered as they go; the goal is 0.
-constexpr int64_t kLevelFrameHeapCallsBound = 2200;
+// Our heap calls in 60 frames of the start town: the goal is 0; these are what the level's frame still
+// makes, with room for the town's chance events. Standing: 450-500 measured, most of them the server's
+// tick in the same process (actors' activation and scout queries into new vectors, the covenant list's
+// lines, event parameters). Fighting: about 1,050, the same plus the hovered foe's tool tip text, its
+// outline pieces, blows' effects and events. Lower them as the sites go (the test prints them).
+constexpr int64_t kStandingFrameHeapCallsBound = 650;
+constexpr int64_t kFightingFrameHeapCallsBound = 1400;
 
 // The heap allocations of the main thread per frame step, counted without allocating: the step hook
 // charges what was allocated since the previous step to that step.
@@ -900,7 +904,7 @@ TEST_F(AppTest, SteadyFramesInTheStartTownStandingAndFightingMakeNoHeapCallsOfOu
         int64_t ours = -1;
         std::string report;
     };
-    auto count = [&](const char* what) {
+    auto count = [&](const char* what, int64_t bound) {
         Count best;
         for (int window = 1; window <= kWindows; ++window)
         {
@@ -942,13 +946,13 @@ TEST_F(AppTest, SteadyFramesInTheStartTownStandingAndFightingMakeNoHeapCallsOfOu
             std::printf("%s", report.c_str());
             if (best.ours < 0 || ours < best.ours)
                 best = {ours, report};
-            if (ours <= kLevelFrameHeapCallsBound)
+            if (ours <= bound)
                 break;
         }
         return best;
     };
 
-    const Count standing = count("standing");
+    const Count standing = count("standing", kStandingFrameHeapCallsBound);
 
     // An outlaw beside the player: it closes and strikes, the player's health falls, blows and their
     // sounds and effects play. A few seconds first, so that its first blow's loads are behind us.
@@ -962,14 +966,14 @@ TEST_F(AppTest, SteadyFramesInTheStartTownStandingAndFightingMakeNoHeapCallsOfOu
     const float health = player->health;
     for (int i = 0; i < 3000 / int(kFrameMilliseconds); ++i)
         frame(kFrameMilliseconds);
-    const Count fighting = count("fighting");
+    const Count fighting = count("fighting", kFightingFrameHeapCallsBound);
     EXPECT_LT(player->health, health) << "the outlaw fought the player";
     EXPECT_NE(foe.GetAs<Actor>(), nullptr) << "the outlaw still stands";
 
     RecordProperty("standing", standing.report);
     RecordProperty("fighting", fighting.report);
-    EXPECT_LE(standing.ours, kLevelFrameHeapCallsBound) << standing.report;
-    EXPECT_LE(fighting.ours, kLevelFrameHeapCallsBound) << fighting.report;
+    EXPECT_LE(standing.ours, kStandingFrameHeapCallsBound) << standing.report;
+    EXPECT_LE(fighting.ours, kFightingFrameHeapCallsBound) << fighting.report;
     App_Shutdown(false);
 }
 
