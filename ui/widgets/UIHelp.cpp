@@ -452,7 +452,11 @@ void UIHelp::Draw()
                     0.0f, true, true, false, ResourceHandle(), ResourceHandle(), label.entity->GetLabelFade());
     if (!showPopupHelp)
         return;
-    std::string value, extra;
+    // Asked each frame: the texts' storage is kept from the last one.
+    std::string& value = highlightValue;
+    std::string& extra = highlightExtra;
+    value.clear();
+    extra.clear();
     Vec2 zonePosition, zoneSize;
     float boxAlpha = highlightBackgroundAlpha, maxWidth = highlightTextMaxWidth;
     g_uiSystem->GetHighlightText(value, extra, zonePosition, zoneSize, boxAlpha, maxWidth);

@@ -100,6 +100,7 @@ public:
     KeptLayout keptLayouts[kKeptLayouts];
     int nextKeptLayout = 0;
     std::u16string mainText; // DrawBox's main text while the comparison's is laid out
+    std::string highlightValue, highlightExtra; // Draw's texts of the hovered thing
     std::unique_ptr<UIOutline> outline;
 
 private:
