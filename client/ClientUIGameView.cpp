@@ -173,7 +173,9 @@ bool ClientUIGameView::IsBagOpen(int group, int index) const
 
 bool ClientUIGameView::IsBetterThanEquipped(const ItemBase* item) const
 {
-    const bool comparePrice = g_userVarSystem && g_userVarSystem->GetInt("ui_compareItemPriceForBetterThan") != 0;
+    // Asked by every drawn item slot each frame: the name is made once.
+    static const std::string kComparePrice = "ui_compareItemPriceForBetterThan";
+    const bool comparePrice = g_userVarSystem && g_userVarSystem->GetInt(kComparePrice) != 0;
     return g_client && g_client->m_localPlayer && ItemIsUpgrade(item, g_client->m_localPlayer, comparePrice);
 }
 

@@ -77,6 +77,24 @@ std::vector<std::string> EventParameters(Event* event)
     return out;
 }
 
+// The same into out, whose strings' storage is kept.
+void ReadEventParameters(Event* event, std::vector<std::string>& out)
+{
+    MessageBuffer& b = event->parameters;
+    b.position = 0;
+    size_t n = 0;
+    while (b.position < int(b.data.size()))
+    {
+        const int before = b.position;
+        if (n == out.size())
+            out.emplace_back();
+        b.ReadString(out[n++]);
+        if (b.position <= before)
+            break;
+    }
+    out.resize(n);
+}
+
 EntityClient* Mirror(Listener* listener)
 {
     return dynamic_cast<EntityClient*>(listener);
@@ -84,8 +102,27 @@ EntityClient* Mirror(Listener* listener)
 
 void OnEffectEvent(Listener* listener, Event* event)
 {
-    if (EntityClient* e = Mirror(listener))
+    EntityClient* e = Mirror(listener);
+    if (!e)
+        return;
+    // Animations fire effect events every step: their parameters' storage is kept, one set for each
+    // level of events an effect fires in turn.
+    static constexpr int kKeptLevels = 4;
+    static std::vector<std::string> kept[kKeptLevels];
+    static int depth = 0;
+    if (depth >= kKeptLevels)
+    {
         e->RunEffectEvent(event->name, EventParameters(event));
+        return;
+    }
+    std::vector<std::string>& parameters = kept[depth];
+    ReadEventParameters(event, parameters);
+    struct Nested
+    {
+        Nested() { ++depth; }
+        ~Nested() { --depth; }
+    } nested;
+    e->RunEffectEvent(event->name, parameters);
 }
 
 void OnSound(Listener* listener, Event* event)

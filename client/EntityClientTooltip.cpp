@@ -254,7 +254,8 @@ void EntityClient::GetTooltipText(std::string& out, bool shortForm, bool withNam
         return;
     }
     const std::string type = TypeOf(entry);
-    const std::string itemHints = "\n$$LeftClickToPickUp$$\n$$HoldDownAltToSeeAllItemsOnGround$$";
+    // A hovered entity's text is asked each frame: the hints' text is made once.
+    static const std::string itemHints = "\n$$LeftClickToPickUp$$\n$$HoldDownAltToSeeAllItemsOnGround$$";
     if (type == "Item")
     {
         const int itemType = ItemTypeFromName(Key(entry, "ItemType"));

@@ -311,8 +311,19 @@ bool GlobalStats::IsBetter(const GlobalStatsRecord& best, const GlobalStatsRecor
     }
 }
 
-int GlobalStats::FindBest(int statType, int statIndex, const DatabaseEntry* classEntry, const std::vector<int>& flags,
-                          std::string& holder) const
+namespace
+{
+int BestValue(const GlobalStatsRecord& best, int statType, int statIndex)
+{
+    return ArrayOf(best, statType == StatType::GlobalNormal || statType == StatType::GlobalFun
+                                          ? statType
+                                          : StatType::GlobalOther)
+        .Get(statIndex);
+}
+} // namespace
+
+const GlobalStatsRecord* GlobalStats::FindBestRecord(int statType, int statIndex, const DatabaseEntry* classEntry,
+                                                     const std::vector<int>& flags) const
 {
     const GlobalStatsRecord* best = nullptr;
     for (const auto& record : records)
@@ -325,15 +336,27 @@ int GlobalStats::FindBest(int statType, int statIndex, const DatabaseEntry* clas
             continue;
         best = record.get();
     }
+    return best;
+}
+
+int GlobalStats::FindBest(int statType, int statIndex, const DatabaseEntry* classEntry, const std::vector<int>& flags,
+                          std::string& holder) const
+{
+    const GlobalStatsRecord* best = FindBestRecord(statType, statIndex, classEntry, flags);
     if (!best)
     {
         holder = "-";
         return 0;
     }
     holder = HolderText(*best);
-    return ArrayOf(*best, statType == StatType::GlobalNormal || statType == StatType::GlobalFun ? statType
-                                                                                                 : StatType::GlobalOther)
-        .Get(statIndex);
+    return BestValue(*best, statType, statIndex);
+}
+
+int GlobalStats::FindBest(int statType, int statIndex, const DatabaseEntry* classEntry,
+                          const std::vector<int>& flags) const
+{
+    const GlobalStatsRecord* best = FindBestRecord(statType, statIndex, classEntry, flags);
+    return best ? BestValue(*best, statType, statIndex) : 0;
 }
 
 bool GlobalStats::AnyRecordMatches(const std::vector<int>& flags, const DatabaseEntry* classEntry) const

@@ -71,6 +71,8 @@ public:
     // have every listed flag set; holder names it ("-" and 0 with none).
     int FindBest(int statType, int statIndex, const DatabaseEntry* classEntry, const std::vector<int>& flags,
                  std::string& holder) const;
+    // The same value without the holder's text: what a check made every frame asks.
+    int FindBest(int statType, int statIndex, const DatabaseEntry* classEntry, const std::vector<int>& flags) const;
     // Some record has every listed flag set and, when a class is given, is of it.
     bool AnyRecordMatches(const std::vector<int>& flags, const DatabaseEntry* classEntry) const;
 
@@ -89,6 +91,8 @@ public:
 
 private:
     GlobalStatsRecord* RecordFor(const PlayerClient* player);
+    const GlobalStatsRecord* FindBestRecord(int statType, int statIndex, const DatabaseEntry* classEntry,
+                                            const std::vector<int>& flags) const;
     static void KeepDamagedFile(const MessageBuffer& buffer, const std::string& damage, int recordsRead);
 };
 

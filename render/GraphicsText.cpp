@@ -9,6 +9,7 @@
 #include "render/Shader.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -59,12 +60,32 @@ Color TableColor(int index)
     return colour;
 }
 
-std::string FontPath(int fontType)
+// Text with a font code asks for its path each frame: the paths are made once per font name.
+const std::string& FontPath(int fontType)
 {
-    std::string name = g_gameData ? g_gameData->GetFontName(fontType) : std::string();
-    if (!name.empty() && name.find('/') == std::string::npos)
-        name = "Fonts/" + name + ".fnt";
-    return name;
+    struct Made
+    {
+        int fontType;
+        std::string name, path;
+    };
+    static std::vector<Made> made;
+    static const std::string none;
+    const std::string& name = g_gameData ? g_gameData->GetFontName(fontType) : none;
+    for (const Made& m : made)
+        if (m.fontType == fontType && m.name == name)
+            return m.path;
+    std::string path = name;
+    if (!path.empty() && path.find('/') == std::string::npos)
+        path = "Fonts/" + path + ".fnt";
+    for (Made& m : made)
+        if (m.fontType == fontType)
+        {
+            m.name = name;
+            m.path = std::move(path);
+            return m.path;
+        }
+    made.push_back({fontType, name, std::move(path)});
+    return made.back().path;
 }
 } // namespace
 
@@ -138,7 +159,7 @@ TextSize GraphicsSystem::MeasureTextWide(const std::u16string& original, const R
                 literal = true;
             else if (letter == u'f' && !literal && g_resourceManager)
             {
-                std::string path = FontPath(value);
+                const std::string& path = FontPath(value);
                 if (!path.empty())
                 {
                     ResourceHandle requested;
@@ -263,7 +284,7 @@ void GraphicsSystem::DrawTextWide(const ResourceHandle& fontHandle, const std::u
                 break;
             case u'f':
             {
-                std::string path = FontPath(value);
+                const std::string& path = FontPath(value);
                 ResourceHandle requested;
                 if (!path.empty() && g_resourceManager)
                     g_resourceManager->Request(path, requested);

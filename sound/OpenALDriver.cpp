@@ -538,8 +538,7 @@ void OpenALDriver::CloseDecoder(Source& source)
     {
         if (m_vorbis)
             m_vorbis->clear(source.vorbisFile);
-        delete source.vorbisFile;
-        source.vorbisFile = nullptr;
+        source.vorbisFile = nullptr; // its storage stays with the channel for the next stream
     }
 }
 
@@ -556,12 +555,15 @@ void OpenALDriver::PlayStream(int handle, StreamData* streamData, int startOffse
     CheckAL("playStreamEnd1");
 
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
-    auto* file = new OggVorbis_File;
+    // One decoder's storage per channel, made by its first stream and reused by the next ones.
+    if (m_decoders.size() < m_sources.size())
+        m_decoders.resize(m_sources.size());
+    std::unique_ptr<OggVorbis_File>& storage = m_decoders[size_t(handle)];
+    if (!storage)
+        storage = std::make_unique<OggVorbis_File>();
+    OggVorbis_File* file = storage.get();
     if (m_vorbis->open(source, file, nullptr, 0, callbacks) != 0)
-    {
-        delete file;
         return; // a file the decoder rejects plays nothing
-    }
     source->vorbisFile = file;
     const vorbis_info* info = m_vorbis->info(file, -1);
     if (!info || (info->channels != 1 && info->channels != 2))

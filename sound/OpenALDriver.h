@@ -96,6 +96,7 @@ private:
     void* m_context = nullptr; // ALCcontext
     int32_t m_sourceCount = 0;
     std::vector<Source> m_sources;
+    std::vector<std::unique_ptr<OggVorbis_File>> m_decoders; // by source: what each one's streams decode in
     std::vector<char> m_decodeBuffer;
     std::unique_ptr<Vorbis> m_vorbis;
     std::deque<uint32_t> m_freeBuffers;

@@ -448,8 +448,7 @@ void MiniMap::AddLevelConnectionMarkers()
             m.colour = TableVec(kPurple);
             m.kind = MapMarkerKind::LevelConnection;
             m.size = 8.0f;
-            MakeTextKey(m.text, "WorldMapConnectionFromXToY", "%s %s", LevelName(l).c_str(),
-                        LevelName(neighbour).c_str());
+            m.connectionTo = neighbour;
             AddMarkerInRange(m);
         }
     }
@@ -557,6 +556,9 @@ void MiniMap::PickHovered(float mx, float my)
     const EntityClient* entity = m.entityText && g_gameClient ? g_gameClient->GetEntity(m.value) : nullptr;
     if (entity)
         tooltip = WorldMap::EntityMapText(*entity);
+    else if (m.connectionTo >= 0)
+        MakeTextKey(tooltip, "WorldMapConnectionFromXToY", "%s %s", LevelName(m.position.cell).c_str(),
+                    LevelName(m.connectionTo).c_str());
     else
         tooltip = m.text;
     tooltipW = tooltipH = 8.0f;

@@ -60,6 +60,8 @@ struct MapMarker
     // The text is the entity's (value) tool tip, made only when the marker is hovered: building every
     // entity's tool tip each frame would cost the minimap a string per marker.
     bool entityText = false;
+    // A level connection's text names this level and the one it leads to, made only when hovered.
+    int32_t connectionTo = -1;
 };
 
 // What the map knows of one level.

@@ -212,8 +212,7 @@ bool DatabaseUnlock::IsAchieved() const
     {
         if (UseUser && records == 0)
             return false;
-        std::string holder;
-        if (!CompareValues(MeasureStat(holder), StatCompareFunction, StatValue))
+        if (!CompareValues(MeasureValue(nullptr), StatCompareFunction, StatValue))
             return false;
     }
     for (const std::string& name : RequiresUnlock)
@@ -230,7 +229,13 @@ bool DatabaseUnlock::IsAchieved() const
 
 int DatabaseUnlock::MeasureStat(std::string& holder) const
 {
-    holder.clear();
+    return MeasureValue(&holder);
+}
+
+int DatabaseUnlock::MeasureValue(std::string* holder) const
+{
+    if (holder)
+        holder->clear();
     if (UseUser)
     {
         const UserProfile* profile = Profile();
@@ -244,7 +249,8 @@ int DatabaseUnlock::MeasureStat(std::string& holder) const
     const int type = StatOther ? StatType::GlobalOther : StatNormal ? StatType::GlobalNormal : StatType::GlobalFun;
     if (StatTotal)
         return g_globalStats->GetTotal(StatIndex, type);
-    return g_globalStats->FindBest(type, StatIndex, CheckClass, CheckFlag, holder);
+    return holder ? g_globalStats->FindBest(type, StatIndex, CheckClass, CheckFlag, *holder)
+                  : g_globalStats->FindBest(type, StatIndex, CheckClass, CheckFlag);
 }
 
 void DatabaseUnlock::Unlock()

@@ -38,6 +38,8 @@ public:
     const std::string& GetUnlockName() const override { return UnlockName; }
     void GetText(bool simple, std::string& text) const override;
     int MeasureStat(std::string& holder) const override;
+    // The measured value; the holder's text only where one is given (the checks of each frame give none).
+    int MeasureValue(std::string* holder) const;
 
 #define LIFESTONE_UNLOCK_MEMBER(type, key, reader) type key{};
     LIFESTONE_UNLOCK_KEYS(LIFESTONE_UNLOCK_MEMBER)

@@ -169,7 +169,7 @@ void PlayerCovenantClient::BuildNpcList(const EntityClient* subject, bool huntin
         if (entity)
             line.description += "\n" + ClassInfoText(entity, *recruit);
         line.name = FormatString("%d", i);
-        out.push_back(line);
+        out.push_back(std::move(line));
     }
 }
 
@@ -270,10 +270,13 @@ void RegisterCovenantNpcLists()
             const PlayerCovenantClient* covenant = g_client ? g_client->m_playerCovenant : nullptr;
             if (!covenant)
                 return;
-            std::vector<ListLine> lines;
+            // Lists refreshed each frame ask again and again: the lines' storage is kept between asks.
+            static std::vector<ListLine> lines;
+            lines.clear();
             build(*covenant, lines);
-            for (const ListLine& line : lines)
-                entries.push_back({line.text, line.description, line.extraText, line.name, line.enabled});
+            for (ListLine& line : lines)
+                entries.push_back({std::move(line.text), std::move(line.description), std::move(line.extraText),
+                                   std::move(line.name), line.enabled});
         });
     };
     using Lines = std::vector<ListLine>;

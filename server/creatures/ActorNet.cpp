@@ -55,6 +55,9 @@ void Actor::WriteNet(MessageBuffer& buffer, Player* receiver)
     f.moveSpeed = int(std::ceil(GetMoveSpeed()));
     f.fullEquipmentAccess = usesAllItemTypes;
     f.rarity = rarity;
+    // Every record of every tick asks: the list's storage is kept between records.
+    thread_local std::vector<int> offeredQuests;
+    f.quests.swap(offeredQuests);
     if (g_game)
         g_game->CollectOfferedQuests(this, receiver, f.quests);
     f.appearanceSeed = nameSeed;
@@ -67,6 +70,7 @@ void Actor::WriteNet(MessageBuffer& buffer, Player* receiver)
     f.hull = GetStat(CharacterStat::Hull);
     f.dynamicDialog = orderedByPlayer;
     WriteEntityRecordPart(buffer, f, EntityRecordPart::Actor);
+    f.quests.swap(offeredQuests);
 }
 
 void Actor::StatModifierHook(int stat, int& value, int pass)

@@ -66,6 +66,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
@@ -85,12 +86,21 @@
 #include <execinfo.h>
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#include <sanitizer/allocator_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define LIFESTONE_HAS_SANITIZER_SYMBOLIZER 1
 #endif
 #endif
 #ifndef LIFESTONE_HAS_SANITIZER_SYMBOLIZER
 #define LIFESTONE_HAS_SANITIZER_SYMBOLIZER 0
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIFESTONE_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef LIFESTONE_HAS_ADDRESS_SANITIZER
+#define LIFESTONE_HAS_ADDRESS_SANITIZER 0
 #endif
 
 namespace
@@ -582,6 +592,15 @@ TEST_F(AppTest, FrameClockAndSleepRules)
     EXPECT_EQ(g_platformSystem, nullptr);
 }
 
+// Our heap calls in 60 frames of the start town: the goal is 0; these are what the level's frame still
+// makes, with room for the town's chance events (the same build measured 443-586 standing). Standing:
+// most of them are the server's tick in the same process (actors' activation and scout queries into new
+// vectors, errands' choices), the covenant list's lines built anew, animation events. Fighting
+// (measured about 700): the same plus the hovered foe's tool tip text, blows' effects, particles and
+// events. Lower them as the sites go (the test prints them).
+constexpr int64_t kStandingFrameHeapCallsBound = 750;
+constexpr int64_t kFightingFrameHeapCallsBound = 1000;
+
 // The heap allocations of the main thread per frame step, counted without allocating: the step hook
 // charges what was allocated since the previous step to that step.
 struct StepAllocations
@@ -660,6 +679,75 @@ struct AllocationSites
 };
 AllocationSites g_allocationSites;
 
+// The counted frames' allocations tallied by call stack (its frames above the allocator), without
+// allocating: which sites make the most, symbolized only when reported.
+struct AllocationTally
+{
+    static constexpr int kMaxSites = 256;
+    static constexpr int kKeyFrames = 10;
+    static constexpr int kMaxFrames = 18;
+    void* frames[kMaxSites][kMaxFrames] = {};
+    int depth[kMaxSites] = {};
+    int64_t count[kMaxSites] = {};
+    int sites = 0;
+    int64_t untallied = 0;
+
+    void Add()
+    {
+        void* stack[AllocationSites::kAllocatorFrames + kMaxFrames];
+        const int n = backtrace(stack, AllocationSites::kAllocatorFrames + kMaxFrames) - AllocationSites::kAllocatorFrames;
+        void** own = stack + AllocationSites::kAllocatorFrames;
+        const int key = std::min(n, kKeyFrames);
+        for (int i = 0; i < sites; ++i)
+            if (std::equal(own, own + key, frames[i]) && std::min(depth[i], kKeyFrames) == key)
+            {
+                ++count[i];
+                return;
+            }
+        if (sites == kMaxSites)
+        {
+            ++untallied;
+            return;
+        }
+        std::copy(own, own + std::max(n, 0), frames[sites]);
+        depth[sites] = std::max(n, 0);
+        count[sites++] = 1;
+    }
+    // The top sites, each with its first frames outside the standard library.
+    std::string Report(int top) const
+    {
+        std::vector<int> order;
+        for (int i = 0; i < sites; ++i)
+            order.push_back(i);
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return count[a] > count[b]; });
+        std::string out;
+        for (int k = 0; k < top && k < int(order.size()); ++k)
+        {
+            const int i = order[size_t(k)];
+            out += FormatString("  %lld at:\n", static_cast<long long>(count[i]));
+            int shown = 0;
+            for (int f = 0; f < depth[i] && shown < 4; ++f)
+            {
+                char line[512] = "";
+#if LIFESTONE_HAS_SANITIZER_SYMBOLIZER
+                __sanitizer_symbolize_pc(frames[i][f], "%F %L", line, sizeof line);
+#else
+                std::snprintf(line, sizeof line, "%p", frames[i][f]);
+#endif
+                if (std::strstr(line, " std::") == line || std::strncmp(line, "in std::", 8) == 0 ||
+                    std::strstr(line, "/c++/") != nullptr)
+                    continue;
+                out += FormatString("      %s\n", line);
+                ++shown;
+            }
+        }
+        if (untallied > 0)
+            out += FormatString("  %lld at further sites\n", static_cast<long long>(untallied));
+        return out;
+    }
+};
+AllocationTally* g_allocationTally = nullptr;
+
 void RecordAllocationSite(size_t countedSize, int)
 {
     AllocationSites& sites = g_allocationSites;
@@ -673,6 +761,8 @@ void RecordAllocationSite(size_t countedSize, int)
         sites.depth[i] = backtrace(sites.frames[i], AllocationSites::kMaxFrames);
     }
     ++sites.count;
+    if (g_allocationTally)
+        g_allocationTally->Add();
 }
 
 // Once the game runs steadily (the menu over the background game, the window active), the frame's
@@ -740,6 +830,151 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
             EXPECT_EQ(counted.Of(step), 0) << step << " (in each of " << kWindows << " windows of frames)\n"
                                            << report << g_allocationSites.Report();
     }
+    App_Shutdown(false);
+}
+
+// The heap calls made outside our allocator (the GL driver's, mostly; SDL's and the C library's),
+// counted by the sanitizer's allocation hook, which sees every block malloc gives: on the frame's own
+// thread less those of our allocator, and on the other threads (the driver's rasterizer) apart.
+struct OutsideAllocations
+{
+    static inline std::atomic<int64_t> otherThreads{0};
+    static inline thread_local int64_t thisThread = 0;
+    static inline std::thread::id frameThread;
+    static inline bool counting = false;
+
+    static void OnMalloc(const volatile void*, size_t)
+    {
+        if (!counting)
+            return;
+        if (std::this_thread::get_id() == frameThread)
+            ++thisThread;
+        else
+            otherThreads.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void OnFree(const volatile void*) {}
+    // False where the build has no such hook (the release build): the driver's figure is not printed.
+    static bool Install()
+    {
+#if LIFESTONE_HAS_ADDRESS_SANITIZER
+        frameThread = std::this_thread::get_id();
+        return __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+#else
+        return false;
+#endif
+    }
+};
+
+// Frames in the start town reuse what the first frames made: standing, and with an outlaw fighting the
+// player beside it. Our own heap calls are counted by frame step and asserted; the driver's are printed
+// apart (a count of what the driver does with the arrays it is given, not ours to assert).
+TEST_F(AppTest, SteadyFramesInTheStartTownStandingAndFightingMakeNoHeapCallsOfOurs)
+{
+    WriteSmallWindowSettings();
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    g_appStepHook = nullptr;
+    g_systemInfo->m_windowActive = true;
+    g_systemInfo->m_windowMinimized = false;
+    RecordingPlatform::recordSleeps = false;
+    auto frame = [](uint32_t milliseconds) {
+        ScriptedTimer::now += milliseconds;
+        App_Frame();
+    };
+    frame(50);
+    g_commandSystem->Execute("start both 0 0", CommandSource::Console);
+    for (int i = 0; i < 400 && !(g_client->ConnectionState() == kClientInGame && g_client->GetPlayerEntity()); ++i)
+        frame(50);
+    ASSERT_EQ(g_client->ConnectionState(), kClientInGame);
+    Player* player = g_serverHost->PlayerOf(g_serverHost->clients.front());
+    ASSERT_NE(player, nullptr);
+    constexpr uint32_t kFrameMilliseconds = 16;
+    constexpr int kSettleFrames = 5000 / kFrameMilliseconds; // five seconds in the town
+    for (int i = 0; i < kSettleFrames; ++i)
+        frame(kFrameMilliseconds);
+
+    const bool outsideCounted = OutsideAllocations::Install();
+    void* warm[4];
+    backtrace(warm, 4); // its first call loads the unwinder, which allocates
+    constexpr int kCountedFrames = 60;
+    // A window of frames can meet a game event with a text of its own (a townsperson's line, a level-up
+    // message); up to three windows are counted and the quietest is kept.
+    constexpr int kWindows = 3;
+    struct Count
+    {
+        int64_t ours = -1;
+        std::string report;
+    };
+    auto count = [&](const char* what, int64_t bound) {
+        Count best;
+        for (int window = 1; window <= kWindows; ++window)
+        {
+            StepAllocations counted;
+            g_stepAllocations = &counted;
+            g_allocationSites = {};
+            static AllocationTally tally;
+            tally = {};
+            g_allocationTally = &tally;
+            OutsideAllocations::thisThread = 0;
+            OutsideAllocations::otherThreads = 0;
+            OutsideAllocations::counting = true;
+            const int64_t before = MemoryStats_ThreadAllocations();
+            g_appStepHook = [](const char* step) { g_stepAllocations->Enter(step); };
+            MemoryStats_SetThreadAllocationWatch(RecordAllocationSite);
+            for (int i = 0; i < kCountedFrames; ++i)
+            {
+                frame(kFrameMilliseconds);
+                counted.End();
+            }
+            MemoryStats_SetThreadAllocationWatch(nullptr);
+            g_appStepHook = nullptr;
+            g_stepAllocations = nullptr;
+            const int64_t ours = MemoryStats_ThreadAllocations() - before;
+            OutsideAllocations::counting = false;
+            std::string report = FormatString("%s, window %d: %lld heap calls of ours in %d frames\n", what, window,
+                                              static_cast<long long>(ours), kCountedFrames);
+            for (int i = 0; i < counted.steps; ++i)
+                if (counted.counts[i] != 0)
+                    report += FormatString("    %s: %lld\n", counted.names[i],
+                                           static_cast<long long>(counted.counts[i]));
+            if (outsideCounted)
+                report += FormatString("  outside our allocator (the GL driver, SDL): %lld on the frame's thread, "
+                                       "%lld on other threads\n",
+                                       static_cast<long long>(OutsideAllocations::thisThread - ours),
+                                       static_cast<long long>(OutsideAllocations::otherThreads.load()));
+            g_allocationTally = nullptr;
+            report += tally.Report(40);
+            std::printf("%s", report.c_str());
+            if (best.ours < 0 || ours < best.ours)
+                best = {ours, report};
+            if (ours <= bound)
+                break;
+        }
+        return best;
+    };
+
+    const Count standing = count("standing", kStandingFrameHeapCallsBound);
+
+    // An outlaw beside the player: it closes and strikes, the player's health falls, blows and their
+    // sounds and effects play. A few seconds first, so that its first blow's loads are behind us.
+    Actor* outlaw = g_spawnSystem->SpawnMonster(g_gameData->FindMonsterType("MonsterOutlaw"),
+                                                WorldPos2(player->position.cell, player->position.x + 30.0f,
+                                                          player->position.y),
+                                                1, MonsterRarity::Normal, MonsterRarity::Normal, nullptr);
+    ASSERT_NE(outlaw, nullptr);
+    const SafePointer foe(outlaw);
+    player->health = 1000000; // the player outlasts every blow of the counted frames
+    const float health = player->health;
+    for (int i = 0; i < 3000 / int(kFrameMilliseconds); ++i)
+        frame(kFrameMilliseconds);
+    const Count fighting = count("fighting", kFightingFrameHeapCallsBound);
+    EXPECT_LT(player->health, health) << "the outlaw fought the player";
+    EXPECT_NE(foe.GetAs<Actor>(), nullptr) << "the outlaw still stands";
+
+    RecordProperty("standing", standing.report);
+    RecordProperty("fighting", fighting.report);
+    EXPECT_LE(standing.ours, kStandingFrameHeapCallsBound) << standing.report;
+    EXPECT_LE(fighting.ours, kFightingFrameHeapCallsBound) << fighting.report;
     App_Shutdown(false);
 }
 

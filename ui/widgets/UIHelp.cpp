@@ -5,6 +5,7 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "content/Localization.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
@@ -194,13 +195,32 @@ void UIHelp::SetupText(const std::string& value, float maxWidth)
 {
     textLayout->size = Vec2(maxWidth > 0.0f ? maxWidth : kUnlimitedWidth, kUnlimitedWidth);
     textLayout->font = font;
+    // A tool tip shows the same text frame after frame: its layout is kept while the text, the width,
+    // the font (and its loaded size) and the translations stay.
+    const uint64_t stamp = g_localization ? g_localization->TranslationStamp() : 0;
+    const float lineHeight = textLayout->LineHeight();
+    for (const KeptLayout& kept : keptLayouts)
+        if (kept.made && kept.value == value && kept.maxWidth == maxWidth && kept.fontIndex == font.Index() &&
+            kept.stamp == stamp && kept.lineHeight == lineHeight)
+        {
+            SetWideText(kept.wrapped);
+            return;
+        }
     textLayout->SetText(value);
     textLayout->UpdateSourceText();
-    std::u16string wrapped = textLayout->wideText;
+    KeptLayout& kept = keptLayouts[nextKeptLayout];
+    nextKeptLayout = (nextKeptLayout + 1) % kKeptLayouts;
+    kept.wrapped = textLayout->wideText;
     // Each line ends in a break; the last one would measure as an empty line more.
-    if (!wrapped.empty() && wrapped.back() == u'\n')
-        wrapped.pop_back();
-    SetWideText(wrapped);
+    if (!kept.wrapped.empty() && kept.wrapped.back() == u'\n')
+        kept.wrapped.pop_back();
+    kept.value = value;
+    kept.maxWidth = maxWidth;
+    kept.fontIndex = font.Index();
+    kept.stamp = stamp;
+    kept.lineHeight = lineHeight;
+    kept.made = true;
+    SetWideText(kept.wrapped);
 }
 
 Vec2 UIHelp::MeasureWrapped() const
@@ -378,7 +398,7 @@ void UIHelp::DrawBox(const std::string& value, const std::string& extraText, con
     if (textSize.x <= 0.0f || textSize.y <= 0.0f)
         return;
     PlaceBox(anchorPosition, anchorSize, textSize, avoidOverlap, clamp);
-    const std::u16string mainText = wideText;
+    mainText = wideText;
     Vec2 mainPosition = position;
     const Vec2 mainSize = size;
     if (mainPosition.x + mainSize.x + border.x < 0.0f || mainPosition.x - border.x > kScreenWidth ||
@@ -432,7 +452,11 @@ void UIHelp::Draw()
                     0.0f, true, true, false, ResourceHandle(), ResourceHandle(), label.entity->GetLabelFade());
     if (!showPopupHelp)
         return;
-    std::string value, extra;
+    // Asked each frame: the texts' storage is kept from the last one.
+    std::string& value = highlightValue;
+    std::string& extra = highlightExtra;
+    value.clear();
+    extra.clear();
     Vec2 zonePosition, zoneSize;
     float boxAlpha = highlightBackgroundAlpha, maxWidth = highlightTextMaxWidth;
     g_uiSystem->GetHighlightText(value, extra, zonePosition, zoneSize, boxAlpha, maxWidth);

@@ -6,7 +6,9 @@
 
 #include "ui/UIWidget.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class EntityClient;
@@ -83,6 +85,22 @@ public:
     std::string lastText;
     float popupDelay = 0.0f;
     std::unique_ptr<UIText> textLayout;
+    // The last laid-out texts (the main one and the comparison's), with what their layout depends on.
+    struct KeptLayout
+    {
+        std::string value;
+        float maxWidth = 0.0f;
+        int fontIndex = -1;
+        uint64_t stamp = 0;
+        float lineHeight = 0.0f;
+        std::u16string wrapped;
+        bool made = false;
+    };
+    static constexpr int kKeptLayouts = 2;
+    KeptLayout keptLayouts[kKeptLayouts];
+    int nextKeptLayout = 0;
+    std::u16string mainText; // DrawBox's main text while the comparison's is laid out
+    std::string highlightValue, highlightExtra; // Draw's texts of the hovered thing
     std::unique_ptr<UIOutline> outline;
 
 private:

@@ -160,21 +160,28 @@ int UIList::VisibleRows() const
 
 void UIList::Rebuild()
 {
-    items.clear();
+    // A list refreshed each frame finds the same lines again: the items and the provider's entries
+    // are kept and refilled, so that their storage is reused.
+    size_t count = 0;
+    auto next = [this, &count]() -> UIListItem& {
+        if (count == items.size())
+            items.push_back(std::make_unique<UIListItem>());
+        return *items[count++];
+    };
     if (!infoProc.empty())
     {
-        std::vector<ListProviderEntry> entries;
         if (g_commandSystem)
-            g_commandSystem->GetList(entries, infoProc);
-        for (ListProviderEntry& entry : entries)
+            g_commandSystem->GetList(providedEntries, infoProc);
+        else
+            providedEntries.clear();
+        for (const ListProviderEntry& entry : providedEntries)
         {
-            auto item = std::make_unique<UIListItem>();
-            item->text = std::move(entry.text);
-            item->value = std::move(entry.value);
-            item->highlightText = std::move(entry.highlightText);
-            item->highlightExtraText = std::move(entry.extraText);
-            item->enabled = entry.enabled;
-            items.push_back(std::move(item));
+            UIListItem& item = next();
+            item.text = entry.text;
+            item.value = entry.value;
+            item.highlightText = entry.highlightText;
+            item.highlightExtraText = entry.extraText;
+            item.enabled = entry.enabled;
         }
     }
     else
@@ -186,12 +193,13 @@ void UIList::Rebuild()
             g_fileSystem->ListFiles(directory, extension, names, directorySelector, false, false, false);
         for (std::string& fileName : names)
         {
-            auto item = std::make_unique<UIListItem>();
-            item->text = std::move(fileName);
-            RemoveExtension(item->text);
-            items.push_back(std::move(item));
+            UIListItem& item = next();
+            item = UIListItem();
+            item.text = std::move(fileName);
+            RemoveExtension(item.text);
         }
     }
+    items.resize(count);
     if (canSelectMultiple)
         selectionFlags.resize(items.size(), false);
     if (scrollBar)

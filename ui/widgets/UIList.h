@@ -4,6 +4,7 @@
 // not selected. A list can run each clicked line's value as a command, or pass a double click on.
 #pragma once
 
+#include "core/CommandSystem.h"
 #include "core/GameTime.h"
 #include "ui/UIWidget.h"
 
@@ -74,6 +75,7 @@ public:
     int itemHeight = kDefaultItemHeight;
     int selectedIndex = -1;
     std::vector<bool> selectionFlags;
+    std::vector<ListProviderEntry> providedEntries; // the last refresh's, refilled by the next
     int lastClickedIndex = -1;
     GameTime lastClickTime;
     UserVarRef directoryVar;

@@ -97,11 +97,18 @@ bool UIOutline::ReadParameter(const std::string& key, Tokenizer& tokenizer)
 
 std::vector<UIOutline::Piece> UIOutline::BuildPieces() const
 {
+    std::vector<Piece> pieces;
+    BuildPieces(pieces);
+    return pieces;
+}
+
+void UIOutline::BuildPieces(std::vector<Piece>& pieces) const
+{
     Vec2 p = GetScreenPosition(false);
     Vec2 s = GetSize();
     const float x = p.x, y = p.y, x2 = x + s.x, y2 = y + s.y;
     const float w = outlineWidth, h = w / 2.0f, o = backgroundOffset;
-    std::vector<Piece> pieces;
+    pieces.clear();
     pieces.reserve(9 + 3 * (columnX.size() + rowY.size()));
     auto add = [&pieces](const ResourceHandle& image, float x0, float y0, float x1, float y1, bool tiled)
     { pieces.push_back(Piece{&image, x0, y0, x1, y1, false, tiled}); };
@@ -128,14 +135,14 @@ std::vector<UIOutline::Piece> UIOutline::BuildPieces() const
         add(rowLeftImage, x + rf, y + ry, x + rf + w, y + ry + h, true);
         add(rowRightImage, x + rt - w, y + ry, x + rt, y + ry + h, true);
     }
-    return pieces;
 }
 
 void UIOutline::Draw()
 {
     if (!IsVisible(false) || !g_graphicsSystem)
         return;
-    for (const Piece& piece : BuildPieces())
+    BuildPieces(drawnPieces); // the last frame's storage: an outline is drawn every frame
+    for (const Piece& piece : drawnPieces)
     {
         if (!piece.image->IsValid())
             continue;

@@ -32,6 +32,7 @@ public:
     void SetOtherStyle();
     // The frame's rectangles in drawing order: background, corners, edges, then columns and rows.
     std::vector<Piece> BuildPieces() const;
+    void BuildPieces(std::vector<Piece>& pieces) const; // into pieces, replacing what it held
 
     ResourceHandle panelImage;
     ResourceHandle cornerUpperLeftImage;
@@ -56,6 +57,7 @@ public:
     std::vector<float> rowY, rowFrom, rowTo;
 
 private:
+    std::vector<Piece> drawnPieces; // Draw's, rebuilt each frame in the same storage
     // Reads "Column" or "Row": the offset, then from and to (0 and the span when no number follows).
     void ReadLine(Tokenizer& tokenizer, std::vector<float>& at, std::vector<float>& from, std::vector<float>& to,
                   float span);

@@ -342,9 +342,34 @@ std::string UIStatValue::ConvertedText() const
     }
 }
 
+void UIStatValue::AppendConvertedText(std::string& out) const
+{
+    // Money is the value drawn on the screen all the time: its text is made when the amount changes.
+    if (conversionType == StatConversionType::Money || conversionType == StatConversionType::MoneyShort)
+    {
+        const int v = GetStatValue(0);
+        if (!moneyTextMade || v != moneyTextValue || conversionType != moneyTextType)
+        {
+            moneyText = ConvertedText();
+            moneyTextValue = v;
+            moneyTextType = conversionType;
+            moneyTextMade = true;
+        }
+        out += moneyText;
+        return;
+    }
+    out += ConvertedText();
+}
+
 std::string UIStatValue::BuildValueText(bool ignoreShowName, bool markMaxed) const
 {
     std::string out;
+    AppendValueText(out, ignoreShowName, markMaxed);
+    return out;
+}
+
+void UIStatValue::AppendValueText(std::string& out, bool ignoreShowName, bool markMaxed) const
+{
     int prefix = 0;
     if (textColor != 0)
         prefix = textColor;
@@ -355,7 +380,7 @@ std::string UIStatValue::BuildValueText(bool ignoreShowName, bool markMaxed) con
     else if (decreasedColor != 0 && IsLowered())
         prefix = decreasedColor;
     if (prefix != 0)
-        out = ColourCode(prefix);
+        out += ColourCode(prefix);
     if (showName && !ignoreShowName)
         out += "$$" + statName + "$$";
     else
@@ -372,7 +397,7 @@ std::string UIStatValue::BuildValueText(bool ignoreShowName, bool markMaxed) con
             }
         }
         else if (conversionType != StatConversionType::None)
-            out += ConvertedText();
+            AppendConvertedText(out);
         else if (secondStatIndex == -1)
             out += FormatThousands(GetStatValue(0));
         else
@@ -383,13 +408,17 @@ std::string UIStatValue::BuildValueText(bool ignoreShowName, bool markMaxed) con
     }
     if (prefix != 0)
         out += ColourCode(kPopColour);
-    return out;
 }
 
 void UIStatValue::Draw()
 {
-    text = showStat ? BuildValueText(false, true) : std::string();
-    ReplaceAll(text, "\\n", "\n");
+    // Built into storage kept from the last frame, and copied only when it changed.
+    drawnText.clear();
+    if (showStat)
+        AppendValueText(drawnText, false, true);
+    ReplaceAll(drawnText, "\\n", "\n");
+    if (drawnText != text)
+        text = drawnText;
     UIWidget::Draw();
 }
 

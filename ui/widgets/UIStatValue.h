@@ -37,6 +37,9 @@ public:
     int GetSkillAttributeBonus() const;
     // The converted text of the value (conversionType not None).
     std::string ConvertedText() const;
+    // ConvertedText appended to out; the money texts are kept while the amount stays.
+    void AppendConvertedText(std::string& out) const;
+    void AppendValueText(std::string& out, bool ignoreShowName, bool markMaxed) const;
     // How many values the table of a stat type holds (indices from 0 below it).
     static int TableSize(int statType);
 
@@ -66,4 +69,11 @@ protected:
     // Health's structure share, damage per second and the speed limit (Other stats).
     void OtherStatText(std::string& out) const;
     std::string NextBonusSkillText(int attribute) const;
+
+private:
+    std::string drawnText; // the last frame's text, its storage reused by the next
+    mutable std::string moneyText;
+    mutable int moneyTextValue = 0;
+    mutable int moneyTextType = 0;
+    mutable bool moneyTextMade = false;
 };

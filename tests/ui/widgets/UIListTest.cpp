@@ -1,5 +1,6 @@
 #include "ui/widgets/UIList.h"
 
+#include "core/Memory.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITestSupport.h"
 #include "ui/WidgetInputSupport.h"
@@ -221,3 +222,33 @@ TEST(UIListTest, AFolderListShowsNamesWithoutExtension)
     EXPECT_EQ(name, ""); // a file line has no value
 }
 } // namespace
+
+// A list refreshed each frame refills the lines it has: a refresh that finds the same lines takes no
+// block from the heap, and one that finds other lines still shows exactly them.
+TEST(UIListTest, ARefreshThatFindsTheSameLinesAllocatesNothing)
+{
+    ListMenu m("refreshEachFrame 1\n", 6);
+    ASSERT_NE(m.list, nullptr);
+    m.list->Refresh();
+    const UIListItem* first = m.list->items[0].get();
+    const int64_t before = MemoryStats_ThreadAllocations();
+    m.list->Refresh();
+    m.list->Update(0.016f);
+    EXPECT_EQ(MemoryStats_ThreadAllocations(), before);
+    EXPECT_EQ(m.list->items[0].get(), first);
+
+    m.count = 3;
+    m.list->Refresh();
+    ASSERT_EQ(m.list->items.size(), 3u);
+    m.count = 8;
+    m.list->Refresh();
+    ASSERT_EQ(m.list->items.size(), 8u);
+    for (int i = 0; i < 8; ++i)
+    {
+        const UIListItem& item = *m.list->items[size_t(i)];
+        EXPECT_EQ(item.text, "line" + std::to_string(i));
+        EXPECT_EQ(item.value, "value" + std::to_string(i));
+        EXPECT_EQ(item.highlightText, "about line" + std::to_string(i));
+        EXPECT_EQ(item.enabled, i != 7);
+    }
+}
