@@ -232,9 +232,9 @@ void Game::OnSuccessfulKill(Entity* killer, Entity* victim)
         return;
     if (Covenant* credited = killer->GetCovenant(); credited && credited != victim->GetCovenant())
         ++credited->kills;
-    for (Quest* quest : worldQuests)
-        if (quest && !quest->ended && !quest->solved)
-            quest->CountKill(victim);
+    // The world quests count a kill once, where a player's or an expedition member's kill is counted
+    // (CountQuestKill): counted here too, every such kill would count twice and monsters' kills of one
+    // another would count for the players' quests.
     const auto* dead = SentientCast<const Sentient>(victim);
     auto* promoted = dynamic_cast<Actor*>(killer);
     if (!dead || !promoted || !promoted->archetype || !g_gameData)

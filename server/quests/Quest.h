@@ -224,12 +224,9 @@ public:
     // Whether the covenant (its head) may take the quest.
     virtual bool IsOpenTo(const Entity* character) const;
     virtual bool WantsItem(const ItemBase* item) const { return IsQuestItemOf(item); }
-    // Counts the kill when the quest asks for it; true when it did.
-    virtual bool CountKill(const Entity* victim)
-    {
-        (void)victim;
-        return false;
-    }
+    // Counts the kill when the quest asks for it (by the victim's monster type and the level it died
+    // on); true when it did.
+    virtual bool CountKill(const Entity* victim);
     // A quest that must not be removed for its age.
     // An NPC or monster left play (the killer may be none): the quest solves, fails or advances.
     virtual void OnKill(Entity* killer, Entity* victim);

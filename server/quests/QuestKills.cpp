@@ -75,6 +75,12 @@ bool Quest::IsEscortTarget(const Entity* entity) const
     return entity && !ended && !solved && questType == QuestType::Escort && entity == GetTarget();
 }
 
+bool Quest::CountKill(const Entity* victim)
+{
+    const auto* actor = dynamic_cast<const Actor*>(victim);
+    return actor && QuestBase::CountKill(actor->monsterType, actor->position.cell);
+}
+
 void Quest::OnKill(Entity* killer, Entity* victimEntity)
 {
     auto* victim = dynamic_cast<Actor*>(victimEntity);

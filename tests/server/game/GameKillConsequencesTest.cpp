@@ -3,11 +3,13 @@
 
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/TestActors.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +253,59 @@ TEST(GameKillConsequencesTest, AKillCountsForTheKillersCovenant)
     game.OnSuccessfulKill(killer, victim);
     EXPECT_EQ(hunters->kills, 2) << "one of its own is no kill for it";
     EXPECT_EQ(others->kills, 0);
+}
+
+// A player's kill of a quest's monster counts once: the game's own kill handling tells the quests
+// nothing to count, the player's count does. A clear-level quest counts kills on its level only, and
+// a covenant's member is nobody's quest kill.
+TEST(GameKillConsequencesTest, AWorldQuestCountsAPlayersKillOfItsMonstersOnce)
+{
+    KillWorld world;
+    Game& game = *world.server.game;
+    QuestDefinition definition;
+    Quest hunt;
+    hunt.questType = QuestType::KillMonsters;
+    hunt.definition = &definition;
+    hunt.level = 0;
+    hunt.targetType = &world.wolf;
+    hunt.needed = 3;
+    Quest clear;
+    clear.questType = QuestType::ClearLevel;
+    clear.definition = &definition;
+    clear.level = 0;
+    clear.targetLevel = 1;
+    clear.needed = 3;
+    for (Quest* quest : {&hunt, &clear})
+    {
+        quest->index = int(game.worldQuests.size());
+        game.worldQuests.push_back(quest);
+    }
+    auto playerKill = [&](Actor* victim)
+    {
+        game.OnSuccessfulKill(&world.P(0), victim);
+        game.CountQuestKill(victim);
+    };
+    playerKill(world.Living(0));
+    EXPECT_EQ(hunt.progress, 1) << "one kill, counted once";
+    EXPECT_EQ(clear.progress, 0) << "not on the quest's level";
+    playerKill(world.Living(1));
+    EXPECT_EQ(hunt.progress, 2);
+    EXPECT_EQ(clear.progress, 1);
+    MonsterType deer;
+    Actor* other = servertest::AddActor(world.beast, deer, WorldPos2(1, 40.0f, 40.0f));
+    playerKill(other);
+    EXPECT_EQ(hunt.progress, 2) << "another kind of monster";
+    EXPECT_EQ(clear.progress, 2) << "any monster of the level";
+    auto* covenant = new Covenant;
+    game.AddCovenant(covenant);
+    Actor* member = world.Living(1);
+    member->covenantIndex = covenant->index;
+    playerKill(member);
+    EXPECT_EQ(hunt.progress, 2);
+    EXPECT_EQ(clear.progress, 2) << "a covenant's member";
+    game.OnSuccessfulKill(world.Living(0), world.Living(0));
+    EXPECT_EQ(hunt.progress, 2) << "a monster's kill of another";
+    playerKill(world.Living(0));
+    EXPECT_TRUE(hunt.solved) << "three of three";
+    game.worldQuests.clear();
 }
