@@ -240,6 +240,18 @@ protected:
         std::ofstream(home->Path() + "/Lifestone/User/user.cfg") << "r_width 320\nr_height 240\n";
     }
 
+    // The game in a small window, active and shown, its frame steps not recorded (recording them
+    // allocates).
+    void InitActiveSmallWindow() const
+    {
+        WriteSmallWindowSettings();
+        App_Init(nullptr, 1);
+        ASSERT_TRUE(g_appRunning);
+        g_appStepHook = nullptr;
+        g_systemInfo->m_windowActive = true;
+        g_systemInfo->m_windowMinimized = false;
+    }
+
     // The steps from the first with this name to the next with the other name (exclusive).
     static std::vector<std::string> StepsBetween(const std::string& from, const std::string& to,
                                                  size_t start = 0)
@@ -771,12 +783,7 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
 {
     // A small window: what is counted does not depend on its size, and the software driver draws
     // it in a fraction of the default's time.
-    WriteSmallWindowSettings();
-    App_Init(nullptr, 1);
-    ASSERT_TRUE(g_appRunning);
-    g_appStepHook = nullptr; // recording the steps would allocate
-    g_systemInfo->m_windowActive = true;
-    g_systemInfo->m_windowMinimized = false;
+    ASSERT_NO_FATAL_FAILURE(InitActiveSmallWindow());
     RecordingPlatform::recordSleeps = false;
     constexpr int kWarmUpFrames = 120;
     constexpr int kCountedFrames = 60;
@@ -870,12 +877,7 @@ struct OutsideAllocations
 // apart (a count of what the driver does with the arrays it is given, not ours to assert).
 TEST_F(AppTest, SteadyFramesInTheStartTownStandingAndFightingMakeNoHeapCallsOfOurs)
 {
-    WriteSmallWindowSettings();
-    App_Init(nullptr, 1);
-    ASSERT_TRUE(g_appRunning);
-    g_appStepHook = nullptr;
-    g_systemInfo->m_windowActive = true;
-    g_systemInfo->m_windowMinimized = false;
+    ASSERT_NO_FATAL_FAILURE(InitActiveSmallWindow());
     RecordingPlatform::recordSleeps = false;
     auto frame = [](uint32_t milliseconds) {
         ScriptedTimer::now += milliseconds;
@@ -1053,12 +1055,7 @@ int EntryIdOf(const EntityBase& entity)
 TEST_F(AppTest, TenSecondsIntoAGameTheMirrorsAreTheServersEntitiesAndTheSunShinesEachFrame)
 {
     // A small window: the frames are drawn, but what is compared does not depend on their size.
-    WriteSmallWindowSettings();
-    App_Init(nullptr, 1);
-    ASSERT_TRUE(g_appRunning);
-    g_appStepHook = nullptr;
-    g_systemInfo->m_windowActive = true;
-    g_systemInfo->m_windowMinimized = false;
+    ASSERT_NO_FATAL_FAILURE(InitActiveSmallWindow());
     constexpr uint32_t kFrameMilliseconds = 50; // one server tick a frame
     auto frame = [](uint32_t milliseconds) {
         ScriptedTimer::now += milliseconds;
@@ -1152,12 +1149,7 @@ TEST_F(AppTest, TheWholeGameMarksExactlyTheNotificationsARemoteServerMayRun)
 // bag and its price comes off the player's money.
 TEST_F(AppTest, ABuyFromTheTownMerchantMovesTheItemIntoTheBagAndTakesItsPrice)
 {
-    WriteSmallWindowSettings();
-    App_Init(nullptr, 1);
-    ASSERT_TRUE(g_appRunning);
-    g_appStepHook = nullptr;
-    g_systemInfo->m_windowActive = true;
-    g_systemInfo->m_windowMinimized = false;
+    ASSERT_NO_FATAL_FAILURE(InitActiveSmallWindow());
     auto frame = [] {
         ScriptedTimer::now += 50;
         App_Frame();
