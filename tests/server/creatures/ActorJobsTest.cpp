@@ -93,6 +93,28 @@ struct Work
         covenant->AddMember(a);
         return a;
     }
+    // A walker of a player's covenant of its own, at (10, 10), with the recruit record an adventure
+    // expedition goes by; the record's actor is let go by the caller (the game owns it).
+    struct PlayerMember
+    {
+        PlayerCovenant* covenant;
+        Actor* actor;
+        Recruit* record;
+    };
+    PlayerMember AddPlayerCovenantMember()
+    {
+        auto* own = new PlayerCovenant;
+        c.server.game->AddCovenant(own);
+        Actor* a = c.Make("MonsterWalker", 1);
+        a->position = WorldPos2(0, 10.0f, 10.0f);
+        EXPECT_GE(c.server.game->AddEntity(a, 0, false), 0);
+        a->covenantIndex = own->index;
+        own->AddMember(a);
+        auto* record = new Recruit;
+        own->recruitSlots.push_back(record);
+        record->AttachActor(a, true);
+        return {own, a, record};
+    }
 
     CreatureServer c;
     servertest::ScopedLevelTable levels;
@@ -205,16 +227,10 @@ TEST(ActorJobsTest, OnlyAnAdventurerOfARunningExpeditionHurries)
 {
     Work w;
     g_gameData->UsePathfinding = true;
-    auto* own = new PlayerCovenant;
-    w.c.server.game->AddCovenant(own);
-    Actor* a = w.c.Make("MonsterWalker", 1);
-    a->position = WorldPos2(0, 10.0f, 10.0f);
-    ASSERT_GE(w.c.server.game->AddEntity(a, 0, false), 0);
-    a->covenantIndex = own->index;
-    own->AddMember(a);
-    auto* record = new Recruit;
-    own->recruitSlots.push_back(record);
-    record->AttachActor(a, true);
+    const Work::PlayerMember member = w.AddPlayerCovenantMember();
+    PlayerCovenant* own = member.covenant;
+    Actor* a = member.actor;
+    Recruit* record = member.record;
     BehaviorAdventure adventure;
     BehaviorIdle idle;
     BehaviorMelee melee;
@@ -251,16 +267,10 @@ TEST(ActorJobsTest, OnlyAnAdventurerOfARunningExpeditionHurries)
 TEST(ActorJobsTest, AnExpeditionMembersKillCountsForTheWorldQuests)
 {
     Work w;
-    auto* own = new PlayerCovenant;
-    w.c.server.game->AddCovenant(own);
-    Actor* a = w.c.Make("MonsterWalker", 1);
-    a->position = WorldPos2(0, 10.0f, 10.0f);
-    ASSERT_GE(w.c.server.game->AddEntity(a, 0, false), 0);
-    a->covenantIndex = own->index;
-    own->AddMember(a);
-    auto* record = new Recruit;
-    own->recruitSlots.push_back(record);
-    record->AttachActor(a, true);
+    const Work::PlayerMember member = w.AddPlayerCovenantMember();
+    PlayerCovenant* own = member.covenant;
+    Actor* a = member.actor;
+    Recruit* record = member.record;
     Actor* wild = w.c.Make("MonsterGrunt", 1);
     wild->position = WorldPos2(0, 12.0f, 10.0f);
     ASSERT_GE(w.c.server.game->AddEntity(wild, 0, false), 0);
