@@ -221,7 +221,7 @@ WorldPos2 Client::GetServerPlayerPosition(int index) const
     if (!slot)
         return WorldPos2(-1, 0.0f, 0.0f);
     // The own entry carries no position: the local player knows it better.
-    if (m_localPlayer && m_localPlayer->entityId >= 0 && slot->entityId == m_localPlayer->entityId)
+    if (m_localPlayer && m_localPlayer->ownEntityId >= 0 && slot->entityId == m_localPlayer->ownEntityId)
         return m_localPlayer->position;
     return WorldPos2(slot->level, slot->x, slot->y);
 }

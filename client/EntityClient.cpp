@@ -254,6 +254,13 @@ void EntityClient::SnapToReceived()
     moving = false;
 }
 
+void EntityClient::HoldPosition(const WorldPos2& p)
+{
+    SetPosition(p);
+    moveStart = moveTarget = p;
+    moving = false;
+}
+
 void EntityClient::OnEntryChanged(DatabaseEntry* entry)
 {
     EntityBase::OnEntryChanged(entry);

@@ -157,6 +157,8 @@ public:
 
     // Received position and facing without interpolation from the defaults (a new mirror).
     void SnapToReceived();
+    // Stands still at p: the local player's mirror, whose record carries no position, keeps the player's.
+    void HoldPosition(const WorldPos2& p);
     // Reseeds stream 3 with the server's seed, so every client draws the same name, size and spin.
     void SetAppearanceSeed(uint32_t seed);
     // What the client needs of a newly bound entry (actors: their archetype and monster type).

@@ -604,6 +604,10 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
     }
     entity->entityId = index;
     const bool wasSolid = !isNew && entity->solid;
+    // The local player's own record carries no position (its own-player record does): its mirror keeps
+    // where the player stands, or every reader until the next frame's sync would find it on no level.
+    const bool ownMirror = !isNew && m_localPlayer && m_localPlayer->GetPlayerEntity() == entity;
+    const WorldPos2 standing = entity->position;
     MessageBuffer& buffer = reader.Buffer();
     bool ok = true;
     DeltaRecord* record = ReadDelta(buffer, baseline, [&] {
@@ -628,6 +632,8 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
         return true;
     }
     received = record;
+    if (ownMirror && entity->netPosition.cell < 0)
+        entity->HoldPosition(standing);
     if (wasSolid != entity->solid)
         MarkSightDirty(entity);
     if (isNew)

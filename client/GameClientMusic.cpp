@@ -34,8 +34,8 @@ const std::string& GameClient::ChooseMusic(float& volume) const
         volume = m_areaMusicVolume;
         return m_areaMusicName;
     }
-    // While an update is read the own copy stands on no level (its record carries no position): the
-    // music goes by the last level it stood on, or it would stop and start again with every update.
+    // A new own mirror stands on no level until the frame's first sync: the music goes by the last
+    // level it stood on.
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
     if (player && player->position.cell >= 0)
         m_musicCell = player->position.cell;
@@ -161,9 +161,8 @@ void GameClient::UpdateLevelSoundBank(float step)
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
     if (!player || player->entityId < 0)
         return;
-    // While an update is read the mirror stands on no level; on a slow machine every frame can find it
-    // so (a softpipe game at a few frames a second), and the level stayed silent for good. The player's
-    // own position knows the level then.
+    // A new mirror stands on no level until the frame's first sync; the player's own position knows the
+    // level then.
     const int level = player->position.cell >= 0 ? player->position.cell : m_localPlayer->GetOwnLevel();
     if (level < 0)
         return;

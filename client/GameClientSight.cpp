@@ -55,8 +55,8 @@ void GameClient::UpdateSightGrids()
     if (m_lineOfSightDisabled || !SightRulesOn())
         return;
     const EntityClient* player = PlayerEntity(m_localPlayer);
-    // The own mirror walks towards its record's empty position (level -1) until the frame puts it
-    // back where the player stands: no centre to take from it then.
+    // A new own mirror stands on no level until the frame's first sync puts it where the player
+    // stands: no centre to take from it then.
     if (!player || player->position.cell == -1)
         return;
     const WorldPos2& at = player->position;
@@ -199,7 +199,7 @@ float GameClient::GetSightFactor(const WorldPos2& position, bool lighting) const
         return 1.0f;
     const SightGrid& current = lighting ? m_sightGrids.lighting : m_sightGrids.entities;
     const bool b = IsInLineOfSight(position, current, m_sightCentre);
-    // A mirror standing nowhere for the moment (see UpdateSightGrids) has not left the centre.
+    // A mirror standing nowhere yet (see UpdateSightGrids) has not left the centre.
     if (player->position.cell == -1 || WorldPos2::Equals(player->position, m_sightCentre) ||
         WorldPos2::Equals(m_previousSightCentre, m_sightCentre))
         return b ? 1.0f : 0.0f;

@@ -3,6 +3,7 @@
 #include "client/Client.h"
 
 #include "client/EntityClient.h"
+#include "client/player/PlayerClient.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "net/GameProtocol.h"
@@ -346,6 +347,12 @@ TEST(ClientJoinTest, ServerPlayersAreCountedAndListed)
     client.m_levelEditorActive = true;
     EXPECT_TRUE(client.IsPaused()) << "the level editor holds the world";
     client.m_connection.m_connected = false;
+    // The own entry (its entity is the local player's mirror) stands where the local player does.
+    client.m_localPlayer = new PlayerClient();
+    client.m_localPlayer->SetEntityIndex(4);
+    client.m_localPlayer->position = WorldPos2(2, 5.0f, 6.0f);
+    EXPECT_EQ(client.GetServerPlayerPosition(0).cell, 2);
+    EXPECT_EQ(client.GetServerPlayerPosition(0).x, 5.0f);
 }
 
 // The server ends the game and keeps the connection: the client is back in the start menus, and a

@@ -298,6 +298,54 @@ TEST(GameClientTest, IndicesOutsideTheTableAreReadButNotKept)
     }
 }
 
+// The server writes the local player's own entity record with no position (cell -1): the player's own
+// record carries it, and the frame's sync puts the mirror there. An update read after that sync must
+// leave the mirror where the player stands, through the frame's interpolation; other mirrors take the
+// record's cell.
+TEST(GameClientTest, TheOwnMirrorKeepsTheLevelItStandsOnThroughItsRecords)
+{
+    struct Case
+    {
+        const char* name;
+        bool own;
+        int sentCell;
+        int expectedCell;
+    };
+    const Case cases[] = {
+        {"own mirror, no position", true, -1, 0},
+        {"another mirror, no position", false, -1, -1},
+    };
+    for (bool bits : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (bits ? ", delta" : ", byte"));
+            Link link(bits);
+            FakeLocalPlayer player;
+            link.client.SetLocalPlayer(&player);
+            EntityRecordFields fields = Fields(2);
+            fields.positionCell = -1, fields.positionX = fields.positionY = 0.0f;
+            ASSERT_TRUE(link.Send(State(), {}, {{96, kRecordPlayerCharacter, fields}}));
+            EntityClient* mirror = link.client.GetEntity(96);
+            ASSERT_NE(mirror, nullptr);
+            // The frame's sync: the mirror stands where the player's own record put the player.
+            if (c.own)
+                player.entity = mirror;
+            mirror->SetPosition(WorldPos2(0, 12.0f, 7.5f));
+
+            fields.health = 50;
+            fields.positionCell = c.sentCell;
+            fields.positionX = c.sentCell < 0 ? 0.0f : 4.0f;
+            ASSERT_TRUE(link.Send(State(), {}, {{96, kRecordPlayerCharacter, fields}}));
+            EXPECT_EQ(mirror->health, 50);
+            link.client.Update(0.05f, 0.05f);
+            link.client.Update(0.05f, 0.05f);
+            EXPECT_EQ(mirror->position.cell, c.expectedCell);
+            if (c.expectedCell == 0)
+                EXPECT_EQ(mirror->position.x, 12.0f);
+            link.client.SetLocalPlayer(nullptr);
+        }
+}
+
 TEST(GameClientTest, DamagedUpdatesDropTheRestOfTheMessage)
 {
     // A covenant count far beyond the data in byte mode.
