@@ -145,6 +145,11 @@ protected:
         game.m_levelSoundBanks.clear();
         ClientSoundTest::TearDown();
     }
+    // The channel playing the player's level loop, if any.
+    SoundChannel* BaseLoop()
+    {
+        return system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+    }
     int Loops() const
     {
         int n = 0;
@@ -189,8 +194,7 @@ TEST_F(GameClientLevelSoundTest, AMirrorOnNoLevelTakesThePlayersOwnLevel)
         EXPECT_EQ(Loops(), c.loops);
         if (c.loops > 0)
         {
-            SoundChannel* loop =
-                system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+            SoundChannel* loop = BaseLoop();
             ASSERT_NE(loop, nullptr);
             EXPECT_EQ(loop->sound.GetName(), "loop.wav");
         }
@@ -300,8 +304,7 @@ TEST_F(GameClientLevelSoundTest, ThePlayersLevelAsksForItsOwnBank)
         EXPECT_EQ(bank.GetName(), "a.lsb");
         bank.Get(); // no loader thread runs: loaded here
         game.UpdateLevelSoundBank(0.1f);
-        SoundChannel* loop =
-            system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+        SoundChannel* loop = BaseLoop();
         ASSERT_NE(loop, nullptr);
         EXPECT_EQ(loop->sound.GetName(), "loop.wav");
         system.StopAllSounds();
@@ -329,18 +332,18 @@ TEST_F(GameClientLevelSoundTest, LevelsWithTheSameLoopKeepOneChannel)
 {
     game.UpdateLevelSoundBank(0.1f);
     ASSERT_EQ(Loops(), 1);
-    SoundChannel* loop = system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+    SoundChannel* loop = BaseLoop();
     ASSERT_NE(loop, nullptr);
     player->position = WorldPos2(3, 100.0f, 200.0f);
     game.UpdateLevelSoundBank(0.1f);
     EXPECT_EQ(Loops(), 1);
-    EXPECT_EQ(system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId), loop);
+    EXPECT_EQ(BaseLoop(), loop);
     EXPECT_FALSE(loop->fadingOut);
 
     player->position = WorldPos2(4, 100.0f, 200.0f);
     game.UpdateLevelSoundBank(0.1f);
     EXPECT_TRUE(loop->fadingOut);
-    SoundChannel* other = system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+    SoundChannel* other = BaseLoop();
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->sound.GetName(), "other.wav");
     EXPECT_TRUE(other->fadingIn);
