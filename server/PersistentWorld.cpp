@@ -148,7 +148,7 @@ void PersistentWorld::Load()
         return;
     const std::string fileName = FileName(m_name);
     MessageBuffer buffer;
-    // A world played for the first time has no file yet.
+    // A world never played before has no file: it starts from the reset state.
     if (!g_fileSystem || !g_fileSystem->ReadUserFile(fileName, buffer) || buffer.Size() == 0)
         return;
     if (!Read(buffer, fileName, SavedFileOrigin::ChosenByPlayer))

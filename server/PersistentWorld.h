@@ -110,7 +110,7 @@ public:
     void DropDamagedArchNemesis();
 
     // Covenant types (index: covenant definition). Null for an index outside the definition list, and
-    // without create for a type that has no record yet; create grows the list to every definition.
+    // without create for a type whose record was never made; create grows the list to every definition.
     CovenantTypeRecord* FindCovenantTypeRecord(int definitionIndex, bool create);
     // A relation change of the covenant toward the other, remembered for later worlds.
     void ChangeRelationMemory(int covenantIndex, int otherCovenantIndex, float change);

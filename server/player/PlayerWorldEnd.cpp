@@ -34,7 +34,7 @@ void Player::OnWorldWon(bool fullWin, int winKind)
                 TurnInQuest(slot->questId);
     if (g_game)
     {
-        // The world's own unlocks join once, whoever wins first; every winner is sent the whole list.
+        // The world's own unlocks join the list at the first win only; every winner is sent the whole list.
         if (g_world && !g_game->worldUnlocksAdded)
         {
             g_game->unlockNames.insert(g_game->unlockNames.end(), g_world->unlockOnWin.begin(),
