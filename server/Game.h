@@ -16,10 +16,10 @@
 #include <array>
 #include <functional>
 #include <list>
-#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Actor;

@@ -328,8 +328,6 @@ public:
     WorldPos2 GetQuestGoodsDestination(Actor* ship) override;
     WorldPos2 GetCruiseDestination(Actor* ship) override;
     WorldPos2 GetDiplomatDestination() override;
-    // The nearest unexplored block from the position, through gates to levels not yet visited;
-    // level -1 when there is none. accumulator grows by the way travelled through gates.
     // The task targets the other members hold, gathered once for a search that asks of many places (a
     // look over every member for each place grew with the sightings and the world's blocks).
     struct TakenTargets
@@ -340,6 +338,8 @@ public:
         bool Has(const WorldPos2& position) const;
     };
     TakenTargets CollectTakenTargets(int task, const Entity* asker) const;
+    // The nearest unexplored block from the position, through gates to levels not yet visited;
+    // level -1 when there is none. accumulator grows by the way travelled through gates.
     WorldPos2 FindUnexplored(const WorldPos2& position, std::vector<bool>& visited, float& accumulator,
                              const TakenTargets& taken);
     void MarkLevelKnown(int level);

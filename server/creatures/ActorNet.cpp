@@ -58,6 +58,7 @@ void Actor::WriteNet(MessageBuffer& buffer, Player* receiver)
     // Every record of every tick asks: the list's storage is kept between records.
     thread_local std::vector<int> offeredQuests;
     f.quests.swap(offeredQuests);
+    f.quests.clear(); // the last record's quests are not this one's
     if (g_game)
         g_game->CollectOfferedQuests(this, receiver, f.quests);
     f.appearanceSeed = nameSeed;
