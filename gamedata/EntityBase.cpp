@@ -10,6 +10,7 @@
 #include "gamedata/GameBase.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/GridPositionListener.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/RandomTimer.h"
 #include "gamedata/SkillDefinition.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+GridPositionListener g_gridPositionListener = nullptr;
 
 EntityBase::EntityBase() = default;
 
@@ -42,6 +45,8 @@ void EntityBase::SetGridPosition(const WorldPos2& p)
     gridPosition.x = snapped.x;
     gridPosition.y = snapped.y;
     gridPosition.Normalize();
+    if (g_gridPositionListener)
+        g_gridPositionListener(*this);
 }
 
 int EntityBase::GetHealth() const

@@ -20,6 +20,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
+#include "server/game/EntityOccupancy.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -279,6 +280,7 @@ void Covenant::SpawnGuard(ItemBase* item, int slot)
     const WorldPos2 post = GetGuardPost(slot);
     guard->SetPosition(post);
     guard->gridPosition = post;
+    NoteOccupancyChange(*guard);
     guard->SetGuardPosition(post);
     guard->RecalculateStats(false);
     guard->health = StoredHealth(*item, guard->maxHealth);
@@ -309,6 +311,7 @@ void Covenant::SpawnDoor(ItemBase* item, int slot)
     const WorldPos2 at = GetDoorPosition(i);
     door->SetPosition(at);
     door->gridPosition = at;
+    NoteOccupancyChange(*door);
     door->facing = i == 0 || i == 3 ? kNorthSouthDoorFacing : 0.0f;
     door->mayMove = false;
     door->dontSave = true;
@@ -463,6 +466,7 @@ void Covenant::CreateBulletinBoard(const WorldPos2& position)
     const WorldPos2 at = Normalized(position);
     board->SetPosition(at);
     board->gridPosition = at;
+    NoteOccupancyChange(*board);
     board->covenantIndex = index;
     board->mayMove = false;
     board->dontSave = true;

@@ -24,6 +24,7 @@
 #include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/CreatureHelpers.h"
 #include "server/entities/SkillList.h"
+#include "server/game/EntityOccupancy.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -309,6 +310,7 @@ void Actor::SetUpLook(bool keepStored)
     else
         SetModel(a.ModelName);
     radius = a.Radius;
+    NoteOccupancyChange(*this);
     nameSeed = g_random ? g_random->Next(0) : 0;
     name.clear();
 

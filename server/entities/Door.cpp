@@ -25,6 +25,7 @@
 #include "server/entities/ItemGround.h"
 #include "server/entities/StatusEffect.h"
 #include "server/entities/Trap.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -232,6 +233,7 @@ void Door::SetupForLevel(int forLevel)
         (sideways ? at.x : at.y) += tile;
         at.Normalize();
         leaf->position = leaf->gridPosition = at;
+        NoteOccupancyChange(*leaf);
         leaf->facing = facing;
         leaf->dontSave = true;
         for (const StatusEffect* effect : GetStatusEffects())

@@ -13,6 +13,7 @@
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/entities/Sentient.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ Entity* Projectile::Fire(DatabaseEntry* entry, const ProjectileLaunch& launch)
     {
         p->position = from->position;
         p->gridPosition = from->position;
+        NoteOccupancyChange(*p);
     }
     p->pierce = launch.firstFlag;
     p->pointBlank = launch.secondFlag;

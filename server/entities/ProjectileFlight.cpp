@@ -10,6 +10,7 @@
 #include "server/CombatSystem.h"
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
+#include "server/game/EntityOccupancy.h"
 #include "world/World.h"
 #include "server/player/Player.h"
 
@@ -506,6 +507,7 @@ Projectile* Projectile::SpawnLink(Entity* source, Entity* victim, bool isChainLi
     link->context = context;
     link->damage.Assign(damage);
     link->position = link->gridPosition = position;
+    NoteOccupancyChange(*link);
     link->meleeAttack = meleeAttack;
     link->indirectAttack = indirectAttack;
     link->resolveHit = resolveHit;

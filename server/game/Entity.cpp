@@ -28,6 +28,7 @@
 #include "server/entities/Hazard.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/Skill.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -290,6 +291,7 @@ void Entity::ReadDatabase(DatabaseEntry* entry)
     disappearAfterPlayerUse = Flag(entry, "DisappearAfterPlayerUse");
     disappearOnDeath = Flag(entry, "DisappearOnDeath");
     radius = DatabaseEntry::GetFloat(entry, "Radius", 0.0f);
+    NoteOccupancyChange(*this);
     solidType = SolidTypeFromName(DatabaseEntry::GetString(entry, "SolidType"));
     solid = Flag(entry, "Solid");
     ReadCollisionMask(DatabaseEntry::GetString(entry, "CollisionMask"), collisionMask);

@@ -8,6 +8,7 @@
 #include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/game/GameLists.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -196,6 +197,7 @@ int Game::AddEntity(Entity* entity, int argument, bool force, int preferredSlot)
             players.push_back(player);
     }
     entity->entityId = id;
+    NoteOccupancyChange(*entity);
     entity->OnAdded(argument);
     AddEntityToLevelIndex(entity);
     return id;

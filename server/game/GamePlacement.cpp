@@ -8,6 +8,7 @@
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "server/game/Entity.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/game/FreePlace.h"
 #include "server/game/SameLevelDistance.h"
 #include "world/World.h"
@@ -83,23 +84,45 @@ bool Game::IsPositionFree(const WorldPos2& position, const Entity* entity, int m
     // solid in the mask takes the place, so its own flags are read before its distance and the first
     // found ends the walk.
     const float radius = kOverlapDistance - g_gameData->CollisionLeeway + entity->radius;
-    std::vector<int>& ids = BorrowQueryScratch().ids;
-    QueryLevelIndex(p, radius, true, ids, false);
-    bool free = true;
-    const size_t count = ids.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (i + kPrefetchAhead < count)
-            PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
-        const Entity* other = GetEntity(ids[i]);
-        if (!other || other == entity || other == ignored || !other->solid || !InMask(mask, other->solidType))
-            continue;
-        if (radius >= SameLevelDistance(p, other->gridPosition) - other->radius)
+    const auto takes = [&](const Entity* other) {
+        return other && other != entity && other != ignored && other->solid && InMask(mask, other->solidType) &&
+               radius >= SameLevelDistance(p, other->gridPosition) - other->radius;
+    };
+    // The tree's candidates are whole leaves, since destinations may lie outside the square.
+    const auto freeByTree = [&](std::vector<int>& ids) {
+        QueryLevelIndex(p, radius, true, ids, false);
+        const size_t count = ids.size();
+        for (size_t i = 0; i < count; ++i)
         {
-            free = false;
-            break;
+            if (i + kPrefetchAhead < count)
+                PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
+            if (takes(GetEntity(ids[i])))
+                return false;
         }
+        return true;
+    };
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    bool free = true;
+    const float treeHalfSide = radius + kEdgeSearchMargin;
+    EntityOccupancy* occupancy = EntityOccupancy::For(*this);
+    if (const float reach = radius + (occupancy ? occupancy->MaxRadius() : 0.0f) + EntityOccupancy::kSlack;
+        occupancy && occupancy->Candidates(p, reach, reach, treeHalfSide, ids))
+    {
+        ++rangeQueryCount;
+        for (int id : ids)
+            if (takes(GetEntity(id)) && occupancy->TimesReturned(id, p, treeHalfSide, false) > 0)
+            {
+                free = false;
+                break;
+            }
+#ifndef NDEBUG
+        const bool byTree = freeByTree(ids);
+        --rangeQueryCount;
+        CheckSameAnswer("IsPositionFree", free, byTree);
+#endif
     }
+    else
+        free = freeByTree(ids);
     ReturnQueryScratch();
     return free;
 }

@@ -8,6 +8,7 @@
 #include "server/entities/Projectile.h"
 #include "server/entities/Torch.h"
 #include "server/game/Entity.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
 #include "server/game/SameLevelDistance.h"
@@ -17,7 +18,6 @@
 namespace
 {
 constexpr int kLevelDirections = 8;
-constexpr float kEdgeSearchMargin = 64.0f;   // room for the candidates' own radii
 constexpr float kNoPlayerDistance = 10000.0f; // the distance to the nearest player when there is none
 
 bool IsAlive(const Entity* e)
@@ -104,6 +104,8 @@ LevelState* Game::GetLevelState(int level) const
 
 void Game::CreateLevelStates(int levelCount)
 {
+    if (EntityOccupancy* occupancy = EntityOccupancy::For(*this))
+        occupancy->Stop();
     DeleteAllPointers(levelStates);
     GrowLevelRecords(levelCount);
 }
@@ -113,7 +115,12 @@ void Game::AddEntityToLevelIndex(Entity* entity)
     if (!entity || entity->entityId < 0)
         return;
     if (LevelState* state = GetLevelState(entity->position.cell))
+    {
         state->AddToQuadTree(entity);
+        if (EntityOccupancy* occupancy = EntityOccupancy::For(*this))
+            occupancy->EntryAdded(entity->position.cell,
+                                  QuadTreeEntry{entity->entityId, entity->position.x, entity->position.y});
+    }
 }
 
 Entity* Game::FindNearestAttackableObject(const WorldPos2& position, float radius)
@@ -149,27 +156,34 @@ void Game::MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const W
         if (newState)
             newState->gateIds.push_back(entity->entityId);
     }
-    if (!oldState)
-    {
-        if (newState)
-            newState->quadTree.Insert(QuadTreeEntry{entity->entityId, to.x, to.y});
-        return;
-    }
+    EntityOccupancy* occupancy = EntityOccupancy::For(*this);
+    const QuadTreeEntry added{entity->entityId, to.x, to.y};
+    // As QuadTreeNode::Move: an entry the old tree lacks is made anew.
+    QuadTreeEntry taken;
+    if (oldState && oldState->quadTree.Remove(from.x, from.y, entity->entityId, &taken) && occupancy)
+        occupancy->EntryRemoved(from.cell, taken);
     if (newState)
-        QuadTreeNode::Move(from.x, from.y, oldState->quadTree, to.x, to.y, newState->quadTree, entity->entityId);
-    else
-        oldState->quadTree.Remove(from.x, from.y, entity->entityId);
+    {
+        newState->quadTree.Insert(added);
+        if (occupancy)
+            occupancy->EntryAdded(to.cell, added);
+    }
 }
 
 void Game::RemoveEntityFromLevelIndex(Entity* entity)
 {
     if (!entity || entity->entityId < 0)
         return;
+    EntityOccupancy* occupancy = EntityOccupancy::For(*this);
     if (LevelState* state = GetLevelState(entity->position.cell))
     {
-        state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId);
+        QuadTreeEntry taken;
+        if (state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId, &taken) && occupancy)
+            occupancy->EntryRemoved(entity->position.cell, taken);
         state->RemoveGate(entity->entityId);
     }
+    if (occupancy)
+        occupancy->Refresh(entity->entityId);
 }
 
 void Game::QueryLevelIndex(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
@@ -282,23 +296,50 @@ void Game::CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, flo
                             int solidTypeMask)
 {
     const float reach = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
-    std::vector<int>& ids = BorrowQueryScratch().ids;
-    QueryLevelIndex(mover.position, reach, false, ids, true);
-    const size_t count = ids.size();
-    for (size_t i = 0; i < count; ++i)
+    // ConsiderObstacle's tests, inline and the flags first: most of a crowd passes or fails on them
+    // before a distance is taken.
+    const auto isObstacle = [&](const Entity* entity) {
+        return entity && entity != &mover && entity->solid && entity->solidType >= 0 && entity->solidType <= 31 &&
+               (solidTypeMask & int(1u << entity->solidType)) != 0 &&
+               reach >= SameLevelDistance(mover.position, entity->position) &&
+               WorldPos2::InBox(mover.position, entity->gridPosition, halfWidth, halfHeight);
+    };
+    // The tree's candidates: an id comes once for each of its entries in the square.
+    const auto byTree = [&](std::vector<int>& ids, std::vector<Entity*>& out) {
+        QueryLevelIndex(mover.position, reach, false, ids, true);
+        const size_t count = ids.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (i + kPrefetchAhead < count)
+                PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
+            if (Entity* entity = GetEntity(ids[i]); isObstacle(entity))
+                out.push_back(entity);
+        }
+    };
+    QueryScratch& scratch = BorrowQueryScratch();
+    std::vector<Entity*>& found = scratch.candidates;
+    found.clear();
+    EntityOccupancy* occupancy = EntityOccupancy::For(*this);
+    if (occupancy && occupancy->Candidates(mover.position, halfWidth + EntityOccupancy::kSlack, halfHeight + EntityOccupancy::kSlack,
+                                           reach, scratch.ids))
     {
-        if (i + kPrefetchAhead < count)
-            PrefetchPlaces(GetEntity(ids[i + kPrefetchAhead]));
-        Entity* entity = GetEntity(ids[i]);
-        // ConsiderObstacle's tests, inline and the flags first: most of a crowd passes or fails on them
-        // before a distance is taken.
-        if (!entity || entity == &mover || !entity->solid || entity->solidType < 0 || entity->solidType > 31 ||
-            (solidTypeMask & int(1u << entity->solidType)) == 0)
-            continue;
-        if (reach >= SameLevelDistance(mover.position, entity->position) &&
-            WorldPos2::InBox(mover.position, entity->gridPosition, halfWidth, halfHeight))
-            grid.AddObstacle(entity);
+        ++rangeQueryCount;
+        for (int id : scratch.ids)
+            if (Entity* entity = GetEntity(id); isObstacle(entity))
+                for (int n = occupancy->TimesReturned(id, mover.position, reach, true); n > 0; --n)
+                    found.push_back(entity);
+#ifndef NDEBUG
+        std::vector<Entity*> fromTree;
+        byTree(scratch.ids, fromTree);
+        --rangeQueryCount;
+        CheckSameCandidates("CollectObstacles", found, fromTree);
+#endif
     }
+    else
+        byTree(scratch.ids, found);
+    // The grid marks cells and keeps spots: the order of its obstacles changes neither.
+    for (Entity* entity : found)
+        grid.AddObstacle(entity);
     ReturnQueryScratch();
 }
 

@@ -4,6 +4,7 @@
 #include "gamedata/GameData.h"
 #include "server/covenants/Covenant.h"
 #include "server/game/Entity.h"
+#include "server/game/EntityOccupancy.h"
 #include "server/game/LevelState.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
@@ -28,6 +29,7 @@ void Game::Update(float dt)
     // A server without its first player is frozen.
     if (players.empty() || !players[0])
         return;
+    const EntityOccupancy::Tick occupancyTick(*this);
     step(3);
     for (RandomTimer& timer : timers)
         timer.Tick(dt);

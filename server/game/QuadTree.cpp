@@ -96,7 +96,7 @@ void QuadTreeNode::QuerySquare(float x, float y, float halfSide, std::vector<int
 {
     // A leaf inside a node lies within the node's bounds: a node the square misses holds no leaf it
     // meets, so skipping it changes neither the ids nor their order.
-    if (x + halfSide < minX || x - halfSide > maxX || y + halfSide < minY || y - halfSide > maxY)
+    if (!MeetsSquare(x, y, halfSide))
         return;
     if (!IsLeaf())
     {
@@ -117,4 +117,25 @@ void QuadTreeNode::CollectEntityIds(std::vector<int>& out) const
     if (!IsLeaf())
         for (const QuadTreeNode* child : children)
             child->CollectEntityIds(out);
+}
+
+void QuadTreeNode::CollectEntries(std::vector<QuadTreeEntry>& out) const
+{
+    out.insert(out.end(), entries.begin(), entries.end());
+    if (!IsLeaf())
+        for (const QuadTreeNode* child : children)
+            child->CollectEntries(out);
+}
+
+bool QuadTreeNode::ReachesLeafOf(float ex, float ey, float x, float y, float halfSide) const
+{
+    // Insert, Redistribute and Remove all go down by ChildIndexFor, so this is the leaf holding it.
+    const QuadTreeNode* node = this;
+    while (node->MeetsSquare(x, y, halfSide))
+    {
+        if (node->IsLeaf())
+            return true;
+        node = node->children[std::size_t(node->ChildIndexFor(ex, ey))];
+    }
+    return false;
 }

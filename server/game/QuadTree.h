@@ -39,6 +39,19 @@ public:
     // only those whose own point lies in the square (a query by positions, which can never take the others).
     void QuerySquare(float x, float y, float halfSide, std::vector<int>& out, bool insideOnly = false) const;
     void CollectEntityIds(std::vector<int>& out) const;
+    void CollectEntries(std::vector<QuadTreeEntry>& out) const;
+    // Whether QuerySquare looks into this node at all.
+    bool MeetsSquare(float x, float y, float halfSide) const
+    {
+        return !(x + halfSide < minX || x - halfSide > maxX || y + halfSide < minY || y - halfSide > maxY);
+    }
+    // Whether QuerySquare reaches the leaf that holds an entry at ex, ey: the nodes on its way down all
+    // meet the square.
+    bool ReachesLeafOf(float ex, float ey, float x, float y, float halfSide) const;
+    float MinX() const { return minX; }
+    float MinY() const { return minY; }
+    float MaxX() const { return maxX; }
+    float MaxY() const { return maxY; }
     void Destroy();
 
     bool IsLeaf() const { return !children[0]; }
