@@ -207,76 +207,87 @@ void EntityOccupancy::EntryRemoved(int level, const QuadTreeEntry& entry)
     Refresh(entry.id);
 }
 
-bool EntityOccupancy::Touches(int level, const WorldPos2& at, float halfSide) const
-{
-    const LevelState* state = m_game->GetLevelState(level);
-    if (!state)
-        return false;
-    WorldPos2 local = at;
-    if (local.cell != state->levelIndex)
-        local.ChangeCell(state->levelIndex);
-    return state->quadTree.MeetsSquare(local.x, local.y, halfSide);
-}
-
-bool EntityOccupancy::Candidates(const WorldPos2& centre, float hx, float hy, float halfSide,
-                                 std::vector<int>& out) const
+bool EntityOccupancy::Candidates(const WorldPos2& centre, float hx, float hy, float halfSide, bool insideOnly,
+                                 Square& square, std::vector<int>& out) const
 {
     out.clear();
+    square = Square{};
+    square.halfSide = halfSide;
+    square.insideOnly = insideOnly;
     if (!m_game || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(hx) ||
-        !std::isfinite(hy))
+        !std::isfinite(hy) || !m_game->GetLevelState(centre.cell))
         return false;
-    // The tree query of the centre's own level reads its place as it stands; the neighbours' trees
-    // are left to that query wherever they meet the square.
-    const LevelState* own = m_game->GetLevelState(centre.cell);
-    if (!own || own->levelIndex != centre.cell)
-        return false;
-    for (int direction = 0; direction < kLevelDirections; ++direction)
-        if (Touches(g_worldLayout ? g_worldLayout->GetLevelNeighbor(centre.cell, direction) : -1, centre, halfSide))
+    for (int query = 0; query < Square::kTrees; ++query)
+    {
+        // As QueryLevelIndex: the own level, then the neighbours; the centre in each level's frame is
+        // the one a distance or box test of a destination there takes too.
+        const int level = query == 0 ? centre.cell
+                                     : (g_worldLayout ? g_worldLayout->GetLevelNeighbor(centre.cell, query - 1) : -1);
+        const LevelState* state = m_game->GetLevelState(level);
+        if (!state)
+            continue;
+        if (state->levelIndex != level)
             return false;
-    if (centre.cell < int(m_levels.size()))
-        if (const LevelBuckets& b = m_levels[std::size_t(centre.cell)]; b.columns > 0)
-        {
-            // The bucket of a coordinate, as Place takes it, is monotonic in it: the clamped range
-            // holds every bucket between the two sides.
-            const auto index = [](float v, float min, float max, int count) {
-                if (!(v >= min))
-                    return 0;
-                if (v >= max)
-                    return count - 1;
-                return std::min(int((v - min) / kBucketSize), count - 1);
-            };
-            const int x0 = index(centre.x - hx, b.minX, b.maxX, b.columns);
-            const int x1 = index(centre.x + hx, b.minX, b.maxX, b.columns);
-            const int y0 = index(centre.y - hy, b.minY, b.maxY, b.rows);
-            const int y1 = index(centre.y + hy, b.minY, b.maxY, b.rows);
-            for (int row = y0; row <= y1; ++row)
-                for (int column = x0; column <= x1; ++column)
-                {
-                    const std::vector<int>& bucket = b.buckets[std::size_t(row * b.columns + column)];
-                    out.insert(out.end(), bucket.begin(), bucket.end());
-                }
-        }
+        WorldPos2 local = centre;
+        if (local.cell != state->levelIndex)
+            local.ChangeCell(state->levelIndex);
+        if (!state->quadTree.MeetsSquare(local.x, local.y, halfSide))
+            continue;
+        const int at = square.count++;
+        square.tree[at] = &state->quadTree;
+        square.level[at] = level;
+        square.x[at] = local.x;
+        square.y[at] = local.y;
+        // One frame per level: a level asked twice gives its candidates once.
+        if (std::find(square.level, square.level + at, level) != square.level + at)
+            continue;
+        if (level >= int(m_levels.size()) || m_levels[std::size_t(level)].columns <= 0)
+            continue;
+        const LevelBuckets& b = m_levels[std::size_t(level)];
+        if (!std::isfinite(local.x) || !std::isfinite(local.y))
+            return false;
+        // The bucket of a coordinate, as Place takes it, is monotonic in it: the clamped range holds
+        // every bucket between the two sides.
+        const auto index = [](float v, float min, float max, int count) {
+            if (!(v >= min))
+                return 0;
+            if (v >= max)
+                return count - 1;
+            return std::min(int((v - min) / kBucketSize), count - 1);
+        };
+        const int x0 = index(local.x - hx, b.minX, b.maxX, b.columns);
+        const int x1 = index(local.x + hx, b.minX, b.maxX, b.columns);
+        const int y0 = index(local.y - hy, b.minY, b.maxY, b.rows);
+        const int y1 = index(local.y + hy, b.minY, b.maxY, b.rows);
+        for (int row = y0; row <= y1; ++row)
+            for (int column = x0; column <= x1; ++column)
+            {
+                const std::vector<int>& bucket = b.buckets[std::size_t(row * b.columns + column)];
+                out.insert(out.end(), bucket.begin(), bucket.end());
+            }
+    }
     out.insert(out.end(), m_strays.begin(), m_strays.end());
     return true;
 }
 
-int EntityOccupancy::TimesReturned(int id, const WorldPos2& centre, float halfSide, bool insideOnly) const
+int EntityOccupancy::TimesReturned(int id, const Square& square) const
 {
-    const LevelState* own = m_game ? m_game->GetLevelState(centre.cell) : nullptr;
-    if (!own || id < 0 || id >= Game::kEntitySlots)
+    if (id < 0 || id >= Game::kEntitySlots || id >= int(m_records.size()))
         return 0;
-    const float x = centre.x;
-    const float y = centre.y;
+    const float half = square.halfSide;
     int times = 0;
     for (const Entry& e : m_records[std::size_t(id)].entries)
-    {
-        if (e.level != centre.cell)
-            continue;
-        if (insideOnly && !(e.x >= x - halfSide && e.x <= x + halfSide && e.y >= y - halfSide && e.y <= y + halfSide))
-            continue;
-        if (own->quadTree.ReachesLeafOf(e.x, e.y, x, y, halfSide))
-            ++times;
-    }
+        for (int query = 0; query < square.count; ++query)
+        {
+            if (e.level != square.level[query])
+                continue;
+            const float x = square.x[query];
+            const float y = square.y[query];
+            if (square.insideOnly && !(e.x >= x - half && e.x <= x + half && e.y >= y - half && e.y <= y + half))
+                continue;
+            if (square.tree[query]->ReachesLeafOf(e.x, e.y, x, y, half))
+                ++times;
+        }
     return times;
 }
 

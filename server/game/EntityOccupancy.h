@@ -28,13 +28,26 @@ public:
     // The occupancy of the game under way, or null (outside its tick, or while another game's runs).
     static EntityOccupancy* For(const Game& game);
 
-    // Fills out with the candidates of a tree query of the square around centre (halfSide, insideOnly,
-    // as QueryLevelIndex) that can have their destinations within hx, hy of centre. False when it
-    // cannot tell (a neighbouring level's tree meets the square, or no tree of the centre's level):
-    // the caller asks the tree.
-    bool Candidates(const WorldPos2& centre, float hx, float hy, float halfSide, std::vector<int>& out) const;
-    // How often the tree query would return the id: its entries the query reaches.
-    int TimesReturned(int id, const WorldPos2& centre, float halfSide, bool insideOnly) const;
+    // The trees a query of QueryLevelIndex asks (the centre's level, then its neighbours in turn), each
+    // with the centre in its own coordinates, and the square.
+    struct Square
+    {
+        static constexpr int kTrees = 9;
+        const QuadTreeNode* tree[kTrees] = {};
+        int level[kTrees] = {};
+        float x[kTrees] = {};
+        float y[kTrees] = {};
+        int count = 0;
+        float halfSide = 0.0f;
+        bool insideOnly = false;
+    };
+    // Fills out with the candidates of the query of the square around centre (halfSide, insideOnly, as
+    // QueryLevelIndex takes them) whose destinations can lie within hx, hy of centre, each once, and
+    // the square with the trees it meets. False when it cannot tell: the caller asks the trees.
+    bool Candidates(const WorldPos2& centre, float hx, float hy, float halfSide, bool insideOnly, Square& square,
+                    std::vector<int>& out) const;
+    // How often the query would return the id: its entries that the trees' queries reach.
+    int TimesReturned(int id, const Square& square) const;
     // The largest radius of an entity found by destination.
     float MaxRadius() const { return m_maxRadius; }
 
@@ -90,7 +103,6 @@ private:
     LevelBuckets* BucketsOf(int level);
     void Place(int id);
     void Unplace(int id);
-    bool Touches(int level, const WorldPos2& at, float halfSide) const;
 
     Game* m_game = nullptr;
     std::vector<Record> m_records; // by id

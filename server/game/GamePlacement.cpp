@@ -105,12 +105,13 @@ bool Game::IsPositionFree(const WorldPos2& position, const Entity* entity, int m
     bool free = true;
     const float treeHalfSide = radius + kEdgeSearchMargin;
     EntityOccupancy* occupancy = EntityOccupancy::For(*this);
+    EntityOccupancy::Square square;
     if (const float reach = radius + (occupancy ? occupancy->MaxRadius() : 0.0f) + EntityOccupancy::kSlack;
-        occupancy && occupancy->Candidates(p, reach, reach, treeHalfSide, ids))
+        occupancy && occupancy->Candidates(p, reach, reach, treeHalfSide, false, square, ids))
     {
         ++rangeQueryCount;
         for (int id : ids)
-            if (takes(GetEntity(id)) && occupancy->TimesReturned(id, p, treeHalfSide, false) > 0)
+            if (takes(GetEntity(id)) && occupancy->TimesReturned(id, square) > 0)
             {
                 free = false;
                 break;

@@ -320,13 +320,14 @@ void Game::CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, flo
     std::vector<Entity*>& found = scratch.candidates;
     found.clear();
     EntityOccupancy* occupancy = EntityOccupancy::For(*this);
-    if (occupancy && occupancy->Candidates(mover.position, halfWidth + EntityOccupancy::kSlack, halfHeight + EntityOccupancy::kSlack,
-                                           reach, scratch.ids))
+    EntityOccupancy::Square square;
+    if (occupancy && occupancy->Candidates(mover.position, halfWidth + EntityOccupancy::kSlack,
+                                           halfHeight + EntityOccupancy::kSlack, reach, true, square, scratch.ids))
     {
         ++rangeQueryCount;
         for (int id : scratch.ids)
             if (Entity* entity = GetEntity(id); isObstacle(entity))
-                for (int n = occupancy->TimesReturned(id, mover.position, reach, true); n > 0; --n)
+                for (int n = occupancy->TimesReturned(id, square); n > 0; --n)
                     found.push_back(entity);
 #ifndef NDEBUG
         std::vector<Entity*> fromTree;

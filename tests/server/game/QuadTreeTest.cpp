@@ -90,3 +90,41 @@ TEST(QuadTreeTest, ASquareQueryTakesWholeLeavesItMeetsAndMoveCarriesAnEntryBetwe
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{20, 21}));
 }
+
+TEST(QuadTreeTest, AnEntryIsReachedExactlyWhenASquareQueryReturnsIt)
+{
+    // A crowd deep enough to reach the deepest leaves, entries outside the bounds (routed to the
+    // nearest leaves) and duplicates at one point.
+    QuadTreeNode root(0.0f, 0.0f, 256.0f, 256.0f);
+    int id = 0;
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 24; ++j)
+            root.Insert(At(id++, 20.0f + 3.0f * float(i), 30.0f + 2.5f * float(j)));
+    for (const auto& p : {std::pair{-40.0f, 10.0f}, {300.0f, 300.0f}, {128.0f, -5.0f}, {200.0f, 200.0f}})
+        root.Insert(At(id++, p.first, p.second));
+    root.Insert(At(id++, 200.0f, 200.0f));
+    std::vector<QuadTreeEntry> entries;
+    root.CollectEntries(entries);
+    ASSERT_EQ(int(entries.size()), id);
+
+    struct Square
+    {
+        float x, y, half;
+    } squares[] = {{50.0f, 50.0f, 10.0f}, {0.0f, 0.0f, 4.0f},   {-30.0f, 12.0f, 15.0f}, {128.0f, 128.0f, 0.0f},
+                   {260.0f, 260.0f, 50.0f}, {60.0f, 80.0f, 64.0f}, {128.0f, -20.0f, 16.0f}, {400.0f, 10.0f, 5.0f}};
+    for (const Square& s : squares)
+        for (const bool insideOnly : {false, true})
+        {
+            std::vector<int> returned;
+            root.QuerySquare(s.x, s.y, s.half, returned, insideOnly);
+            std::vector<int> reached;
+            for (const QuadTreeEntry& e : entries)
+                if ((!insideOnly || (e.x >= s.x - s.half && e.x <= s.x + s.half && e.y >= s.y - s.half &&
+                                     e.y <= s.y + s.half)) &&
+                    root.ReachesLeafOf(e.x, e.y, s.x, s.y, s.half))
+                    reached.push_back(e.id);
+            std::sort(returned.begin(), returned.end());
+            std::sort(reached.begin(), reached.end());
+            EXPECT_EQ(reached, returned) << s.x << "," << s.y << " half " << s.half << " inside " << insideOnly;
+        }
+}
