@@ -18,7 +18,8 @@ namespace
 constexpr int kLevelDirections = 8;
 constexpr int kMaxBucketsPerSide = 4096; // a level this many buckets wide finds everything as strays
 
-// One tick runs at a time, so one occupancy serves whichever game is in its tick; Game.h stays as it is.
+// One tick runs at a time: one occupancy serves whichever game is in its tick, and the game needs no
+// member for it.
 EntityOccupancy g_occupancy;
 Game* g_occupancyGame = nullptr;
 
