@@ -9,6 +9,7 @@
 #include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/math/Scalars.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -27,6 +28,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -115,8 +117,124 @@ Actor::Actor()
         inventory->SetGroupSize(InventoryGroupIndex::Equipment, kEquipmentGroupSlots);
         inventory->SetGroupSize(InventoryGroupIndex::Loot, kLootGroupSlots);
     }
-    RecalculateStats(true);
+    RecalculateBareStats();
     AddStatusEffectByName("StatusEffectBasicRegen", this, 1, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The shared reckoning of a bare actor.
+
+namespace
+{
+Actor::SharedBareReckoning* g_sharedBareReckoning = nullptr;
+
+using StreamStates = std::array<uint32_t, kRandomStreamCount>;
+
+StreamStates TakeStreams()
+{
+    StreamStates states{};
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        states[std::size_t(s)] = g_random->GetState(s);
+    return states;
+}
+
+void PutStreams(const StreamStates& states)
+{
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        g_random->Seed(s, states[std::size_t(s)]);
+}
+} // namespace
+
+// What a bare actor's reckoning reads (beside its own construction values, compared too) and what
+// it leaves.
+struct Actor::SharedBareReckoning::Kept
+{
+    const GameData* gameData = nullptr;
+    const World* world = nullptr;
+    int difficulty = 0;
+    const Game* game = nullptr;
+    const CharacterClass* characterClass = nullptr;
+    uint64_t changeStamp = 0;
+    std::vector<int> before;
+    float lightIntensityBefore = 0.0f;
+    std::array<float, 3> lightColourBefore{};
+
+    std::vector<int> after;
+    int health = 0;
+    int maxHealth = 0;
+    float scale = 1.0f;
+    std::array<float, 3> lightColor{};
+    float lightFalloff = 0.0f;
+
+    bool Matches(const Actor& actor) const
+    {
+        return gameData == g_gameData && world == g_world && difficulty == WorldDifficulty() && game == g_game &&
+               characterClass == actor.characterClass && changeStamp == DatabaseEntry::ChangeStamp() &&
+               before == actor.stats.values && lightIntensityBefore == actor.lightIntensity &&
+               std::equal(lightColourBefore.begin(), lightColourBefore.end(), actor.lightColour);
+    }
+};
+
+Actor::SharedBareReckoning::SharedBareReckoning()
+{
+    if (!g_sharedBareReckoning)
+        g_sharedBareReckoning = this;
+}
+
+Actor::SharedBareReckoning::~SharedBareReckoning()
+{
+    if (g_sharedBareReckoning == this)
+        g_sharedBareReckoning = nullptr;
+}
+
+void Actor::RecalculateBareStats()
+{
+    SharedBareReckoning* shared = g_sharedBareReckoning;
+    if (!shared || !g_random || !g_gameData)
+    {
+        RecalculateStats(true);
+        return;
+    }
+    if (const SharedBareReckoning::Kept* kept = shared->m_kept.get(); kept && kept->Matches(*this))
+    {
+        stats.values = kept->after;
+        // The one draw of the reckoning, at its place among the streams.
+        stats.Set(CharacterStat::Happiness, g_gameData->RollStartingHappiness());
+        health = kept->health;
+        maxHealth = kept->maxHealth;
+        scale = kept->scale;
+        SetLight(kept->lightColor.data(), kept->lightFalloff);
+        ++shared->m_copies;
+        return;
+    }
+    auto kept = std::make_unique<SharedBareReckoning::Kept>();
+    kept->gameData = g_gameData;
+    kept->world = g_world;
+    kept->difficulty = WorldDifficulty();
+    kept->game = g_game;
+    kept->characterClass = characterClass;
+    kept->changeStamp = DatabaseEntry::ChangeStamp();
+    kept->before = stats.values;
+    kept->lightIntensityBefore = lightIntensity;
+    std::copy(lightColour, lightColour + 3, kept->lightColourBefore.begin());
+    const StreamStates start = TakeStreams();
+    RecalculateStats(true);
+    const StreamStates end = TakeStreams();
+    // Kept only when the starting happiness was its one draw and stands as drawn: replayed from the
+    // same streams, the roll must give the same value and leave the streams where the reckoning did.
+    PutStreams(start);
+    const int happiness = g_gameData->RollStartingHappiness();
+    const bool oneDraw = TakeStreams() == end && happiness == stats.Get(CharacterStat::Happiness);
+    PutStreams(end);
+    if (!oneDraw)
+        return;
+    kept->after = stats.values;
+    kept->health = health;
+    kept->maxHealth = maxHealth;
+    kept->scale = scale;
+    std::copy(lightColor, lightColor + 3, kept->lightColor.begin());
+    kept->lightFalloff = lightFalloff;
+    shared->m_kept = std::move(kept);
 }
 
 Actor::~Actor()
