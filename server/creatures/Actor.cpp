@@ -117,8 +117,7 @@ Actor::Actor()
         inventory->SetGroupSize(InventoryGroupIndex::Equipment, kEquipmentGroupSlots);
         inventory->SetGroupSize(InventoryGroupIndex::Loot, kLootGroupSlots);
     }
-    RecalculateBareStats();
-    AddStatusEffectByName("StatusEffectBasicRegen", this, 1, 0);
+    AddBareEffects(RecalculateBareStats());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -159,12 +158,45 @@ struct Actor::SharedBareReckoning::Kept
     float lightIntensityBefore = 0.0f;
     std::array<float, 3> lightColourBefore{};
 
-    std::vector<int> after;
-    int health = 0;
-    int maxHealth = 0;
-    float scale = 1.0f;
-    std::array<float, 3> lightColor{};
-    float lightFalloff = 0.0f;
+    // What a reckoning leaves, after the first one and after the starting effects.
+    struct Reckoned
+    {
+        std::vector<int> stats;
+        int health = 0;
+        int maxHealth = 0;
+        float scale = 1.0f;
+        std::array<float, 3> lightColor{};
+        float lightFalloff = 0.0f;
+
+        void Take(const Actor& actor)
+        {
+            stats = actor.stats.values;
+            health = actor.health;
+            maxHealth = actor.maxHealth;
+            scale = actor.scale;
+            std::copy(actor.lightColor, actor.lightColor + 3, lightColor.begin());
+            lightFalloff = actor.lightFalloff;
+        }
+        // With the actor's own starting happiness.
+        void Put(Actor& actor, int happiness) const
+        {
+            actor.stats.values = stats;
+            actor.stats.Set(CharacterStat::Happiness, happiness);
+            actor.health = health;
+            actor.maxHealth = maxHealth;
+            actor.scale = scale;
+            actor.SetLight(lightColor.data(), lightFalloff);
+        }
+    };
+    Reckoned first;
+    Reckoned withEffects;
+    enum class Effects
+    {
+        Unknown,
+        Kept,
+        Refused
+    };
+    Effects effects = Effects::Unknown;
 
     bool Matches(const Actor& actor) const
     {
@@ -187,25 +219,20 @@ Actor::SharedBareReckoning::~SharedBareReckoning()
         g_sharedBareReckoning = nullptr;
 }
 
-void Actor::RecalculateBareStats()
+Actor::BareReckoning Actor::RecalculateBareStats()
 {
     SharedBareReckoning* shared = g_sharedBareReckoning;
     if (!shared || !g_random || !g_gameData)
     {
         RecalculateStats(true);
-        return;
+        return BareReckoning::Alone;
     }
     if (const SharedBareReckoning::Kept* kept = shared->m_kept.get(); kept && kept->Matches(*this))
     {
-        stats.values = kept->after;
         // The one draw of the reckoning, at its place among the streams.
-        stats.Set(CharacterStat::Happiness, g_gameData->RollStartingHappiness());
-        health = kept->health;
-        maxHealth = kept->maxHealth;
-        scale = kept->scale;
-        SetLight(kept->lightColor.data(), kept->lightFalloff);
+        kept->first.Put(*this, g_gameData->RollStartingHappiness());
         ++shared->m_copies;
-        return;
+        return BareReckoning::Copied;
     }
     auto kept = std::make_unique<SharedBareReckoning::Kept>();
     kept->gameData = g_gameData;
@@ -227,14 +254,36 @@ void Actor::RecalculateBareStats()
     const bool oneDraw = TakeStreams() == end && happiness == stats.Get(CharacterStat::Happiness);
     PutStreams(end);
     if (!oneDraw)
-        return;
-    kept->after = stats.values;
-    kept->health = health;
-    kept->maxHealth = maxHealth;
-    kept->scale = scale;
-    std::copy(lightColor, lightColor + 3, kept->lightColor.begin());
-    kept->lightFalloff = lightFalloff;
+        return BareReckoning::Alone;
+    kept->first.Take(*this);
     shared->m_kept = std::move(kept);
+    return BareReckoning::Kept;
+}
+
+void Actor::AddBareEffects(BareReckoning reckoning)
+{
+    constexpr const char* kRegen = "StatusEffectBasicRegen";
+    SharedBareReckoning::Kept* kept = g_sharedBareReckoning ? g_sharedBareReckoning->m_kept.get() : nullptr;
+    using Effects = SharedBareReckoning::Kept::Effects;
+    if (reckoning == BareReckoning::Copied && kept && kept->effects == Effects::Kept)
+    {
+        // The effects are made as ever (their own draws included); only their reckoning is copied.
+        const int happiness = GetStat(CharacterStat::Happiness);
+        holdStatReckoning = true;
+        AddStatusEffectByName(kRegen, this, 1, 0);
+        holdStatReckoning = false;
+        kept->withEffects.Put(*this, happiness);
+        return;
+    }
+    const int happiness = GetStat(CharacterStat::Happiness);
+    AddStatusEffectByName(kRegen, this, 1, 0);
+    if (reckoning == BareReckoning::Kept && kept && kept->effects == Effects::Unknown)
+    {
+        // Only while the happiness passes the reckoning unchanged can each copy put its own in.
+        kept->effects = GetStat(CharacterStat::Happiness) == happiness ? Effects::Kept : Effects::Refused;
+        if (kept->effects == Effects::Kept)
+            kept->withEffects.Take(*this);
+    }
 }
 
 Actor::~Actor()

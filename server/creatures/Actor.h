@@ -790,7 +790,14 @@ private:
     // value x the archetype's multiplier x the difficulty's (1 for NPCs proper), rounded.
     int ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const;
     // Set-up steps.
-    void RecalculateBareStats();
+    enum class BareReckoning
+    {
+        Alone,  // made as ever
+        Kept,   // made as ever, and kept for the next actors
+        Copied, // copied from the kept one
+    };
+    BareReckoning RecalculateBareStats();
+    void AddBareEffects(BareReckoning reckoning);
     void ApplyEnhancement(const std::string& name, bool resetHealth);
     SkillBase* AddSkillByName(const std::string& skillName, int slot);
     void SetUpLook(bool keepStored);
