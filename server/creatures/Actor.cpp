@@ -125,7 +125,8 @@ Actor::Actor()
 
 namespace
 {
-Actor::SharedBareReckoning* g_sharedBareReckoning = nullptr;
+// Per thread: a world loads on one, and actors made on any other are made as ever.
+thread_local Actor::SharedBareReckoning* g_sharedBareReckoning = nullptr;
 
 using StreamStates = std::array<uint32_t, kRandomStreamCount>;
 

@@ -379,7 +379,7 @@ TEST_F(ActorSaveTest, LoadsSharingTheBareReckoningComeBackAsTheOnesWithout)
                           {"MonsterVillager", MonsterRarity::Normal, 7},
                           {"MonsterWolf", MonsterRarity::Normal, 3},
                           {"MonsterVillager", MonsterRarity::Normal, 1},
-                          {"MonsterWolf", MonsterRarity::Champion, 9}};
+                          {"MonsterWolf", MonsterRarity::Uncommon, 9}};
     std::vector<std::unique_ptr<Actor>> saved;
     std::vector<std::vector<unsigned char>> records;
     for (const Case& c : cases)
@@ -411,6 +411,32 @@ TEST_F(ActorSaveTest, LoadsSharingTheBareReckoningComeBackAsTheOnesWithout)
         }
         return states;
     };
+
+    // The bare actors themselves, before any record: what the copies put in place, their own
+    // starting happiness included.
+    auto makeBare = [](std::vector<std::vector<int>>& out) {
+        for (int i = 0; i < 3; ++i)
+        {
+            const Actor bare;
+            std::vector<int> seen = bare.GetStats()->values;
+            seen.push_back(bare.GetHealth());
+            seen.push_back(bare.GetMaxHealth());
+            for (uint32_t state : Streams())
+                seen.push_back(int(state));
+            out.push_back(std::move(seen));
+        }
+    };
+    const auto bareStart = Streams();
+    std::vector<std::vector<int>> bareAlone;
+    makeBare(bareAlone);
+    SetStreams(bareStart);
+    std::vector<std::vector<int>> bareShared;
+    {
+        const Actor::SharedBareReckoning reckoning;
+        makeBare(bareShared);
+        EXPECT_EQ(reckoning.Copies(), 2);
+    }
+    EXPECT_EQ(bareShared, bareAlone);
 
     const auto start = Streams();
     const std::vector<LoadedState> alone = loadAll();
