@@ -82,6 +82,8 @@ void ActorLoad(benchmark::State& state)
         std::vector<std::unique_ptr<Actor>> loaded;
         loaded.reserve(kActors);
         const auto start = std::chrono::steady_clock::now();
+        // As a world file's load makes them.
+        const Actor::SharedBareReckoning sharedReckoning;
         for (const Actor* original : saved.actors)
         {
             auto actor = std::make_unique<Actor>();

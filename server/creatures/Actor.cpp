@@ -9,6 +9,7 @@
 #include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/math/Scalars.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -28,6 +29,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -116,8 +118,174 @@ Actor::Actor()
         inventory->SetGroupSize(InventoryGroupIndex::Equipment, kEquipmentGroupSlots);
         inventory->SetGroupSize(InventoryGroupIndex::Loot, kLootGroupSlots);
     }
+    AddBareEffects(RecalculateBareStats());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The shared reckoning of a bare actor.
+
+namespace
+{
+// Per thread: a world loads on one, and actors made on any other are made as ever.
+thread_local Actor::SharedBareReckoning* g_sharedBareReckoning = nullptr;
+
+using StreamStates = std::array<uint32_t, kRandomStreamCount>;
+
+StreamStates TakeStreams()
+{
+    StreamStates states{};
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        states[std::size_t(s)] = g_random->GetState(s);
+    return states;
+}
+
+void PutStreams(const StreamStates& states)
+{
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        g_random->Seed(s, states[std::size_t(s)]);
+}
+} // namespace
+
+// What a bare actor's reckoning reads (beside its own construction values, compared too) and what
+// it leaves.
+struct Actor::SharedBareReckoning::Kept
+{
+    const GameData* gameData = nullptr;
+    const World* world = nullptr;
+    int difficulty = 0;
+    const Game* game = nullptr;
+    const CharacterClass* characterClass = nullptr;
+    uint64_t changeStamp = 0;
+    std::vector<int> before;
+    float lightIntensityBefore = 0.0f;
+    std::array<float, 3> lightColourBefore{};
+
+    // What a reckoning leaves, after the first one and after the starting effects.
+    struct Reckoned
+    {
+        std::vector<int> stats;
+        int health = 0;
+        int maxHealth = 0;
+        float scale = 1.0f;
+        std::array<float, 3> lightColor{};
+        float lightFalloff = 0.0f;
+
+        void Take(const Actor& actor)
+        {
+            stats = actor.stats.values;
+            health = actor.health;
+            maxHealth = actor.maxHealth;
+            scale = actor.scale;
+            std::copy(actor.lightColor, actor.lightColor + 3, lightColor.begin());
+            lightFalloff = actor.lightFalloff;
+        }
+        // With the actor's own starting happiness.
+        void Put(Actor& actor, int happiness) const
+        {
+            actor.stats.values = stats;
+            actor.stats.Set(CharacterStat::Happiness, happiness);
+            actor.health = health;
+            actor.maxHealth = maxHealth;
+            actor.scale = scale;
+            actor.SetLight(lightColor.data(), lightFalloff);
+        }
+    };
+    Reckoned first;
+    Reckoned withEffects;
+    enum class Effects
+    {
+        Unknown,
+        Kept,
+        Refused
+    };
+    Effects effects = Effects::Unknown;
+
+    bool Matches(const Actor& actor) const
+    {
+        return gameData == g_gameData && world == g_world && difficulty == WorldDifficulty() && game == g_game &&
+               characterClass == actor.characterClass && changeStamp == DatabaseEntry::ChangeStamp() &&
+               before == actor.stats.values && lightIntensityBefore == actor.lightIntensity &&
+               std::equal(lightColourBefore.begin(), lightColourBefore.end(), actor.lightColour);
+    }
+};
+
+Actor::SharedBareReckoning::SharedBareReckoning()
+{
+    if (!g_sharedBareReckoning)
+        g_sharedBareReckoning = this;
+}
+
+Actor::SharedBareReckoning::~SharedBareReckoning()
+{
+    if (g_sharedBareReckoning == this)
+        g_sharedBareReckoning = nullptr;
+}
+
+Actor::BareReckoning Actor::RecalculateBareStats()
+{
+    SharedBareReckoning* shared = g_sharedBareReckoning;
+    if (!shared || !g_random || !g_gameData)
+    {
+        RecalculateStats(true);
+        return BareReckoning::Alone;
+    }
+    if (const SharedBareReckoning::Kept* kept = shared->m_kept.get(); kept && kept->Matches(*this))
+    {
+        // The one draw of the reckoning, at its place among the streams.
+        kept->first.Put(*this, g_gameData->RollStartingHappiness());
+        ++shared->m_copies;
+        return BareReckoning::Copied;
+    }
+    auto kept = std::make_unique<SharedBareReckoning::Kept>();
+    kept->gameData = g_gameData;
+    kept->world = g_world;
+    kept->difficulty = WorldDifficulty();
+    kept->game = g_game;
+    kept->characterClass = characterClass;
+    kept->changeStamp = DatabaseEntry::ChangeStamp();
+    kept->before = stats.values;
+    kept->lightIntensityBefore = lightIntensity;
+    std::copy(lightColour, lightColour + 3, kept->lightColourBefore.begin());
+    const StreamStates start = TakeStreams();
     RecalculateStats(true);
-    AddStatusEffectByName("StatusEffectBasicRegen", this, 1, 0);
+    const StreamStates end = TakeStreams();
+    // Kept only when the starting happiness was its one draw and stands as drawn: replayed from the
+    // same streams, the roll must give the same value and leave the streams where the reckoning did.
+    PutStreams(start);
+    const int happiness = g_gameData->RollStartingHappiness();
+    const bool oneDraw = TakeStreams() == end && happiness == stats.Get(CharacterStat::Happiness);
+    PutStreams(end);
+    if (!oneDraw)
+        return BareReckoning::Alone;
+    kept->first.Take(*this);
+    shared->m_kept = std::move(kept);
+    return BareReckoning::Kept;
+}
+
+void Actor::AddBareEffects(BareReckoning reckoning)
+{
+    constexpr const char* kRegen = "StatusEffectBasicRegen";
+    SharedBareReckoning::Kept* kept = g_sharedBareReckoning ? g_sharedBareReckoning->m_kept.get() : nullptr;
+    using Effects = SharedBareReckoning::Kept::Effects;
+    if (reckoning == BareReckoning::Copied && kept && kept->effects == Effects::Kept)
+    {
+        // The effects are made as ever (their own draws included); only their reckoning is copied.
+        const int happiness = GetStat(CharacterStat::Happiness);
+        holdStatReckoning = true;
+        AddStatusEffectByName(kRegen, this, 1, 0);
+        holdStatReckoning = false;
+        kept->withEffects.Put(*this, happiness);
+        return;
+    }
+    const int happiness = GetStat(CharacterStat::Happiness);
+    AddStatusEffectByName(kRegen, this, 1, 0);
+    if (reckoning == BareReckoning::Kept && kept && kept->effects == Effects::Unknown)
+    {
+        // Only while the happiness passes the reckoning unchanged can each copy put its own in.
+        kept->effects = GetStat(CharacterStat::Happiness) == happiness ? Effects::Kept : Effects::Refused;
+        if (kept->effects == Effects::Kept)
+            kept->withEffects.Take(*this);
+    }
 }
 
 Actor::~Actor()

@@ -52,6 +52,27 @@ public:
     Actor();
     ~Actor() override;
 
+    // While one lives, the actors made share the first stat reckoning of a bare actor: the first
+    // one works it out, the next ones copy it and draw their own starting happiness, so the random
+    // streams advance as they did. A world's load makes thousands of actors alike. Content and the
+    // world's difficulty must not change while it lives; scopes do not nest.
+    class SharedBareReckoning
+    {
+    public:
+        SharedBareReckoning();
+        ~SharedBareReckoning();
+        SharedBareReckoning(const SharedBareReckoning&) = delete;
+        SharedBareReckoning& operator=(const SharedBareReckoning&) = delete;
+        // How many actors copied the kept reckoning.
+        int Copies() const { return m_copies; }
+
+    private:
+        friend class Actor;
+        struct Kept;
+        std::unique_ptr<Kept> m_kept;
+        int m_copies = 0;
+    };
+
     ClassInfo* GetClassInfo() const override;
     // Stores the handlers of "EnemyHealed", "EnemyBuffed", "PassToBehavior", "HeardSound" and
     // "SuccessfulKill" in the "Actor" record (its post-init).
@@ -769,6 +790,14 @@ private:
     // value x the archetype's multiplier x the difficulty's (1 for NPCs proper), rounded.
     int ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const;
     // Set-up steps.
+    enum class BareReckoning
+    {
+        Alone,  // made as ever
+        Kept,   // made as ever, and kept for the next actors
+        Copied, // copied from the kept one
+    };
+    BareReckoning RecalculateBareStats();
+    void AddBareEffects(BareReckoning reckoning);
     void ApplyEnhancement(const std::string& name, bool resetHealth);
     SkillBase* AddSkillByName(const std::string& skillName, int slot);
     void SetUpLook(bool keepStored);

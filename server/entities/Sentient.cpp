@@ -197,6 +197,8 @@ void Sentient::SetCharacterClass(int index, bool keepAttachments)
 
 void Sentient::RecalculateStats(bool fullRestore)
 {
+    if (holdStatReckoning)
+        return;
     StatSources sources;
     TakeStatSources(sources);
     for (int pass = 0; pass < 4; ++pass)

@@ -98,6 +98,8 @@ public:
 
     // Stats and recalculation.
     void RecalculateStats(bool fullRestore);
+    // While set, reckonings asked for are not made: whoever set it puts the reckoned stats in place.
+    bool holdStatReckoning = false;
     void CalculateStatPass(int pass, bool fullRestore);
     bool IsStatModifiable(int stat, int pass) const;
     void ApplyStatModifiers(int stat, int pass);

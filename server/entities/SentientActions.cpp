@@ -247,6 +247,9 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
     const float againstTarget = skills->GetZombieDamageMult(this, target);
     for (int t = 0; t < kDamageTypeCount; ++t)
     {
+        // A type the list does not hold has nothing to scale, and its factor only reads.
+        if (!list.FindOrAdd(t, false))
+            continue;
         float s = t == DamageType::Physical ? GetStrengthDamageBonus() : 0.0f;
         if (t == DamageType::Physical && weapon)
             s += Item::GetTargetTypeDamageMult(target, weapon);

@@ -342,6 +342,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         return refuse("bad world modifiers");
     ActivateWorldModifiers();
 
+    // The file's actors are made alike until they read their records.
+    const Actor::SharedBareReckoning sharedReckoning;
     while (in.Bool())
     {
         if (!in.Has(SaveHeader::kMinBytes))

@@ -4,6 +4,8 @@
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -327,4 +330,167 @@ TEST_F(ActorSaveTest, ASkillPointCharactersSkillLevelsComeBackAsTheSetUpSpentThe
     EXPECT_FALSE(old->loadFailed) << log;
     for (const auto& [name, level] : setUp)
         EXPECT_NE(old->skills->FindSkillByName(name), nullptr) << name;
+}
+
+namespace
+{
+// The streams of g_random, to run one sequence of loads twice from the same draws.
+std::array<uint32_t, kRandomStreamCount> Streams()
+{
+    std::array<uint32_t, kRandomStreamCount> states{};
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        states[std::size_t(s)] = g_random->GetState(s);
+    return states;
+}
+
+void SetStreams(const std::array<uint32_t, kRandomStreamCount>& states)
+{
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        g_random->Seed(s, states[std::size_t(s)]);
+}
+
+// What an actor read back from its record is, and where it leaves the random streams.
+struct LoadedState
+{
+    std::vector<unsigned char> record;
+    std::vector<int> stats;
+    int health = 0;
+    int maxHealth = 0;
+    float scale = 0.0f;
+    std::array<float, 4> light{};
+    uint32_t nameListIndex = 0;
+    int sprintSpeed = 0;
+    std::size_t behaviors = 0;
+    std::size_t effects = 0;
+    std::array<uint32_t, kRandomStreamCount> streams{};
+    bool operator==(const LoadedState&) const = default;
+};
+} // namespace
+
+TEST_F(ActorSaveTest, LoadsSharingTheBareReckoningComeBackAsTheOnesWithout)
+{
+    struct Case
+    {
+        const char* type;
+        int rarity;
+        int level;
+    };
+    const Case cases[] = {{"MonsterOutlaw", MonsterRarity::Rare, 12},
+                          {"MonsterVillager", MonsterRarity::Normal, 7},
+                          {"MonsterWolf", MonsterRarity::Normal, 3},
+                          {"MonsterVillager", MonsterRarity::Normal, 1},
+                          {"MonsterWolf", MonsterRarity::Uncommon, 9}};
+    std::vector<std::unique_ptr<Actor>> saved;
+    std::vector<std::vector<unsigned char>> records;
+    for (const Case& c : cases)
+    {
+        saved.push_back(Make(c.type, c.rarity, c.level));
+        ASSERT_NE(saved.back(), nullptr) << c.type;
+        records.push_back(Record(*saved.back()));
+    }
+    auto loadAll = [&]() {
+        std::vector<LoadedState> states;
+        for (std::size_t i = 0; i < saved.size(); ++i)
+        {
+            std::string log;
+            const auto actor = Load(*saved[i], records[i], kSavedFileVersion, &log);
+            EXPECT_FALSE(actor->loadFailed) << cases[i].type << ": " << log;
+            LoadedState s;
+            s.record = Record(*actor);
+            s.stats = actor->GetStats()->values;
+            s.health = actor->GetHealth();
+            s.maxHealth = actor->GetMaxHealth();
+            s.scale = actor->scale;
+            s.light = {actor->lightColor[0], actor->lightColor[1], actor->lightColor[2], actor->lightFalloff};
+            s.nameListIndex = actor->nameListIndex;
+            s.sprintSpeed = actor->sprintSpeed;
+            s.behaviors = actor->behaviors.size();
+            s.effects = actor->statusEffects.size();
+            s.streams = Streams();
+            states.push_back(std::move(s));
+        }
+        return states;
+    };
+
+    // The bare actors themselves, before any record: what the copies put in place, their own
+    // starting happiness included.
+    auto makeBare = [](std::vector<std::vector<int>>& out) {
+        for (int i = 0; i < 3; ++i)
+        {
+            const Actor bare;
+            std::vector<int> seen = bare.GetStats()->values;
+            seen.push_back(bare.GetHealth());
+            seen.push_back(bare.GetMaxHealth());
+            for (uint32_t state : Streams())
+                seen.push_back(int(state));
+            out.push_back(std::move(seen));
+        }
+    };
+    const auto bareStart = Streams();
+    std::vector<std::vector<int>> bareAlone;
+    makeBare(bareAlone);
+    SetStreams(bareStart);
+    std::vector<std::vector<int>> bareShared;
+    {
+        const Actor::SharedBareReckoning reckoning;
+        makeBare(bareShared);
+        EXPECT_EQ(reckoning.Copies(), 2);
+    }
+    EXPECT_EQ(bareShared, bareAlone);
+
+    const auto start = Streams();
+    const std::vector<LoadedState> alone = loadAll();
+    SetStreams(start);
+    std::vector<LoadedState> shared;
+    int copies = 0;
+    {
+        const Actor::SharedBareReckoning reckoning;
+        shared = loadAll();
+        copies = reckoning.Copies();
+    }
+    EXPECT_EQ(copies, int(std::size(cases)) - 1); // every actor but the first copied it
+    ASSERT_EQ(shared.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].type);
+        EXPECT_EQ(shared[i].stats, alone[i].stats);
+        EXPECT_EQ(shared[i].record, alone[i].record);
+        EXPECT_EQ(shared[i].streams, alone[i].streams);
+        EXPECT_TRUE(shared[i] == alone[i]);
+    }
+}
+
+TEST_F(ActorSaveTest, AClassChangedWhileTheReckoningIsSharedIsReckonedAgain)
+{
+    CharacterClass* generic = g_gameData->GetCharacterClass(g_gameData->GetGenericMonsterClassIndex());
+    ASSERT_NE(generic, nullptr);
+    ASSERT_NE(generic->GetEntry(), nullptr);
+    const int basePower = generic->BasePower;
+    auto change = [&](int power) {
+        // Content read again (as a mod's reload does): the class's entry changes and its values with it.
+        generic->BasePower = power;
+        DatabaseEntry::AddField(generic->GetEntry(), "BasePower", std::to_string(power));
+    };
+    std::vector<int> before;
+    std::vector<int> changed;
+    std::vector<int> copied;
+    std::array<uint32_t, kRandomStreamCount> streams{};
+    int copies = -1;
+    {
+        const Actor::SharedBareReckoning reckoning;
+        before = Actor().GetStats()->values;
+        change(basePower + 7);
+        streams = Streams();
+        changed = Actor().GetStats()->values;
+        EXPECT_EQ(reckoning.Copies(), 0);
+        copied = Actor().GetStats()->values; // the changed class's reckoning, copied
+        copies = reckoning.Copies();
+    }
+    SetStreams(streams);
+    const std::vector<int> reference = Actor().GetStats()->values;
+    change(basePower);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(changed, reference);
+    EXPECT_EQ(changed[std::size_t(CharacterStat::MaxPower)], before[std::size_t(CharacterStat::MaxPower)] + 7);
+    EXPECT_EQ(copied[std::size_t(CharacterStat::MaxPower)], reference[std::size_t(CharacterStat::MaxPower)]);
 }
