@@ -68,7 +68,11 @@
 // proposal between AI covenants prints "PEACE <tick> <from> <to> accepted|refused".
 // After every game hour of ticks, "hour <n>: <seconds> s (cpu <seconds> s)" on stderr tells the wall time and
 // the processor time it took (stderr, so that the output of one seed stays the same in every run; the
-// processor time is the figure to compare on a busy machine).
+// processor time is the figure to compare on a busy machine). A "census <n>: ..." line follows it, and one
+// comes before the first tick: entities, actors and the active ones; the sentients and the others an active
+// actor's sight scan takes from the level index, on average; the nodes, leaves and empty leaves of the
+// levels' index trees; the active actors' status effects, the most one holds and the five commonest; the
+// four commonest entries of plain entities. The census is not timed in the hour after it.
 //
 // With --size the world is made at that size (Tiny, the default, Small, Standard, Large or Huge), as the
 // new-world menu's choice makes it; a "WORLD <size> levels <count>" line at the start tells what was made.
@@ -113,9 +117,12 @@
 #include "server/SpawnSystem.h"
 #include "server/entities/ItemGround.h"
 #include "server/entities/SkillList.h"
+#include "server/entities/StatusEffect.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/covenants/Recruit.h"
+#include "server/game/LevelState.h"
+#include "server/game/QuadTree.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Behaviors.h"
 #include "server/creatures/Vendor.h"
@@ -136,6 +143,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -554,6 +562,91 @@ int g_tick = 0;                        // the tick the peace proposals are print
 void PrintPeaceProposal(int from, int to, bool accepted)
 {
     std::printf("PEACE %d %d %d %s\n", g_tick, from, to, accepted ? "accepted" : "refused");
+}
+
+// Counts by name, in the order first met.
+void Tally(std::vector<std::pair<std::string, int>>& counts, const DatabaseEntry* entry)
+{
+    const std::string name = entry ? entry->Name() : std::string("-");
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
+    if (it == counts.end())
+        counts.emplace_back(name, 1);
+    else
+        ++it->second;
+}
+
+std::string Most(std::vector<std::pair<std::string, int>> counts, size_t shown)
+{
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    for (size_t i = 0; i < counts.size() && i < shown; ++i)
+        text += " " + counts[i].first + " " + std::to_string(counts[i].second);
+    return text;
+}
+
+// The census lines (see the top comment): what the world holds after each hour, to see what grows.
+void PrintCensus(Game& game, int hour)
+{
+    int entities = 0, actors = 0, active = 0, effects = 0, mostEffects = 0;
+    long long nearSentients = 0, nearOthers = 0;
+    std::vector<std::pair<std::string, int>> plain, effectNames;
+    std::vector<Entity*> around;
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+    {
+        Entity* entity = game.GetEntity(id);
+        if (!entity)
+            continue;
+        ++entities;
+        if (!entity->IsActor())
+        {
+            if (typeid(*entity) == typeid(Entity))
+                Tally(plain, entity->GetEntry());
+            continue;
+        }
+        ++actors;
+        auto* actor = static_cast<Actor*>(entity);
+        if (!actor->active)
+            continue;
+        ++active;
+        const std::vector<StatusEffect*>& held = actor->GetStatusEffects();
+        effects += int(held.size());
+        mostEffects = std::max(mostEffects, int(held.size()));
+        for (const StatusEffect* effect : held)
+            Tally(effectNames, effect ? effect->GetEntry() : nullptr);
+        // What the actor's sight scan takes from the level index.
+        around.clear();
+        game.QueryEntitiesInRadius(actor->position, 2.0f * actor->GetBaseAggressionRange(), false, false, around);
+        for (Entity* e : around)
+            ++(SentientCast<Sentient>(e) ? nearSentients : nearOthers);
+    }
+    int nodes = 0, leaves = 0, emptyLeaves = 0;
+    std::vector<const QuadTreeNode*> walk;
+    for (const LevelState* state : game.levelStates)
+        if (state)
+            walk.push_back(&state->quadTree);
+    while (!walk.empty())
+    {
+        const QuadTreeNode* node = walk.back();
+        walk.pop_back();
+        ++nodes;
+        if (!node->IsLeaf())
+        {
+            for (int i = 0; i < 4; ++i)
+                walk.push_back(node->GetChild(i));
+            continue;
+        }
+        ++leaves;
+        emptyLeaves += node->GetCount() == 0 ? 1 : 0;
+    }
+    std::string line = "census " + std::to_string(hour) + ": entities " + std::to_string(entities) + " actors " +
+                       std::to_string(actors) + " active " + std::to_string(active);
+    line += " sensed sentients " + std::to_string(active > 0 ? nearSentients / active : 0) + " others " +
+            std::to_string(active > 0 ? nearOthers / active : 0);
+    line += " tree nodes " + std::to_string(nodes) + " leaves " + std::to_string(leaves) + " empty " +
+            std::to_string(emptyLeaves);
+    line += " effects " + std::to_string(effects) + " most " + std::to_string(mostEffects) + Most(effectNames, 5);
+    line += " plain" + Most(plain, 4);
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // The HOUR lines of --hourly (see the top comment).
@@ -1383,6 +1476,7 @@ int main(int argc, char** argv)
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
                 startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
+            PrintCensus(*game, 0);
             auto hourStart = std::chrono::steady_clock::now();
             std::clock_t hourCpuStart = std::clock();
             for (int tick = 0; tick < options.ticks; ++tick)
@@ -1425,8 +1519,9 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "hour %d: %.1f s (cpu %.1f s)\n", (tick + 1) / kTicksPerHour,
                                  std::chrono::duration<double>(now - hourStart).count(),
                                  double(cpuNow - hourCpuStart) / CLOCKS_PER_SEC);
-                    hourStart = now;
-                    hourCpuStart = cpuNow;
+                    PrintCensus(*game, (tick + 1) / kTicksPerHour);
+                    hourStart = std::chrono::steady_clock::now();
+                    hourCpuStart = std::clock();
                 }
             }
             ActorCovenant::peaceProposalObserver = nullptr;

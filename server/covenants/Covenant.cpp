@@ -176,8 +176,12 @@ bool Covenant::IsRaidMember(const Entity* entity) const
 void Covenant::CountRaidParty(int& living, int& fallen) const
 {
     living = fallen = 0;
+    // While the covenant raids every member is of the party (asking IsRaidMember of each would walk
+    // the members once per member); otherwise none is.
+    if (!IsRaiding())
+        return;
     for (const SafePointer& member : members)
-        if (const auto* e = member.GetAs<Entity>(); e && IsRaidMember(e))
+        if (const auto* e = member.GetAs<Entity>())
             ++(e->IsDead() ? fallen : living);
 }
 

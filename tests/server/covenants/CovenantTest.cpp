@@ -137,6 +137,55 @@ TEST(CovenantTest, TheRecordsOfANamedAndAnUnnamedCovenant)
     EXPECT_LE(one - still, 48);
 }
 
+TEST(CovenantTest, TheRaidPartyIsEveryMemberWhileTheCovenantRaidsAndNoneOtherwise)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* raiders = new ActorCovenant;
+    auto* victims = new ActorCovenant;
+    game.AddCovenant(raiders);
+    game.AddCovenant(victims);
+    auto member = [&](int maxHealth, int health)
+    {
+        auto* e = new Entity;
+        e->maxHealth = maxHealth;
+        e->health = health;
+        game.AddEntity(e, 0, true);
+        raiders->AddMember(e);
+        return e;
+    };
+    member(10, 10);
+    member(10, 0);                        // fallen
+    member(0, 0);                         // nothing to lose: never fallen
+    Entity* gone = member(10, 10);
+    member(10, 0);
+    game.DeleteEntity(gone, true);        // its slot stays, empty
+    raiders->raidTarget = victims->index;
+    struct Case
+    {
+        const char* name;
+        int state;
+        int living, fallen;
+    };
+    const Case cases[] = {
+        {"at war, no raid", CovenantTreaty::War, 0, 0},
+        {"raiding", CovenantTreaty::Raid, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        raiders->SetRelationState(victims->index, c.state);
+        int living = -1, fallen = -1;
+        raiders->CountRaidParty(living, fallen);
+        EXPECT_EQ(living, c.living);
+        EXPECT_EQ(fallen, c.fallen);
+    }
+    raiders->raidTarget = -1; // no target, whatever the treaty
+    int living = -1, fallen = -1;
+    raiders->CountRaidParty(living, fallen);
+    EXPECT_EQ(living + fallen, 0);
+}
+
 TEST(CovenantTest, DestroyingACovenantTakesItsPeopleAtHomeAndItsRecruitRecords)
 {
     ScopedServer server;
