@@ -248,6 +248,8 @@ click_new_game() { # [x y]
 # typed again.
 # A slow display still shows frames drawn before the console closed: a check that looks at the view
 # right after a console line waits for this to end (console_gone).
+# Several lines (each a command that only prints: a retry types them all again) are typed in one
+# opening of the console, each once the last one's echo is in.
 # 0 while the screenshot NAME shows the console: the white arrow of its scroll bar's lower button, at
 # the right edge half way down (the pointer, parked at the top right corner, is far from it).
 console_shown() { # name
@@ -265,8 +267,8 @@ console_gone() {
   done
   return 1
 }
-console() {
-  local attempt mark closing echoed opened band="${width}x$((height / 4))+0+0" logged=0
+console() { # line...
+  local attempt mark closing echoed opened line missing band="${width}x$((height / 4))+0+0" logged=0
   grep -q '^developer [1-9]' "$(dirname "$log")/user.cfg" 2>/dev/null && logged=1
   for attempt in 1 2 3; do
     mark=$(wc -l <"$log" 2>/dev/null || echo 0)
@@ -286,14 +288,16 @@ console() {
     done
     [ "$opened" = 1 ] || continue
     sleep 0.2
-    xdotool type --delay 40 -- "$1"; sleep 0.2
-    xdotool key Return
-    # A loaded game can take seconds to run the line: wait for its echo, then for the console to
-    # close, so that what follows is played with the command in force.
-    for _ in $(seq 1 40); do
-      sleep 0.2
-      tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -xF -- "$1" >/dev/null && break
-      game_gone && return 1
+    for line in "$@"; do
+      xdotool type --delay 40 -- "$line"; sleep 0.2
+      xdotool key Return
+      # A loaded game can take seconds to run the line: wait for its echo, then for the console to
+      # close, so that what follows is played with the command in force.
+      for _ in $(seq 1 40); do
+        sleep 0.2
+        tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -xF -- "$line" >/dev/null && break
+        game_gone && return 1
+      done
     done
     closing=$(wc -l <"$log" 2>/dev/null || echo 0)
     xdotool key grave
@@ -308,7 +312,9 @@ console() {
       sleep 0.5
     fi
     echoed=$(tail -n +$((mark + 1)) "$log" 2>/dev/null)
-    grep -qxF -- "$1" <<<"$echoed" && return 0
+    missing=0
+    for line in "$@"; do grep -qxF -- "$line" <<<"$echoed" || missing=1; done
+    [ "$missing" = 0 ] && return 0
     [ "$logged" = 1 ] && continue
     awk -v line="$1" 'length($0) >= 3 && length($0) < length(line) && substr(line, length(line) - length($0) + 1) == $0 {cut = 1}
       END {exit !cut}' <<<"$echoed" || return 0
