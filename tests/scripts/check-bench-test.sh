@@ -22,6 +22,14 @@ for arg in "$@"; do
     --benchmark_repetitions=*) repeated=${arg#--benchmark_repetitions=} ;;
   esac
 done
+# Each run's start and end, in the order they come, with a second between: runs side by side start
+# both before either ends.
+if [ -n "${BENCH_RUNS_LOG:-}" ]; then
+  kind=$([ -n "$repeated" ] && echo absolute || echo ratio)
+  echo "start $kind" >>"$BENCH_RUNS_LOG"
+  trap 'echo "end $kind" >>"$BENCH_RUNS_LOG"' EXIT
+  sleep 1
+fi
 # Repeated runs (the absolute lines' benchmarks) report their aggregates: the median stands, not the
 # mean that one bad repetition pulled up.
 if [ -n "$repeated" ]; then
@@ -81,6 +89,18 @@ grep -qE "load average [0-9.]+ before the benchmarks" <<<"$out" || fail "no load
 grep -qE '^\^\(Frame\)\$ .*--benchmark_min_time=0.5 .*--benchmark_repetitions=3' "$scratch/build/bench/repeated" ||
   fail "the absolute line's run: $(cat "$scratch/build/bench/repeated")"
 grep -qxF '^(Search)$' "$scratch/build/bench/filter" || fail "the ratio run named: $(cat "$scratch/build/bench/filter")"
+
+# The ratio lines' run goes beside the absolute lines' run; a failed line's second measure runs each
+# alone, one after the other.
+cat >"$scratch/targets" <<'TARGETS'
+Frame frame_share max 0.2
+Delta tick_share max 0.0125
+TARGETS
+out=$(BENCH_RUNS_LOG="$scratch/runs" "$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 1 ] || fail "two failed lines gave $rc, not 1: $out"
+runs=$(sed 's/ .*//' "$scratch/runs" | tr '\n' ' ')
+[ "$runs" = "start start end end start end start end " ] ||
+  fail "the runs came as: $(tr '\n' ',' <"$scratch/runs") (side by side first, then one at a time)"
 
 # Worse than 1.5x the bound, a missing benchmark, a missing counter and a skipped one each fail.
 cat >"$scratch/targets" <<'TARGETS'
