@@ -22,6 +22,11 @@ for arg in "$@"; do
     --benchmark_repetitions=*) repeated=${arg#--benchmark_repetitions=} ;;
   esac
 done
+# A crash of the absolute lines' run, at once, when asked for.
+if [ -n "$repeated" ] && [ -n "${BENCH_CRASH:-}" ]; then
+  echo "planted crash" >&2
+  exit 3
+fi
 # Each run's start and end, in the order they come, with a second between: runs side by side start
 # both before either ends.
 if [ -n "${BENCH_RUNS_LOG:-}" ]; then
@@ -101,6 +106,15 @@ out=$(BENCH_RUNS_LOG="$scratch/runs" "$check" "$scratch/build" --targets "$scrat
 runs=$(sed 's/ .*//' "$scratch/runs" | tr '\n' ' ')
 [ "$runs" = "start start end end start end start end " ] ||
   fail "the runs came as: $(tr '\n' ',' <"$scratch/runs") (side by side first, then one at a time)"
+
+# A run that crashes fails the gate with its status and its last words, and the run beside it is
+# ended with it rather than left behind.
+rm -f "$scratch/runs"
+out=$(BENCH_CRASH=1 BENCH_RUNS_LOG="$scratch/runs" "$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 2 ] && grep -qF "stopped with status 3 before its results were whole" <<<"$out" &&
+  grep -qF "planted crash" <<<"$out" || fail "a crashed run gave $rc: $out"
+pgrep -f "$scratch/build/bench/lifestone_bench" >/dev/null && fail "a benchmark run outlived the gate"
+grep -q "end ratio" "$scratch/runs" 2>/dev/null && fail "the ratio run beside the crash ran to its end"
 
 # Worse than 1.5x the bound, a missing benchmark, a missing counter and a skipped one each fail.
 cat >"$scratch/targets" <<'TARGETS'
