@@ -259,7 +259,9 @@ TEST_F(SkillDefinitionTest, ACheckScopeAsksEachPairOnceAndAnswersAsAnUnscopedChe
     SkillDefinition melee;
     melee.MaxRange = 3.0f;
     melee.NeedsEnemy = true;
-    SkillDefinition coned = melee;
+    SkillDefinition coned;
+    coned.MaxRange = 3.0f;
+    coned.NeedsEnemy = true;
     coned.LineOfSightDegrees = 90.0f;
     CountingCharacter owner(0.0f, 0.0f);
     TestCharacter near(2.0f, 0.0f), far(5.0f, 0.0f), behind(-2.5f, 0.0f), ally(1.0f, 0.0f), onTop(0.0f, 0.0f);
