@@ -118,5 +118,6 @@ void BM_EditorFullLevel(benchmark::State& state)
     }
     state.counters["surfaces"] = drawn;
 }
-BENCHMARK(BM_EditorFullLevel)->Unit(benchmark::kMillisecond);
+// The draws' work is the driver's threads: the minimum time counts the wall's seconds, not this thread's.
+BENCHMARK(BM_EditorFullLevel)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -127,5 +127,6 @@ void BM_Bloom(benchmark::State& state)
     scene.graphics.ReleaseContext();
     state.counters["frame_share"] = seconds / double(state.iterations()) / kBloomBudgetSeconds;
 }
-BENCHMARK(BM_Bloom)->Unit(benchmark::kMillisecond);
+// The pass's work is the driver's threads: the minimum time counts the wall's seconds, not this thread's.
+BENCHMARK(BM_Bloom)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,6 +8,7 @@
 #include <minizip/zip.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,12 +42,32 @@ std::string MakeArchive(int entries)
     return path;
 }
 
+// Each size's archive is written once per process, not again for each of a case's runs (writing
+// 100,000 entries takes seconds); it is removed as the process ends.
+struct BenchArchiveFiles
+{
+    ~BenchArchiveFiles()
+    {
+        std::error_code ignored;
+        for (const auto& [entries, path] : paths)
+            std::filesystem::remove(path, ignored);
+    }
+    const std::string& Of(int entries)
+    {
+        std::string& path = paths[entries];
+        if (path.empty())
+            path = MakeArchive(entries);
+        return path;
+    }
+    std::map<int, std::string> paths;
+};
+
 void BM_ArchiveLookup(benchmark::State& state)
 {
+    static BenchArchiveFiles files;
     const int entries = int(state.range(0));
-    std::string path = MakeArchive(entries);
     ZipArchive archive;
-    archive.Mount(path, "Assets");
+    archive.Mount(files.Of(entries), "Assets");
     std::unordered_map<std::string, const ArchiveEntry*> reference;
     for (const ArchiveEntry* entry : archive.Entries())
         reference.emplace(entry->m_fullPath, entry);
@@ -59,8 +80,6 @@ void BM_ArchiveLookup(benchmark::State& state)
     bench::RatioLoop(
         state, 64, [&] { benchmark::DoNotOptimize(archive.Find(keys[next++ & 1023])); },
         [&] { benchmark::DoNotOptimize(reference.find(keys[nextReference++ & 1023])); });
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 BENCHMARK(BM_ArchiveLookup)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 } // namespace

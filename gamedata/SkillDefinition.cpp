@@ -13,6 +13,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/ModifierFormulas.h"
+#include "gamedata/SkillCheckScope.h"
 #include "gamedata/StatusEffectBase.h"
 
 #include <algorithm>
@@ -576,7 +577,8 @@ int SkillDefinition::CheckUse(const EntityBase* owner, const StatArray* stats, c
         return UseCheckResult::NotEnoughStamina;
     if (NeedsEnemy && !boarded)
     {
-        const bool noEnemy = !target || (owner && !owner->IsEnemyOf(target)) || (target->IsDead() && !EnemyCanBeDead);
+        const bool noEnemy = !target || (owner && !SkillCheckScope::IsEnemy(owner, target)) ||
+                             (target->IsDead() && !EnemyCanBeDead);
         if (noEnemy)
             return TargetProjectileMaxSpeed > 0.0f ? UseCheckResult::NeedsValidTarget : UseCheckResult::NeedsEnemy;
     }
@@ -626,7 +628,7 @@ bool SkillDefinition::IsTargetInReach(const EntityBase* owner, const ItemBase* i
         reach *= SignedMultToFactor(item->RangeMult);
     if (MinRange > 0.0f || reach > 0.0f)
     {
-        const float distance = EntityBase::DistanceTo(target, owner, true);
+        const float distance = SkillCheckScope::DistanceLessRadii(target, owner);
         if ((MinRange > 0.0f && distance < MinRange) || (reach > 0.0f && distance > reach))
             return false;
     }
@@ -635,7 +637,7 @@ bool SkillDefinition::IsTargetInReach(const EntityBase* owner, const ItemBase* i
     // A body the owner touches is in reach whatever the owner faces: closer than the two radii the
     // way between the centres tells no side (and is no way at all when both stand on one spot), so
     // the cone would let the noise of the two positions refuse a foe that stands on its attacker.
-    if (WorldPos2::Distance(owner->position, target->position) <= owner->radius + target->radius)
+    if (SkillCheckScope::Touch(owner, target))
         return true;
     WorldPos2 ahead = owner->position;
     ahead.AddVector(owner->GetFacingVector() * kFacingProbeDistance);

@@ -4,6 +4,7 @@
 #include "gamedata/DamageList.h"
 #include "gamedata/EntityBase.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/SkillCheckScope.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Skill.h"
@@ -65,6 +66,7 @@ void SkillList::UpdateSkills(Entity* owner)
 {
     bestSkill = nullptr;
     const Skill::SightScope sight;
+    const SkillCheckScope checks; // every skill asks of the owner and its target
     for (const std::unique_ptr<SkillBase>& base : skills)
     {
         auto* skill = AsSkill<Skill>(base.get());

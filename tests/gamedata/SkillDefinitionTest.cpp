@@ -1,6 +1,7 @@
 #include "gamedata/SkillDefinition.h"
 
 #include "gamedata/DamageList.h"
+#include "gamedata/SkillCheckScope.h"
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillTree.h"
 #include "support/SkillTestSupport.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using namespace skilltest;
 
@@ -239,4 +242,67 @@ TEST_F(SkillDefinitionTest, PreferredRangeKeepsInsideTheReach)
         EXPECT_EQ(c.skill->IsInPreferredRange(&owner, &target), c.preferred) << c.skill->MaxRange << " " << c.distance;
     }
     EXPECT_FALSE(ranged.IsInPreferredRange(&owner, nullptr));
+}
+
+TEST_F(SkillDefinitionTest, ACheckScopeAsksEachPairOnceAndAnswersAsAnUnscopedCheck)
+{
+    struct CountingCharacter : TestCharacter
+    {
+        using TestCharacter::TestCharacter;
+        bool IsEnemyOf(const EntityBase* other) const override
+        {
+            ++asked;
+            return TestCharacter::IsEnemyOf(other);
+        }
+        mutable int asked = 0;
+    };
+    SkillDefinition melee;
+    melee.MaxRange = 3.0f;
+    melee.NeedsEnemy = true;
+    SkillDefinition coned;
+    coned.MaxRange = 3.0f;
+    coned.NeedsEnemy = true;
+    coned.LineOfSightDegrees = 90.0f;
+    CountingCharacter owner(0.0f, 0.0f);
+    TestCharacter near(2.0f, 0.0f), far(5.0f, 0.0f), behind(-2.5f, 0.0f), ally(1.0f, 0.0f), onTop(0.0f, 0.0f);
+    owner.friends.insert(&ally);
+    const TestCharacter* const targets[] = {&near, &far, &behind, &ally, &onTop};
+    struct Answer
+    {
+        bool meleeReach, conedReach;
+        int meleeUse, conedUse;
+    };
+    auto ask = [&](const TestCharacter* t)
+    {
+        return Answer{melee.IsTargetInReach(&owner, nullptr, t, 0), coned.IsTargetInReach(&owner, nullptr, t, 0),
+                      melee.CheckUse(&owner, owner.GetStats(), t, 0, 1, 0, false, nullptr),
+                      coned.CheckUse(&owner, owner.GetStats(), t, 0, 1, 0, false, nullptr)};
+    };
+    std::vector<Answer> alone;
+    for (const TestCharacter* t : targets)
+        alone.push_back(ask(t));
+    EXPECT_EQ(owner.asked, 10); // each use check asks anew outside a scope
+    {
+        const SkillCheckScope scope;
+        for (int round = 0; round < 2; ++round)
+            for (size_t i = 0; i < std::size(targets); ++i)
+            {
+                owner.asked = 0;
+                const Answer a = ask(targets[i]);
+                EXPECT_EQ(a.meleeReach, alone[i].meleeReach) << i;
+                EXPECT_EQ(a.conedReach, alone[i].conedReach) << i;
+                EXPECT_EQ(a.meleeUse, alone[i].meleeUse) << i;
+                EXPECT_EQ(a.conedUse, alone[i].conedUse) << i;
+                EXPECT_EQ(owner.asked, 1) << i; // the second skill's check takes the first's answer
+            }
+    }
+    EXPECT_EQ(alone[0].meleeUse, UseCheckResult::Usable);
+    EXPECT_EQ(alone[1].meleeUse, UseCheckResult::OutOfRange);
+    EXPECT_EQ(alone[2].conedUse, UseCheckResult::OutOfRange);
+    EXPECT_EQ(alone[3].meleeUse, UseCheckResult::NeedsEnemy);
+    EXPECT_TRUE(alone[4].conedReach);
+    // The next scope asks again: a target moved since is seen where it stands.
+    near.position = WorldPos2(0, 4.0f, 0.0f);
+    const SkillCheckScope scope;
+    EXPECT_FALSE(melee.IsTargetInReach(&owner, nullptr, &near, 0));
 }

@@ -22,6 +22,19 @@ for arg in "$@"; do
     --benchmark_repetitions=*) repeated=${arg#--benchmark_repetitions=} ;;
   esac
 done
+# A crash of the absolute lines' run, at once, when asked for.
+if [ -n "$repeated" ] && [ -n "${BENCH_CRASH:-}" ]; then
+  echo "planted crash" >&2
+  exit 3
+fi
+# Each run's start and end, in the order they come, with a second between: runs side by side start
+# both before either ends.
+if [ -n "${BENCH_RUNS_LOG:-}" ]; then
+  kind=$([ -n "$repeated" ] && echo absolute || echo "once $filter")
+  echo "start $kind" >>"$BENCH_RUNS_LOG"
+  trap 'echo "end $kind" >>"$BENCH_RUNS_LOG"' EXIT
+  sleep 1
+fi
 # Repeated runs (the absolute lines' benchmarks) report their aggregates: the median stands, not the
 # mean that one bad repetition pulled up.
 if [ -n "$repeated" ]; then
@@ -35,7 +48,7 @@ if [ -n "$repeated" ]; then
 JSON
   exit 0
 fi
-echo "$filter" >"$(dirname "$0")/filter"
+echo "$filter" >>"$(dirname "$0")/filter"
 cat >"$out" <<'JSON'
 {"benchmarks": [
   {"name": "Tick/250", "run_name": "Tick/250", "per_actor": 2.0, "share": 0.04},
@@ -58,6 +71,7 @@ Bytes/1400/3 ratio max 3            # over, within 1.5x
 Delta tick_share max 0.0125 open
 Search bfs_ratio min 10             # 8 is within 10 / 1.5
 TARGETS
+rm -f "$scratch/build/bench/filter"
 out=$("$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
 [ "$rc" -eq 0 ] || fail "met, over and open lines gave $rc, not 0: $out"
 for expected in "Tick/250 share .* met" "Tick/2000 per_actor / Tick/250 per_actor +1.4 .* met" \
@@ -65,8 +79,9 @@ for expected in "Tick/250 share .* met" "Tick/2000 per_actor / Tick/250 per_acto
   "Search bfs_ratio +8 +min +10 +over, within 1.5x" "5 targets, 2 met, 2 over their bound within 1.5x, 1 open misses, 0 failed"; do
   grep -qE "$expected" <<<"$out" || fail "missing: $expected (got: $out)"
 done
-grep -qxF '^(Bytes/1400/3|Delta|Search|Tick/2000|Tick/250)$' "$scratch/build/bench/filter" ||
-  fail "the filter named other benchmarks: $(cat "$scratch/build/bench/filter")"
+# The once-run benchmarks in two runs: a time over a budget and a quotient's terms, the same-run ratios.
+[ "$(sort "$scratch/build/bench/filter" | tr '\n' ' ')" = '^(Bytes/1400/3|Search)$ ^(Delta|Tick/2000|Tick/250)$ ' ] ||
+  fail "the filters named other benchmarks: $(cat "$scratch/build/bench/filter")"
 
 # An absolute time over a budget runs apart, three times at the longer minimum time, and its median
 # stands; the load average is printed beside the table.
@@ -74,13 +89,41 @@ cat >"$scratch/targets" <<'TARGETS'
 Frame frame_share max 0.5
 Search bfs_ratio min 5
 TARGETS
+rm -f "$scratch/build/bench/filter"
 out=$("$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
 [ "$rc" -eq 0 ] || fail "a met median gave $rc, not 0: $out"
 grep -qE "Frame frame_share +0.4 .* met" <<<"$out" || fail "the median did not stand: $out"
 grep -qE "load average [0-9.]+ before the benchmarks" <<<"$out" || fail "no load average: $out"
 grep -qE '^\^\(Frame\)\$ .*--benchmark_min_time=0.5 .*--benchmark_repetitions=3' "$scratch/build/bench/repeated" ||
   fail "the absolute line's run: $(cat "$scratch/build/bench/repeated")"
-grep -qxF '^(Search)$' "$scratch/build/bench/filter" || fail "the ratio run named: $(cat "$scratch/build/bench/filter")"
+[ "$(cat "$scratch/build/bench/filter")" = '^(Search)$' ] || fail "the ratio run named: $(cat "$scratch/build/bench/filter")"
+
+# The same-run ratio lines' run goes beside the absolute lines' run; a time over a budget read once
+# and a quotient of two benchmarks run alone before them, and a failed line's second measure runs
+# each alone, one after the other.
+cat >"$scratch/targets" <<'TARGETS'
+Frame frame_share max 0.2
+Delta tick_share max 0.0125
+Tick/2000 per_actor / Tick/250 per_actor max 1.5
+Bytes/1400/3 ratio max 4
+TARGETS
+out=$(BENCH_RUNS_LOG="$scratch/runs" "$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 1 ] || fail "two failed lines gave $rc, not 1: $out"
+runs=$(sed 's/ .*//' "$scratch/runs" | tr '\n' ' ')
+[ "$runs" = "start end start start end end start end start end " ] ||
+  fail "the runs came as: $(tr '\n' ',' <"$scratch/runs") (alone, side by side, then one at a time)"
+[ "$(head -n 1 "$scratch/runs")" = 'start once ^(Delta|Tick/2000|Tick/250)$' ] ||
+  fail "the first run, alone: $(head -n 1 "$scratch/runs")"
+grep -qxF 'start once ^(Bytes/1400/3)$' "$scratch/runs" || fail "no run of the ratio beside: $(cat "$scratch/runs")"
+
+# A run that crashes fails the gate with its status and its last words, and the run beside it is
+# ended with it rather than left behind.
+rm -f "$scratch/runs"
+out=$(BENCH_CRASH=1 BENCH_RUNS_LOG="$scratch/runs" "$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 2 ] && grep -qF "stopped with status 3 before its results were whole" <<<"$out" &&
+  grep -qF "planted crash" <<<"$out" || fail "a crashed run gave $rc: $out"
+pgrep -f "$scratch/build/bench/lifestone_bench" >/dev/null && fail "a benchmark run outlived the gate"
+grep -q "end ratio" "$scratch/runs" 2>/dev/null && fail "the ratio run beside the crash ran to its end"
 
 # Worse than 1.5x the bound, a missing benchmark, a missing counter and a skipped one each fail.
 cat >"$scratch/targets" <<'TARGETS'
