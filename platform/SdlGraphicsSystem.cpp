@@ -465,6 +465,7 @@ void SdlGraphicsSystem::LoadGLExtensions()
         ProcGroup(std::pair{&m_gl.glGenBuffersARB, "glGenBuffersARB"},
                   std::pair{&m_gl.glBindBufferARB, "glBindBufferARB"},
                   std::pair{&m_gl.glBufferDataARB, "glBufferDataARB"},
+                  std::pair{&m_gl.glBufferSubDataARB, "glBufferSubDataARB"},
                   std::pair{&m_gl.glMapBufferARB, "glMapBufferARB"},
                   std::pair{&m_gl.glUnmapBufferARB, "glUnmapBufferARB"},
                   std::pair{&m_gl.glDeleteBuffersARB, "glDeleteBuffersARB"});

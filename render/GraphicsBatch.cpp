@@ -24,6 +24,13 @@ constexpr float kFogDensity = 0.3f;
 constexpr float kFogStart = 200.0f;
 constexpr float kNormalLineLength = 5.0f;
 constexpr float kNormalLineBack = 0.25f;
+constexpr size_t kStreamAlignment = 64; // each streamed array starts on a cache line
+constexpr size_t kStreamedStageArrays = 2; // a stage may stream its colours and its own texture coordinates
+
+size_t StreamAligned(size_t bytes)
+{
+    return (bytes + kStreamAlignment - 1) & ~(kStreamAlignment - 1);
+}
 
 bool IsSphereGen(int colorGen)
 {
@@ -202,13 +209,29 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         cache.SetStencilFunc(shader->stencilEnabled, shader->stencilFunc, shader->stencilRef, false);
         cache.SetStencilOp(shader->stencilFail, shader->stencilDepthFail, shader->stencilPass, false);
     }
-    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
-    BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
-    glVertexPointer(3, GL_FLOAT, 0, BatchArray(0, b.positions.data()));
-    if (m_gl.glLockArraysEXT && b.vertexBuffer == 0)
-        m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
-
     const size_t stageCount = pass == 1 ? std::min<size_t>(1, shader->stages.size()) : shader->stages.size();
+    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
+    m_batchStreamed = false;
+    if (b.vertexBuffer == 0 && StreamsDynamicBatches())
+    {
+        // The most this flush can write: positions, the shared texture coordinates, normals and
+        // tangents once, and per stage its colours and its own texture coordinates.
+        const size_t n = std::max({b.positions.size(), b.texCoords.size(), b.normals.size(), b.tangents.size()});
+        const size_t stages = std::min(stageCount, kMaxShaderStages);
+        const size_t vertexBytes = StreamAligned(n * sizeof(Vec3)) * 2 + StreamAligned(n * sizeof(Vec4)) +
+                                   StreamAligned(n * sizeof(Vec2)) +
+                                   stages * kStreamedStageArrays * StreamAligned(n * sizeof(Vec2));
+        m_batchStreamed = ReserveBatchStreams(vertexBytes, StreamAligned(b.indices.size() * sizeof(uint32_t)));
+    }
+    if (m_batchStreamed)
+        glVertexPointer(3, GL_FLOAT, 0, StreamBatchArray(b.positions.data(), b.positions.size() * sizeof(Vec3)));
+    else
+    {
+        BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
+        glVertexPointer(3, GL_FLOAT, 0, BatchArray(0, b.positions.data()));
+        if (m_gl.glLockArraysEXT && b.vertexBuffer == 0)
+            m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
+    }
     const bool normalMapping = IsNormalMappingActive();
     const bool isShadow = shader->IsShadow();
     bool litPassDone = false;
@@ -240,8 +263,11 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         if (!stage.uvMods.empty() && b.vertexBuffer == 0)
         {
             GenerateStageTexCoords(stage);
-            uv = b.stageTexCoords.data();
+            uv = m_batchStreamed ? StreamBatchArray(b.stageTexCoords.data(), b.stageTexCoords.size() * sizeof(Vec2))
+                                 : b.stageTexCoords.data();
         }
+        else if (m_batchStreamed)
+            uv = StreamBatchArrayOnce(b.texCoords.data(), b.texCoords.size() * sizeof(Vec2), m_streamedTexCoords);
         if (programPath)
             cache.SetVertexAttribPointer(4, 2, uv, -1);
         else
@@ -303,9 +329,10 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     // What is drawn after the batch (lines, the 2-D layer) is drawn by the fixed pipeline.
     if (programsBound)
         BindStagePrograms(false, false);
-    if (m_gl.glUnlockArraysEXT && b.vertexBuffer == 0)
+    if (m_gl.glUnlockArraysEXT && b.vertexBuffer == 0 && !m_batchStreamed)
         m_gl.glUnlockArraysEXT();
     BindBatchBuffers(0, 0);
+    m_batchStreamed = false; // the overlays below draw from the client arrays
     if (SettingOn(showNormals))
         DrawBatchNormals();
     if (SettingOn(showTangents))
@@ -392,8 +419,18 @@ void GraphicsSystem::DrawLightingPasses(const ShaderStageInstance& stage, const 
         b.normals.resize(n, Vec3(0.0f, 0.0f, 1.0f));
     if (b.vertexBuffer == 0 && b.tangents.size() < n)
         b.tangents.resize(n, Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    cache.SetVertexAttribPointer(5, 4, BatchArray(size_t(b.vertexCount) * 32, b.tangents.data()), -1);
-    cache.SetVertexAttribPointer(6, 3, BatchArray(size_t(b.vertexCount) * 20, b.normals.data()), -1);
+    if (m_batchStreamed)
+    {
+        cache.SetVertexAttribPointer(
+            5, 4, StreamBatchArrayOnce(b.tangents.data(), b.tangents.size() * sizeof(Vec4), m_streamedTangents), -1);
+        cache.SetVertexAttribPointer(
+            6, 3, StreamBatchArrayOnce(b.normals.data(), b.normals.size() * sizeof(Vec3), m_streamedNormals), -1);
+    }
+    else
+    {
+        cache.SetVertexAttribPointer(5, 4, BatchArray(size_t(b.vertexCount) * 32, b.tangents.data()), -1);
+        cache.SetVertexAttribPointer(6, 3, BatchArray(size_t(b.vertexCount) * 20, b.normals.data()), -1);
+    }
 
     auto bindUnit = [&](int unit, TextureResource* texture) {
         m_gl.glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
@@ -518,10 +555,83 @@ void GraphicsSystem::BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer)
     }
 }
 
+bool GraphicsSystem::StreamsDynamicBatches() const
+{
+    return streamDynamicBatches && vertexBuffersSupported && HasContext() && m_gl.glGenBuffersARB &&
+           m_gl.glBindBufferARB && m_gl.glBufferDataARB && m_gl.glBufferSubDataARB;
+}
+
+void GraphicsSystem::ForgetBatchStreams()
+{
+    // Their names went with the context they were made in.
+    m_vertexStream = BatchStream();
+    m_indexStream = BatchStream();
+    m_batchStreamed = false;
+}
+
+bool GraphicsSystem::ReserveBatchStreams(size_t vertexBytes, size_t indexBytes)
+{
+    RenderStateCache& cache = *m_stateCache;
+    auto reserve = [&](BatchStream& stream, GLenum target, size_t bytes, GLuint& bound) {
+        if (stream.name == 0)
+            m_gl.glGenBuffersARB(1, &stream.name);
+        if (bound != stream.name)
+        {
+            m_gl.glBindBufferARB(target, stream.name);
+            bound = stream.name;
+        }
+        if (stream.name == 0)
+            return false;
+        if (stream.used + bytes <= stream.capacity)
+            return true;
+        // Orphaned: the draws already made keep reading the old storage, this flush writes fresh storage.
+        size_t capacity = std::max(stream.capacity, std::max(batchStreamBytes, kStreamAlignment));
+        while (capacity < bytes)
+            capacity *= 2;
+        m_gl.glBufferDataARB(target, GLsizeiptrARB(capacity), nullptr, GL_STREAM_DRAW_ARB);
+        stream.capacity = capacity;
+        stream.used = 0;
+        return true;
+    };
+    if (!reserve(m_vertexStream, GL_ARRAY_BUFFER_ARB, vertexBytes, cache.boundVertexBuffer) ||
+        !reserve(m_indexStream, GL_ELEMENT_ARRAY_BUFFER_ARB, indexBytes, cache.boundIndexBuffer))
+    {
+        BindBatchBuffers(0, 0);
+        return false;
+    }
+    const DrawBatch& b = m_batch;
+    m_streamedIndices = m_indexStream.used;
+    const size_t indexBytesUsed = b.indices.size() * sizeof(uint32_t);
+    m_gl.glBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLintptrARB(m_streamedIndices), GLsizeiptrARB(indexBytesUsed),
+                            b.indices.data());
+    m_indexStream.used += StreamAligned(indexBytesUsed);
+    m_streamedTexCoords = m_streamedNormals = m_streamedTangents = kNotStreamed;
+    return true;
+}
+
+const void* GraphicsSystem::StreamBatchArray(const void* data, size_t bytes)
+{
+    const size_t offset = m_vertexStream.used;
+    if (bytes > 0)
+        m_gl.glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptrARB(offset), GLsizeiptrARB(bytes), data);
+    m_vertexStream.used += StreamAligned(bytes);
+    return reinterpret_cast<const void*>(offset);
+}
+
+const void* GraphicsSystem::StreamBatchArrayOnce(const void* data, size_t bytes, size_t& offset)
+{
+    if (offset == kNotStreamed)
+        offset = reinterpret_cast<size_t>(StreamBatchArray(data, bytes));
+    return reinterpret_cast<const void*>(offset);
+}
+
 void GraphicsSystem::DrawBatchTriangles()
 {
     if (m_batch.vertexBuffer != 0)
         glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indexCount), GL_UNSIGNED_INT, nullptr);
+    else if (m_batchStreamed)
+        glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(m_streamedIndices));
     else
         glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT, m_batch.indices.data());
     if (ChecksGlErrors())
@@ -538,6 +648,12 @@ void GraphicsSystem::ApplyStageColorSource(int mode, bool programPath, bool blen
         const void* colours = mode == 1 && !(programPath && blendedTile)
                                   ? BatchArray(size_t(b.vertexCount) * 48, b.colors.data())
                                   : b.colors.data();
+        if (m_batchStreamed)
+        {
+            glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4,
+                           StreamBatchArray(b.colors.data(), b.colors.size() * sizeof(uint32_t)));
+            return;
+        }
         if (b.vertexBuffer != 0 && colours == b.colors.data())
             BindBatchBuffers(0, b.indexBuffer); // the client array, not an offset into the buffer
         glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, colours);

@@ -142,6 +142,7 @@ struct GraphicsExtensions
     PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
     PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
     PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+    PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB = nullptr;
     PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
     PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
     PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
@@ -230,6 +231,15 @@ public:
     bool UseVertexBuffers() const;
     bool vertexBuffersSupported = false; // the platform found the extension and its entry points
     bool suppressVertexBuffers = false;  // set while the model list widget draws into its grid
+    // Dynamic batches (no buffer of their own) draw from two stream buffers where the driver has them,
+    // so the driver reads buffer objects, not client arrays it copies each draw.
+    bool streamDynamicBatches = true;
+    // Each stream's first size: a start-town frame writes about a quarter of it; a flush that needs
+    // more grows it.
+    size_t batchStreamBytes = size_t(1) << 20;
+    bool StreamsDynamicBatches() const;
+    // Bytes written into the vertex stream since it was last (re)started.
+    size_t StreamedVertexBytes() const { return m_vertexStream.used; }
     int lastFrameSleep = 0;
     bool IsTilePassOn() const;
     float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
@@ -846,6 +856,26 @@ private:
     // An offset into the batch's vertex buffer, or the client array without one.
     const void* BatchArray(size_t bufferOffset, const void* clientArray) const;
     void BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer);
+    // The stream of dynamic batches' arrays: one buffer object per target, filled from the front; a
+    // flush whose arrays do not fit behind what earlier draws read orphans it and starts again at 0.
+    struct BatchStream
+    {
+        GLuint name = 0;
+        size_t capacity = 0;
+        size_t used = 0;
+    };
+    static constexpr size_t kNotStreamed = ~size_t(0);
+    // Room for this flush's arrays in both streams, which are then bound; false without the streams.
+    bool ReserveBatchStreams(size_t vertexBytes, size_t indexBytes);
+    // Copies an array of the open flush into the bound vertex stream; its offset as a pointer.
+    const void* StreamBatchArray(const void* data, size_t bytes);
+    // Once per flush: the offset of an array every stage shares (texture coordinates, normals, tangents).
+    const void* StreamBatchArrayOnce(const void* data, size_t bytes, size_t& offset);
+    void ForgetBatchStreams();
+    BatchStream m_vertexStream, m_indexStream;
+    bool m_batchStreamed = false; // the open flush draws from the streams
+    size_t m_streamedIndices = 0;
+    size_t m_streamedTexCoords = kNotStreamed, m_streamedNormals = kNotStreamed, m_streamedTangents = kNotStreamed;
     int m_lightPassesLastStage = 0;
     std::vector<int> m_passLights;
     int m_contextResets = 0;

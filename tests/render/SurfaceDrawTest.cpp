@@ -174,4 +174,66 @@ TEST_F(SurfaceDrawTest, AdditiveOverTransparentGivesTheSum)
     EXPECT_NEAR(both.g, std::min(255, under.g + added.g), 3);
     EXPECT_NEAR(both.b, std::min(255, under.b + added.b), 3);
 }
+
+// Dynamic batches stream their arrays through buffer objects; the picture is the one the client
+// arrays draw, whatever the stream's size, and "r_drawVbos" (cached buffers only) leaves them drawn.
+TEST_F(SurfaceDrawTest, StreamedBatchesDrawWhatClientArraysDraw)
+{
+    const ResourceHandle grass = ShaderOfKind("Tiles/grass", 1);
+    const ResourceHandle wall = ShaderOfKind("Tiles/wall", 1);
+    const ResourceHandle transparent = ShaderOfKind("Textures/Tiles/floor", ShaderKind::Transparent);
+    const ResourceHandle additive = ShaderOfKind("Textures/Tiles/water", ShaderKind::Additive);
+    TileBlendData blend;
+    g_shaderSystem->RequestBlendShader({grass, wall}, blend.shader);
+    const uint8_t wallShare[4] = {0, 255, 255, 0};
+    for (int k = 0; k < 4; ++k)
+        for (int set = 0; set < 2; ++set)
+            blend.vertexBytes[set][k] = {255, wallShare[k]};
+    Star();
+    auto scene = [&] {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                if (row != 1 || column == 1)
+                    Tile((row + column) % 2 ? wall : grass, column, row);
+        graphics.AddBlendedTileSurface(Vec3(0, kCell, -2), Vec3(kCell, kCell, -2), Vec3(0, 2 * kCell, -2),
+                                       Vec3(kCell, 2 * kCell, -2), &blend, false);
+        Tile(additive, 2, 1, true);
+        Tile(transparent, 2, 1, true);
+    };
+    graphics.streamDynamicBatches = false;
+    Draw(scene); // the first frame differs from the next ones (the textures' first use)
+    Draw(scene);
+    const std::vector<unsigned char> clientArrays = pixels;
+    EXPECT_EQ(graphics.StreamedVertexBytes(), 0u);
+
+    struct Case
+    {
+        const char* name;
+        size_t streamBytes;
+        const char* drawVbos;
+    };
+    const Case cases[] = {
+        // First, while the streams are still unmade: a capacity is never shrunk.
+        {"a stream smaller than one flush: it grows and is orphaned", 256, "1"},
+        {"a stream of the usual size", size_t(1) << 20, "1"},
+        {"cached buffers off", size_t(1) << 20, "0"},
+    };
+    for (const Case& c : cases)
+    {
+        graphics.streamDynamicBatches = true;
+        graphics.batchStreamBytes = c.streamBytes;
+        environment.Set("r_drawVbos", c.drawVbos);
+        Draw(scene);
+        EXPECT_TRUE(pixels == clientArrays) << c.name;
+        EXPECT_GT(graphics.StreamedVertexBytes(), 0u) << c.name;
+        EXPECT_EQ(graphics.Batch().vertexBuffer, 0u) << c.name;
+        graphics.AcquireContext();
+        GLint arrayBuffer = -1, indexBuffer = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &indexBuffer);
+        graphics.ReleaseContext();
+        EXPECT_EQ(arrayBuffer, 0) << c.name << ": the streams are bound only while their batches draw";
+        EXPECT_EQ(indexBuffer, 0) << c.name;
+    }
+}
 } // namespace
