@@ -469,6 +469,13 @@ void SdlGraphicsSystem::LoadGLExtensions()
                   std::pair{&m_gl.glMapBufferARB, "glMapBufferARB"},
                   std::pair{&m_gl.glUnmapBufferARB, "glUnmapBufferARB"},
                   std::pair{&m_gl.glDeleteBuffersARB, "glDeleteBuffersARB"});
+    if (HasExtension(ext, "GL_ARB_buffer_storage") && HasExtension(ext, "GL_ARB_map_buffer_range") &&
+        HasExtension(ext, "GL_ARB_sync"))
+        ProcGroup(std::pair{&m_gl.glBufferStorage, "glBufferStorage"},
+                  std::pair{&m_gl.glMapBufferRange, "glMapBufferRange"},
+                  std::pair{&m_gl.glFenceSync, "glFenceSync"},
+                  std::pair{&m_gl.glClientWaitSync, "glClientWaitSync"},
+                  std::pair{&m_gl.glDeleteSync, "glDeleteSync"});
     if (HasExtension(ext, "GL_EXT_framebuffer_object") && HasExtension(ext, "GL_EXT_framebuffer_blit"))
         ProcGroup(std::pair{&m_gl.glGenFramebuffersEXT, "glGenFramebuffersEXT"},
                   std::pair{&m_gl.glBindFramebufferEXT, "glBindFramebufferEXT"},

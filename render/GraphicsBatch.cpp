@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -221,7 +222,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         const size_t vertexBytes = StreamAligned(n * sizeof(Vec3)) * 2 + StreamAligned(n * sizeof(Vec4)) +
                                    StreamAligned(n * sizeof(Vec2)) +
                                    stages * kStreamedStageArrays * StreamAligned(n * sizeof(Vec2));
-        m_batchStreamed = ReserveBatchStreams(vertexBytes, StreamAligned(b.indices.size() * sizeof(uint32_t)));
+        m_batchStreamed = ReserveBatchStream(vertexBytes + StreamAligned(b.indices.size() * sizeof(uint32_t)));
     }
     if (m_batchStreamed)
         glVertexPointer(3, GL_FLOAT, 0, StreamBatchArray(b.positions.data(), b.positions.size() * sizeof(Vec3)));
@@ -563,58 +564,117 @@ bool GraphicsSystem::StreamsDynamicBatches() const
 
 void GraphicsSystem::ForgetBatchStreams()
 {
-    // Their names went with the context they were made in.
-    m_vertexStream = BatchStream();
-    m_indexStream = BatchStream();
+    // Its name, mapping and fences went with the context they were made in.
+    m_batchStream = BatchStream();
     m_batchStreamed = false;
 }
 
-bool GraphicsSystem::ReserveBatchStreams(size_t vertexBytes, size_t indexBytes)
+bool GraphicsSystem::MakeBatchStream(size_t capacity)
 {
     RenderStateCache& cache = *m_stateCache;
-    auto reserve = [&](BatchStream& stream, GLenum target, size_t bytes, GLuint& bound) {
-        if (stream.name == 0)
-            m_gl.glGenBuffersARB(1, &stream.name);
-        if (bound != stream.name)
+    BatchStream& stream = m_batchStream;
+    BindBatchBuffers(0, 0);
+    if (stream.name != 0 && m_gl.glDeleteBuffersARB)
+        m_gl.glDeleteBuffersARB(1, &stream.name); // the driver keeps it until its draws have read it
+    for (GLsync& fence : stream.fences)
+        if (fence)
         {
-            m_gl.glBindBufferARB(target, stream.name);
-            bound = stream.name;
+            m_gl.glDeleteSync(fence);
+            fence = nullptr;
         }
+    stream = BatchStream();
+    stream.mappingAsked = persistentBatchStream;
+    m_gl.glGenBuffersARB(1, &stream.name);
+    if (stream.name == 0)
+        return false;
+    m_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, stream.name);
+    cache.boundVertexBuffer = stream.name;
+    stream.capacity = capacity;
+    const bool persistent = persistentBatchStream && m_gl.glBufferStorage && m_gl.glMapBufferRange &&
+                            m_gl.glFenceSync && m_gl.glClientWaitSync && m_gl.glDeleteSync;
+    if (persistent)
+    {
+        const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        m_gl.glBufferStorage(GL_ARRAY_BUFFER_ARB, GLsizeiptr(capacity), nullptr, flags);
+        stream.mapped = static_cast<unsigned char*>(m_gl.glMapBufferRange(GL_ARRAY_BUFFER_ARB, 0, GLsizeiptr(capacity), flags));
+        if (stream.mapped)
+            return true;
+        // The storage is fixed now: a fresh name takes the copied path.
+        BindBatchBuffers(0, 0);
+        m_gl.glDeleteBuffersARB(1, &stream.name);
+        stream.name = 0;
+        m_gl.glGenBuffersARB(1, &stream.name);
         if (stream.name == 0)
             return false;
-        if (stream.used + bytes <= stream.capacity)
-            return true;
-        // Orphaned: the draws already made keep reading the old storage, this flush writes fresh storage.
-        size_t capacity = std::max(stream.capacity, std::max(batchStreamBytes, kStreamAlignment));
-        while (capacity < bytes)
-            capacity *= 2;
-        m_gl.glBufferDataARB(target, GLsizeiptrARB(capacity), nullptr, GL_STREAM_DRAW_ARB);
-        stream.capacity = capacity;
-        stream.used = 0;
-        return true;
-    };
-    if (!reserve(m_vertexStream, GL_ARRAY_BUFFER_ARB, vertexBytes, cache.boundVertexBuffer) ||
-        !reserve(m_indexStream, GL_ELEMENT_ARRAY_BUFFER_ARB, indexBytes, cache.boundIndexBuffer))
+        m_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, stream.name);
+        cache.boundVertexBuffer = stream.name;
+    }
+    m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(capacity), nullptr, GL_STREAM_DRAW_ARB);
+    return true;
+}
+
+bool GraphicsSystem::ReserveBatchStream(size_t bytes)
+{
+    BatchStream& stream = m_batchStream;
+    const size_t part = stream.capacity / kStreamParts;
+    const bool remake = stream.name == 0 || stream.mappingAsked != persistentBatchStream;
+    if (remake || bytes > part)
     {
-        BindBatchBuffers(0, 0);
-        return false;
+        size_t capacity = std::max(remake ? 0 : stream.capacity, std::max(batchStreamBytes, kStreamAlignment * kStreamParts));
+        while (capacity / kStreamParts < bytes)
+            capacity *= 2;
+        if (!MakeBatchStream(capacity))
+        {
+            ForgetBatchStreams();
+            BindBatchBuffers(0, 0);
+            return false;
+        }
+    }
+    else if (stream.used / part != (stream.used + bytes - 1) / part || stream.used + bytes > stream.capacity)
+    {
+        // The rest of this part is too short: the flush starts the next part.
+        const int left = int(std::min(stream.used / part, size_t(kStreamParts - 1)));
+        const int next = (left + 1) % kStreamParts;
+        if (stream.mapped)
+        {
+            stream.fences[left] = m_gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            if (GLsync& fence = stream.fences[next])
+            {
+                constexpr GLuint64 kFenceWaitNanoseconds = 1000000000; // a driver a second behind has hung
+                m_gl.glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+                m_gl.glDeleteSync(fence);
+                fence = nullptr;
+            }
+        }
+        stream.used = size_t(next) * part;
+    }
+    BindBatchBuffers(stream.name, stream.name);
+    if (!stream.mapped && stream.used == 0 && stream.written > 0)
+    {
+        // Orphaned: the draws already made keep reading the old storage.
+        m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(stream.capacity), nullptr, GL_STREAM_DRAW_ARB);
     }
     const DrawBatch& b = m_batch;
-    m_streamedIndices = m_indexStream.used;
-    const size_t indexBytesUsed = b.indices.size() * sizeof(uint32_t);
-    m_gl.glBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLintptrARB(m_streamedIndices), GLsizeiptrARB(indexBytesUsed),
-                            b.indices.data());
-    m_indexStream.used += StreamAligned(indexBytesUsed);
+    m_streamedIndices = reinterpret_cast<size_t>(StreamBatchArray(b.indices.data(), b.indices.size() * sizeof(uint32_t)));
     m_streamedTexCoords = m_streamedNormals = m_streamedTangents = kNotStreamed;
     return true;
 }
 
+void GraphicsSystem::WriteBatchStream(size_t offset, const void* data, size_t bytes)
+{
+    if (m_batchStream.mapped)
+        std::memcpy(m_batchStream.mapped + offset, data, bytes);
+    else
+        m_gl.glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptrARB(offset), GLsizeiptrARB(bytes), data);
+}
+
 const void* GraphicsSystem::StreamBatchArray(const void* data, size_t bytes)
 {
-    const size_t offset = m_vertexStream.used;
+    const size_t offset = m_batchStream.used;
     if (bytes > 0)
-        m_gl.glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptrARB(offset), GLsizeiptrARB(bytes), data);
-    m_vertexStream.used += StreamAligned(bytes);
+        WriteBatchStream(offset, data, bytes);
+    m_batchStream.used += StreamAligned(bytes);
+    m_batchStream.written += StreamAligned(bytes);
     return reinterpret_cast<const void*>(offset);
 }
 

@@ -143,6 +143,13 @@ struct GraphicsExtensions
     PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
     PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
     PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB = nullptr;
+    // A buffer mapped once for good (the dynamic batches' stream) and the fences that say when the
+    // driver has read a part of it.
+    PFNGLBUFFERSTORAGEPROC glBufferStorage = nullptr;
+    PFNGLMAPBUFFERRANGEPROC glMapBufferRange = nullptr;
+    PFNGLFENCESYNCPROC glFenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC glClientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC glDeleteSync = nullptr;
     PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
     PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
     PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
@@ -234,12 +241,16 @@ public:
     // Dynamic batches (no buffer of their own) draw from two stream buffers where the driver has them,
     // so the driver reads buffer objects, not client arrays it copies each draw.
     bool streamDynamicBatches = true;
-    // Each stream's first size: a start-town frame writes about a quarter of it; a flush that needs
+    // Where the driver has buffer storage the stream stays mapped and is written directly; without
+    // it (or with this off) each array goes in by glBufferSubData.
+    bool persistentBatchStream = true;
+    // The stream's first size, split into four parts each flush fits in one of; a flush that needs
     // more grows it.
-    size_t batchStreamBytes = size_t(1) << 20;
+    size_t batchStreamBytes = size_t(4) << 20;
     bool StreamsDynamicBatches() const;
-    // Bytes written into the vertex stream since it was last (re)started.
-    size_t StreamedVertexBytes() const { return m_vertexStream.used; }
+    // Bytes written into the stream since it was last made; whether it is mapped for good.
+    size_t StreamedBytes() const { return m_batchStream.written; }
+    bool BatchStreamMapped() const { return m_batchStream.mapped != nullptr; }
     int lastFrameSleep = 0;
     bool IsTilePassOn() const;
     float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
@@ -856,23 +867,33 @@ private:
     // An offset into the batch's vertex buffer, or the client array without one.
     const void* BatchArray(size_t bufferOffset, const void* clientArray) const;
     void BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer);
-    // The stream of dynamic batches' arrays: one buffer object per target, filled from the front; a
-    // flush whose arrays do not fit behind what earlier draws read orphans it and starts again at 0.
+    // The stream of dynamic batches' arrays and indices: one buffer object bound to both targets, in
+    // four parts. A flush writes within one part; one that does not fit in the rest of its part moves
+    // to the next, which it first waits for the driver to have read (the fence made when the part was
+    // last left) or, without a mapping, orphans when it wraps to the first.
+    static constexpr int kStreamParts = 4;
     struct BatchStream
     {
         GLuint name = 0;
         size_t capacity = 0;
         size_t used = 0;
+        size_t written = 0;
+        unsigned char* mapped = nullptr;
+        bool mappingAsked = false; // "persistentBatchStream" when it was made
+        GLsync fences[kStreamParts] = {};
     };
     static constexpr size_t kNotStreamed = ~size_t(0);
-    // Room for this flush's arrays in both streams, which are then bound; false without the streams.
-    bool ReserveBatchStreams(size_t vertexBytes, size_t indexBytes);
+    // Room for this flush's arrays and indices in the stream, which is then bound and holds the
+    // indices; false without the stream.
+    bool ReserveBatchStream(size_t bytes);
+    bool MakeBatchStream(size_t capacity);
+    void WriteBatchStream(size_t offset, const void* data, size_t bytes);
     // Copies an array of the open flush into the bound vertex stream; its offset as a pointer.
     const void* StreamBatchArray(const void* data, size_t bytes);
     // Once per flush: the offset of an array every stage shares (texture coordinates, normals, tangents).
     const void* StreamBatchArrayOnce(const void* data, size_t bytes, size_t& offset);
     void ForgetBatchStreams();
-    BatchStream m_vertexStream, m_indexStream;
+    BatchStream m_batchStream;
     bool m_batchStreamed = false; // the open flush draws from the streams
     size_t m_streamedIndices = 0;
     size_t m_streamedTexCoords = kNotStreamed, m_streamedNormals = kNotStreamed, m_streamedTangents = kNotStreamed;

@@ -204,28 +204,34 @@ TEST_F(SurfaceDrawTest, StreamedBatchesDrawWhatClientArraysDraw)
     Draw(scene); // the first frame differs from the next ones (the textures' first use)
     Draw(scene);
     const std::vector<unsigned char> clientArrays = pixels;
-    EXPECT_EQ(graphics.StreamedVertexBytes(), 0u);
+    EXPECT_EQ(graphics.StreamedBytes(), 0u);
 
     struct Case
     {
         const char* name;
+        bool mapped;
         size_t streamBytes;
         const char* drawVbos;
     };
+    // Each case changes the way of writing, so the stream is made again at its size.
     const Case cases[] = {
-        // First, while the streams are still unmade: a capacity is never shrunk.
-        {"a stream smaller than one flush: it grows and is orphaned", 256, "1"},
-        {"a stream of the usual size", size_t(1) << 20, "1"},
-        {"cached buffers off", size_t(1) << 20, "0"},
+        {"copied, smaller than one flush: it grows, moves on and is orphaned", false, 256, "1"},
+        {"mapped, smaller than one flush: it grows and waits for its parts", true, 256, "1"},
+        {"copied, the usual size", false, size_t(4) << 20, "1"},
+        {"mapped, the usual size", true, size_t(4) << 20, "1"},
+        {"copied, cached buffers off", false, size_t(4) << 20, "0"},
+        {"mapped, cached buffers off", true, size_t(4) << 20, "0"},
     };
     for (const Case& c : cases)
     {
         graphics.streamDynamicBatches = true;
+        graphics.persistentBatchStream = c.mapped;
         graphics.batchStreamBytes = c.streamBytes;
         environment.Set("r_drawVbos", c.drawVbos);
         Draw(scene);
         EXPECT_TRUE(pixels == clientArrays) << c.name;
-        EXPECT_GT(graphics.StreamedVertexBytes(), 0u) << c.name;
+        EXPECT_GT(graphics.StreamedBytes(), 0u) << c.name;
+        EXPECT_EQ(graphics.BatchStreamMapped(), c.mapped) << c.name;
         EXPECT_EQ(graphics.Batch().vertexBuffer, 0u) << c.name;
         graphics.AcquireContext();
         GLint arrayBuffer = -1, indexBuffer = -1;
