@@ -25,7 +25,7 @@ constexpr float kFogDensity = 0.3f;
 constexpr float kFogStart = 200.0f;
 constexpr float kNormalLineLength = 5.0f;
 constexpr float kNormalLineBack = 0.25f;
-constexpr size_t kStreamAlignment = 64; // each streamed array starts on a cache line
+constexpr size_t kStreamAlignment = 64;    // each streamed array starts on a cache line
 constexpr size_t kStreamedStageArrays = 2; // a stage may stream its colours and its own texture coordinates
 
 size_t StreamAligned(size_t bytes)
@@ -217,15 +217,18 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     {
         // The most this flush can write: positions, the shared texture coordinates, normals and
         // tangents once, and per stage its colours and its own texture coordinates.
-        const size_t n = std::max({b.positions.size(), b.texCoords.size(), b.normals.size(), b.tangents.size()});
+        const size_t n =
+            std::max({b.positions.size(), b.texCoords.size(), b.normals.size(), b.tangents.size()});
         const size_t stages = std::min(stageCount, kMaxShaderStages);
         const size_t vertexBytes = StreamAligned(n * sizeof(Vec3)) * 2 + StreamAligned(n * sizeof(Vec4)) +
                                    StreamAligned(n * sizeof(Vec2)) +
                                    stages * kStreamedStageArrays * StreamAligned(n * sizeof(Vec2));
-        m_batchStreamed = ReserveBatchStream(vertexBytes + StreamAligned(b.indices.size() * sizeof(uint32_t)));
+        m_batchStreamed =
+            ReserveBatchStream(vertexBytes + StreamAligned(b.indices.size() * sizeof(uint32_t)));
     }
     if (m_batchStreamed)
-        glVertexPointer(3, GL_FLOAT, 0, StreamBatchArray(b.positions.data(), b.positions.size() * sizeof(Vec3)));
+        glVertexPointer(3, GL_FLOAT, 0,
+                        StreamBatchArray(b.positions.data(), b.positions.size() * sizeof(Vec3)));
     else
     {
         BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
@@ -264,11 +267,13 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         if (!stage.uvMods.empty() && b.vertexBuffer == 0)
         {
             GenerateStageTexCoords(stage);
-            uv = m_batchStreamed ? StreamBatchArray(b.stageTexCoords.data(), b.stageTexCoords.size() * sizeof(Vec2))
-                                 : b.stageTexCoords.data();
+            uv = m_batchStreamed
+                     ? StreamBatchArray(b.stageTexCoords.data(), b.stageTexCoords.size() * sizeof(Vec2))
+                     : b.stageTexCoords.data();
         }
         else if (m_batchStreamed)
-            uv = StreamBatchArrayOnce(b.texCoords.data(), b.texCoords.size() * sizeof(Vec2), m_streamedTexCoords);
+            uv = StreamBatchArrayOnce(b.texCoords.data(), b.texCoords.size() * sizeof(Vec2),
+                                      m_streamedTexCoords);
         if (programPath)
             cache.SetVertexAttribPointer(4, 2, uv, -1);
         else
@@ -423,9 +428,12 @@ void GraphicsSystem::DrawLightingPasses(const ShaderStageInstance& stage, const 
     if (m_batchStreamed)
     {
         cache.SetVertexAttribPointer(
-            5, 4, StreamBatchArrayOnce(b.tangents.data(), b.tangents.size() * sizeof(Vec4), m_streamedTangents), -1);
+            5, 4,
+            StreamBatchArrayOnce(b.tangents.data(), b.tangents.size() * sizeof(Vec4), m_streamedTangents),
+            -1);
         cache.SetVertexAttribPointer(
-            6, 3, StreamBatchArrayOnce(b.normals.data(), b.normals.size() * sizeof(Vec3), m_streamedNormals), -1);
+            6, 3, StreamBatchArrayOnce(b.normals.data(), b.normals.size() * sizeof(Vec3), m_streamedNormals),
+            -1);
     }
     else
     {
@@ -562,7 +570,7 @@ bool GraphicsSystem::StreamsDynamicBatches() const
            m_gl.glBindBufferARB && m_gl.glBufferDataARB && m_gl.glBufferSubDataARB;
 }
 
-void GraphicsSystem::ForgetBatchStreams()
+void GraphicsSystem::ForgetBatchStream()
 {
     // Its name, mapping and fences went with the context they were made in.
     m_batchStream = BatchStream();
@@ -596,7 +604,8 @@ bool GraphicsSystem::MakeBatchStream(size_t capacity)
     {
         const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
         m_gl.glBufferStorage(GL_ARRAY_BUFFER_ARB, GLsizeiptr(capacity), nullptr, flags);
-        stream.mapped = static_cast<unsigned char*>(m_gl.glMapBufferRange(GL_ARRAY_BUFFER_ARB, 0, GLsizeiptr(capacity), flags));
+        stream.mapped = static_cast<unsigned char*>(
+            m_gl.glMapBufferRange(GL_ARRAY_BUFFER_ARB, 0, GLsizeiptr(capacity), flags));
         if (stream.mapped)
             return true;
         // The storage is fixed now: a fresh name takes the copied path.
@@ -620,12 +629,13 @@ bool GraphicsSystem::ReserveBatchStream(size_t bytes)
     const bool remake = stream.name == 0 || stream.mappingAsked != persistentBatchStream;
     if (remake || bytes > part)
     {
-        size_t capacity = std::max(remake ? 0 : stream.capacity, std::max(batchStreamBytes, kStreamAlignment * kStreamParts));
+        size_t capacity = std::max(remake ? 0 : stream.capacity,
+                                   std::max(batchStreamBytes, kStreamAlignment * kStreamParts));
         while (capacity / kStreamParts < bytes)
             capacity *= 2;
         if (!MakeBatchStream(capacity))
         {
-            ForgetBatchStreams();
+            ForgetBatchStream();
             BindBatchBuffers(0, 0);
             return false;
         }
@@ -652,10 +662,12 @@ bool GraphicsSystem::ReserveBatchStream(size_t bytes)
     if (!stream.mapped && stream.used == 0 && stream.written > 0)
     {
         // Orphaned: the draws already made keep reading the old storage.
-        m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(stream.capacity), nullptr, GL_STREAM_DRAW_ARB);
+        m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(stream.capacity), nullptr,
+                             GL_STREAM_DRAW_ARB);
     }
     const DrawBatch& b = m_batch;
-    m_streamedIndices = reinterpret_cast<size_t>(StreamBatchArray(b.indices.data(), b.indices.size() * sizeof(uint32_t)));
+    m_streamedIndices =
+        reinterpret_cast<size_t>(StreamBatchArray(b.indices.data(), b.indices.size() * sizeof(uint32_t)));
     m_streamedTexCoords = m_streamedNormals = m_streamedTangents = kNotStreamed;
     return true;
 }

@@ -892,11 +892,12 @@ private:
     const void* StreamBatchArray(const void* data, size_t bytes);
     // Once per flush: the offset of an array every stage shares (texture coordinates, normals, tangents).
     const void* StreamBatchArrayOnce(const void* data, size_t bytes, size_t& offset);
-    void ForgetBatchStreams();
+    void ForgetBatchStream();
     BatchStream m_batchStream;
-    bool m_batchStreamed = false; // the open flush draws from the streams
+    bool m_batchStreamed = false; // the open flush draws from the stream
     size_t m_streamedIndices = 0;
-    size_t m_streamedTexCoords = kNotStreamed, m_streamedNormals = kNotStreamed, m_streamedTangents = kNotStreamed;
+    size_t m_streamedTexCoords = kNotStreamed, m_streamedNormals = kNotStreamed,
+           m_streamedTangents = kNotStreamed;
     int m_lightPassesLastStage = 0;
     std::vector<int> m_passLights;
     int m_contextResets = 0;

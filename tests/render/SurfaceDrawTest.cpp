@@ -190,7 +190,8 @@ TEST_F(SurfaceDrawTest, StreamedBatchesDrawWhatClientArraysDraw)
         for (int set = 0; set < 2; ++set)
             blend.vertexBytes[set][k] = {255, wallShare[k]};
     Star();
-    auto scene = [&] {
+    auto scene = [&]
+    {
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
                 if (row != 1 || column == 1)
@@ -238,7 +239,7 @@ TEST_F(SurfaceDrawTest, StreamedBatchesDrawWhatClientArraysDraw)
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &arrayBuffer);
         glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &indexBuffer);
         graphics.ReleaseContext();
-        EXPECT_EQ(arrayBuffer, 0) << c.name << ": the streams are bound only while their batches draw";
+        EXPECT_EQ(arrayBuffer, 0) << c.name << ": the stream is bound only while its batches draw";
         EXPECT_EQ(indexBuffer, 0) << c.name;
     }
 }
