@@ -238,8 +238,8 @@ public:
     bool UseVertexBuffers() const;
     bool vertexBuffersSupported = false; // the platform found the extension and its entry points
     bool suppressVertexBuffers = false;  // set while the model list widget draws into its grid
-    // Dynamic batches (no buffer of their own) draw from two stream buffers where the driver has them,
-    // so the driver reads buffer objects, not client arrays it copies each draw.
+    // Dynamic batches (no buffer of their own) draw from one stream buffer where the driver has
+    // buffer objects, not from client arrays.
     bool streamDynamicBatches = true;
     // Where the driver has buffer storage the stream stays mapped and is written directly; without
     // it (or with this off) each array goes in by glBufferSubData.
