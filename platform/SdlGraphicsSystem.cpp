@@ -465,9 +465,17 @@ void SdlGraphicsSystem::LoadGLExtensions()
         ProcGroup(std::pair{&m_gl.glGenBuffersARB, "glGenBuffersARB"},
                   std::pair{&m_gl.glBindBufferARB, "glBindBufferARB"},
                   std::pair{&m_gl.glBufferDataARB, "glBufferDataARB"},
+                  std::pair{&m_gl.glBufferSubDataARB, "glBufferSubDataARB"},
                   std::pair{&m_gl.glMapBufferARB, "glMapBufferARB"},
                   std::pair{&m_gl.glUnmapBufferARB, "glUnmapBufferARB"},
                   std::pair{&m_gl.glDeleteBuffersARB, "glDeleteBuffersARB"});
+    if (HasExtension(ext, "GL_ARB_buffer_storage") && HasExtension(ext, "GL_ARB_map_buffer_range") &&
+        HasExtension(ext, "GL_ARB_sync"))
+        ProcGroup(std::pair{&m_gl.glBufferStorage, "glBufferStorage"},
+                  std::pair{&m_gl.glMapBufferRange, "glMapBufferRange"},
+                  std::pair{&m_gl.glFenceSync, "glFenceSync"},
+                  std::pair{&m_gl.glClientWaitSync, "glClientWaitSync"},
+                  std::pair{&m_gl.glDeleteSync, "glDeleteSync"});
     if (HasExtension(ext, "GL_EXT_framebuffer_object") && HasExtension(ext, "GL_EXT_framebuffer_blit"))
         ProcGroup(std::pair{&m_gl.glGenFramebuffersEXT, "glGenFramebuffersEXT"},
                   std::pair{&m_gl.glBindFramebufferEXT, "glBindFramebufferEXT"},

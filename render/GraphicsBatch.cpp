@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -24,6 +25,13 @@ constexpr float kFogDensity = 0.3f;
 constexpr float kFogStart = 200.0f;
 constexpr float kNormalLineLength = 5.0f;
 constexpr float kNormalLineBack = 0.25f;
+constexpr size_t kStreamAlignment = 64;    // each streamed array starts on a cache line
+constexpr size_t kStreamedStageArrays = 2; // a stage may stream its colours and its own texture coordinates
+
+size_t StreamAligned(size_t bytes)
+{
+    return (bytes + kStreamAlignment - 1) & ~(kStreamAlignment - 1);
+}
 
 bool IsSphereGen(int colorGen)
 {
@@ -202,13 +210,32 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         cache.SetStencilFunc(shader->stencilEnabled, shader->stencilFunc, shader->stencilRef, false);
         cache.SetStencilOp(shader->stencilFail, shader->stencilDepthFail, shader->stencilPass, false);
     }
-    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
-    BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
-    glVertexPointer(3, GL_FLOAT, 0, BatchArray(0, b.positions.data()));
-    if (m_gl.glLockArraysEXT && b.vertexBuffer == 0)
-        m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
-
     const size_t stageCount = pass == 1 ? std::min<size_t>(1, shader->stages.size()) : shader->stages.size();
+    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
+    m_batchStreamed = false;
+    if (b.vertexBuffer == 0 && StreamsDynamicBatches())
+    {
+        // The most this flush can write: positions, the shared texture coordinates, normals and
+        // tangents once, and per stage its colours and its own texture coordinates.
+        const size_t n =
+            std::max({b.positions.size(), b.texCoords.size(), b.normals.size(), b.tangents.size()});
+        const size_t stages = std::min(stageCount, kMaxShaderStages);
+        const size_t vertexBytes = StreamAligned(n * sizeof(Vec3)) * 2 + StreamAligned(n * sizeof(Vec4)) +
+                                   StreamAligned(n * sizeof(Vec2)) +
+                                   stages * kStreamedStageArrays * StreamAligned(n * sizeof(Vec2));
+        m_batchStreamed =
+            ReserveBatchStream(vertexBytes + StreamAligned(b.indices.size() * sizeof(uint32_t)));
+    }
+    if (m_batchStreamed)
+        glVertexPointer(3, GL_FLOAT, 0,
+                        StreamBatchArray(b.positions.data(), b.positions.size() * sizeof(Vec3)));
+    else
+    {
+        BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
+        glVertexPointer(3, GL_FLOAT, 0, BatchArray(0, b.positions.data()));
+        if (m_gl.glLockArraysEXT && b.vertexBuffer == 0)
+            m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
+    }
     const bool normalMapping = IsNormalMappingActive();
     const bool isShadow = shader->IsShadow();
     bool litPassDone = false;
@@ -240,8 +267,13 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         if (!stage.uvMods.empty() && b.vertexBuffer == 0)
         {
             GenerateStageTexCoords(stage);
-            uv = b.stageTexCoords.data();
+            uv = m_batchStreamed
+                     ? StreamBatchArray(b.stageTexCoords.data(), b.stageTexCoords.size() * sizeof(Vec2))
+                     : b.stageTexCoords.data();
         }
+        else if (m_batchStreamed)
+            uv = StreamBatchArrayOnce(b.texCoords.data(), b.texCoords.size() * sizeof(Vec2),
+                                      m_streamedTexCoords);
         if (programPath)
             cache.SetVertexAttribPointer(4, 2, uv, -1);
         else
@@ -303,9 +335,10 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     // What is drawn after the batch (lines, the 2-D layer) is drawn by the fixed pipeline.
     if (programsBound)
         BindStagePrograms(false, false);
-    if (m_gl.glUnlockArraysEXT && b.vertexBuffer == 0)
+    if (m_gl.glUnlockArraysEXT && b.vertexBuffer == 0 && !m_batchStreamed)
         m_gl.glUnlockArraysEXT();
     BindBatchBuffers(0, 0);
+    m_batchStreamed = false; // the overlays below draw from the client arrays
     if (SettingOn(showNormals))
         DrawBatchNormals();
     if (SettingOn(showTangents))
@@ -392,8 +425,21 @@ void GraphicsSystem::DrawLightingPasses(const ShaderStageInstance& stage, const 
         b.normals.resize(n, Vec3(0.0f, 0.0f, 1.0f));
     if (b.vertexBuffer == 0 && b.tangents.size() < n)
         b.tangents.resize(n, Vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    cache.SetVertexAttribPointer(5, 4, BatchArray(size_t(b.vertexCount) * 32, b.tangents.data()), -1);
-    cache.SetVertexAttribPointer(6, 3, BatchArray(size_t(b.vertexCount) * 20, b.normals.data()), -1);
+    if (m_batchStreamed)
+    {
+        cache.SetVertexAttribPointer(
+            5, 4,
+            StreamBatchArrayOnce(b.tangents.data(), b.tangents.size() * sizeof(Vec4), m_streamedTangents),
+            -1);
+        cache.SetVertexAttribPointer(
+            6, 3, StreamBatchArrayOnce(b.normals.data(), b.normals.size() * sizeof(Vec3), m_streamedNormals),
+            -1);
+    }
+    else
+    {
+        cache.SetVertexAttribPointer(5, 4, BatchArray(size_t(b.vertexCount) * 32, b.tangents.data()), -1);
+        cache.SetVertexAttribPointer(6, 3, BatchArray(size_t(b.vertexCount) * 20, b.normals.data()), -1);
+    }
 
     auto bindUnit = [&](int unit, TextureResource* texture) {
         m_gl.glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
@@ -518,10 +564,146 @@ void GraphicsSystem::BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer)
     }
 }
 
+bool GraphicsSystem::StreamsDynamicBatches() const
+{
+    return streamDynamicBatches && vertexBuffersSupported && HasContext() && m_gl.glGenBuffersARB &&
+           m_gl.glBindBufferARB && m_gl.glBufferDataARB && m_gl.glBufferSubDataARB;
+}
+
+void GraphicsSystem::ForgetBatchStream()
+{
+    // Its name, mapping and fences went with the context they were made in.
+    m_batchStream = BatchStream();
+    m_batchStreamed = false;
+}
+
+bool GraphicsSystem::MakeBatchStream(size_t capacity)
+{
+    RenderStateCache& cache = *m_stateCache;
+    BatchStream& stream = m_batchStream;
+    BindBatchBuffers(0, 0);
+    if (stream.name != 0 && m_gl.glDeleteBuffersARB)
+        m_gl.glDeleteBuffersARB(1, &stream.name); // the driver keeps it until its draws have read it
+    for (GLsync& fence : stream.fences)
+        if (fence)
+        {
+            m_gl.glDeleteSync(fence);
+            fence = nullptr;
+        }
+    stream = BatchStream();
+    stream.mappingAsked = persistentBatchStream;
+    m_gl.glGenBuffersARB(1, &stream.name);
+    if (stream.name == 0)
+        return false;
+    m_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, stream.name);
+    cache.boundVertexBuffer = stream.name;
+    stream.capacity = capacity;
+    const bool persistent = persistentBatchStream && m_gl.glBufferStorage && m_gl.glMapBufferRange &&
+                            m_gl.glFenceSync && m_gl.glClientWaitSync && m_gl.glDeleteSync;
+    if (persistent)
+    {
+        const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        m_gl.glBufferStorage(GL_ARRAY_BUFFER_ARB, GLsizeiptr(capacity), nullptr, flags);
+        stream.mapped = static_cast<unsigned char*>(
+            m_gl.glMapBufferRange(GL_ARRAY_BUFFER_ARB, 0, GLsizeiptr(capacity), flags));
+        if (stream.mapped)
+            return true;
+        // The storage is fixed now: a fresh name takes the copied path.
+        BindBatchBuffers(0, 0);
+        m_gl.glDeleteBuffersARB(1, &stream.name);
+        stream.name = 0;
+        m_gl.glGenBuffersARB(1, &stream.name);
+        if (stream.name == 0)
+            return false;
+        m_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, stream.name);
+        cache.boundVertexBuffer = stream.name;
+    }
+    m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(capacity), nullptr, GL_STREAM_DRAW_ARB);
+    return true;
+}
+
+bool GraphicsSystem::ReserveBatchStream(size_t bytes)
+{
+    BatchStream& stream = m_batchStream;
+    const size_t part = stream.capacity / kStreamParts;
+    const bool remake = stream.name == 0 || stream.mappingAsked != persistentBatchStream;
+    if (remake || bytes > part)
+    {
+        size_t capacity = std::max(remake ? 0 : stream.capacity,
+                                   std::max(batchStreamBytes, kStreamAlignment * kStreamParts));
+        while (capacity / kStreamParts < bytes)
+            capacity *= 2;
+        if (!MakeBatchStream(capacity))
+        {
+            ForgetBatchStream();
+            BindBatchBuffers(0, 0);
+            return false;
+        }
+    }
+    else if (stream.used / part != (stream.used + bytes - 1) / part || stream.used + bytes > stream.capacity)
+    {
+        // The rest of this part is too short: the flush starts the next part.
+        const int left = int(std::min(stream.used / part, size_t(kStreamParts - 1)));
+        const int next = (left + 1) % kStreamParts;
+        if (stream.mapped)
+        {
+            stream.fences[left] = m_gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            if (GLsync& fence = stream.fences[next])
+            {
+                constexpr GLuint64 kFenceWaitNanoseconds = 1000000000; // a driver a second behind has hung
+                m_gl.glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+                m_gl.glDeleteSync(fence);
+                fence = nullptr;
+            }
+        }
+        stream.used = size_t(next) * part;
+    }
+    BindBatchBuffers(stream.name, stream.name);
+    if (!stream.mapped && stream.used == 0 && stream.written > 0)
+    {
+        // Orphaned: the draws already made keep reading the old storage.
+        m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(stream.capacity), nullptr,
+                             GL_STREAM_DRAW_ARB);
+    }
+    const DrawBatch& b = m_batch;
+    m_streamedIndices =
+        reinterpret_cast<size_t>(StreamBatchArray(b.indices.data(), b.indices.size() * sizeof(uint32_t)));
+    m_streamedTexCoords = m_streamedNormals = m_streamedTangents = kNotStreamed;
+    return true;
+}
+
+void GraphicsSystem::WriteBatchStream(size_t offset, const void* data, size_t bytes)
+{
+    if (m_batchStream.mapped)
+        std::memcpy(m_batchStream.mapped + offset, data, bytes);
+    else
+        m_gl.glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptrARB(offset), GLsizeiptrARB(bytes), data);
+}
+
+const void* GraphicsSystem::StreamBatchArray(const void* data, size_t bytes)
+{
+    const size_t offset = m_batchStream.used;
+    if (bytes > 0)
+        WriteBatchStream(offset, data, bytes);
+    m_batchStream.used += StreamAligned(bytes);
+    m_batchStream.written += StreamAligned(bytes);
+    return reinterpret_cast<const void*>(offset);
+}
+
+const void* GraphicsSystem::StreamBatchArrayOnce(const void* data, size_t bytes, size_t& offset)
+{
+    if (offset == kNotStreamed)
+        offset = reinterpret_cast<size_t>(StreamBatchArray(data, bytes));
+    return reinterpret_cast<const void*>(offset);
+}
+
 void GraphicsSystem::DrawBatchTriangles()
 {
     if (m_batch.vertexBuffer != 0)
         glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indexCount), GL_UNSIGNED_INT, nullptr);
+    else if (m_batchStreamed)
+        glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(m_streamedIndices));
     else
         glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT, m_batch.indices.data());
     if (ChecksGlErrors())
@@ -538,6 +720,12 @@ void GraphicsSystem::ApplyStageColorSource(int mode, bool programPath, bool blen
         const void* colours = mode == 1 && !(programPath && blendedTile)
                                   ? BatchArray(size_t(b.vertexCount) * 48, b.colors.data())
                                   : b.colors.data();
+        if (m_batchStreamed)
+        {
+            glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4,
+                           StreamBatchArray(b.colors.data(), b.colors.size() * sizeof(uint32_t)));
+            return;
+        }
         if (b.vertexBuffer != 0 && colours == b.colors.data())
             BindBatchBuffers(0, b.indexBuffer); // the client array, not an offset into the buffer
         glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, colours);

@@ -258,6 +258,7 @@ void GraphicsSystem::InitGL(int state)
 
     if (OpenDisplay())
     {
+        ForgetBatchStream();
         if (!m_gl.glCompressedTexImage2DARB)
             PrintWarning("Compressed textures not supported\n");
         if (m_multisampleWanted)

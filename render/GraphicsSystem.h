@@ -142,6 +142,14 @@ struct GraphicsExtensions
     PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
     PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
     PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+    PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB = nullptr;
+    // A buffer mapped once for good (the dynamic batches' stream) and the fences that say when the
+    // driver has read a part of it.
+    PFNGLBUFFERSTORAGEPROC glBufferStorage = nullptr;
+    PFNGLMAPBUFFERRANGEPROC glMapBufferRange = nullptr;
+    PFNGLFENCESYNCPROC glFenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC glClientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC glDeleteSync = nullptr;
     PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
     PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
     PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
@@ -230,6 +238,19 @@ public:
     bool UseVertexBuffers() const;
     bool vertexBuffersSupported = false; // the platform found the extension and its entry points
     bool suppressVertexBuffers = false;  // set while the model list widget draws into its grid
+    // Dynamic batches (no buffer of their own) draw from one stream buffer where the driver has
+    // buffer objects, not from client arrays.
+    bool streamDynamicBatches = true;
+    // Where the driver has buffer storage the stream stays mapped and is written directly; without
+    // it (or with this off) each array goes in by glBufferSubData.
+    bool persistentBatchStream = true;
+    // The stream's first size, split into four parts each flush fits in one of; a flush that needs
+    // more grows it.
+    size_t batchStreamBytes = size_t(4) << 20;
+    bool StreamsDynamicBatches() const;
+    // Bytes written into the stream since it was last made; whether it is mapped for good.
+    size_t StreamedBytes() const { return m_batchStream.written; }
+    bool BatchStreamMapped() const { return m_batchStream.mapped != nullptr; }
     int lastFrameSleep = 0;
     bool IsTilePassOn() const;
     float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
@@ -846,6 +867,37 @@ private:
     // An offset into the batch's vertex buffer, or the client array without one.
     const void* BatchArray(size_t bufferOffset, const void* clientArray) const;
     void BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer);
+    // The stream of dynamic batches' arrays and indices: one buffer object bound to both targets, in
+    // four parts. A flush writes within one part; one that does not fit in the rest of its part moves
+    // to the next, which it first waits for the driver to have read (the fence made when the part was
+    // last left) or, without a mapping, orphans when it wraps to the first.
+    static constexpr int kStreamParts = 4;
+    struct BatchStream
+    {
+        GLuint name = 0;
+        size_t capacity = 0;
+        size_t used = 0;
+        size_t written = 0;
+        unsigned char* mapped = nullptr;
+        bool mappingAsked = false; // "persistentBatchStream" when it was made
+        GLsync fences[kStreamParts] = {};
+    };
+    static constexpr size_t kNotStreamed = ~size_t(0);
+    // Room for this flush's arrays and indices in the stream, which is then bound and holds the
+    // indices; false without the stream.
+    bool ReserveBatchStream(size_t bytes);
+    bool MakeBatchStream(size_t capacity);
+    void WriteBatchStream(size_t offset, const void* data, size_t bytes);
+    // Copies an array of the open flush into the bound vertex stream; its offset as a pointer.
+    const void* StreamBatchArray(const void* data, size_t bytes);
+    // Once per flush: the offset of an array every stage shares (texture coordinates, normals, tangents).
+    const void* StreamBatchArrayOnce(const void* data, size_t bytes, size_t& offset);
+    void ForgetBatchStream();
+    BatchStream m_batchStream;
+    bool m_batchStreamed = false; // the open flush draws from the stream
+    size_t m_streamedIndices = 0;
+    size_t m_streamedTexCoords = kNotStreamed, m_streamedNormals = kNotStreamed,
+           m_streamedTangents = kNotStreamed;
     int m_lightPassesLastStage = 0;
     std::vector<int> m_passLights;
     int m_contextResets = 0;

@@ -174,4 +174,73 @@ TEST_F(SurfaceDrawTest, AdditiveOverTransparentGivesTheSum)
     EXPECT_NEAR(both.g, std::min(255, under.g + added.g), 3);
     EXPECT_NEAR(both.b, std::min(255, under.b + added.b), 3);
 }
+
+// Dynamic batches stream their arrays through buffer objects; the picture is the one the client
+// arrays draw, whatever the stream's size, and "r_drawVbos" (cached buffers only) leaves them drawn.
+TEST_F(SurfaceDrawTest, StreamedBatchesDrawWhatClientArraysDraw)
+{
+    const ResourceHandle grass = ShaderOfKind("Tiles/grass", 1);
+    const ResourceHandle wall = ShaderOfKind("Tiles/wall", 1);
+    const ResourceHandle transparent = ShaderOfKind("Textures/Tiles/floor", ShaderKind::Transparent);
+    const ResourceHandle additive = ShaderOfKind("Textures/Tiles/water", ShaderKind::Additive);
+    TileBlendData blend;
+    g_shaderSystem->RequestBlendShader({grass, wall}, blend.shader);
+    const uint8_t wallShare[4] = {0, 255, 255, 0};
+    for (int k = 0; k < 4; ++k)
+        for (int set = 0; set < 2; ++set)
+            blend.vertexBytes[set][k] = {255, wallShare[k]};
+    Star();
+    auto scene = [&]
+    {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                if (row != 1 || column == 1)
+                    Tile((row + column) % 2 ? wall : grass, column, row);
+        graphics.AddBlendedTileSurface(Vec3(0, kCell, -2), Vec3(kCell, kCell, -2), Vec3(0, 2 * kCell, -2),
+                                       Vec3(kCell, 2 * kCell, -2), &blend, false);
+        Tile(additive, 2, 1, true);
+        Tile(transparent, 2, 1, true);
+    };
+    graphics.streamDynamicBatches = false;
+    Draw(scene); // the first frame differs from the next ones (the textures' first use)
+    Draw(scene);
+    const std::vector<unsigned char> clientArrays = pixels;
+    EXPECT_EQ(graphics.StreamedBytes(), 0u);
+
+    struct Case
+    {
+        const char* name;
+        bool mapped;
+        size_t streamBytes;
+        const char* drawVbos;
+    };
+    // Each case changes the way of writing, so the stream is made again at its size.
+    const Case cases[] = {
+        {"copied, smaller than one flush: it grows, moves on and is orphaned", false, 256, "1"},
+        {"mapped, smaller than one flush: it grows and waits for its parts", true, 256, "1"},
+        {"copied, the usual size", false, size_t(4) << 20, "1"},
+        {"mapped, the usual size", true, size_t(4) << 20, "1"},
+        {"copied, cached buffers off", false, size_t(4) << 20, "0"},
+        {"mapped, cached buffers off", true, size_t(4) << 20, "0"},
+    };
+    for (const Case& c : cases)
+    {
+        graphics.streamDynamicBatches = true;
+        graphics.persistentBatchStream = c.mapped;
+        graphics.batchStreamBytes = c.streamBytes;
+        environment.Set("r_drawVbos", c.drawVbos);
+        Draw(scene);
+        EXPECT_TRUE(pixels == clientArrays) << c.name;
+        EXPECT_GT(graphics.StreamedBytes(), 0u) << c.name;
+        EXPECT_EQ(graphics.BatchStreamMapped(), c.mapped) << c.name;
+        EXPECT_EQ(graphics.Batch().vertexBuffer, 0u) << c.name;
+        graphics.AcquireContext();
+        GLint arrayBuffer = -1, indexBuffer = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &indexBuffer);
+        graphics.ReleaseContext();
+        EXPECT_EQ(arrayBuffer, 0) << c.name << ": the stream is bound only while its batches draw";
+        EXPECT_EQ(indexBuffer, 0) << c.name;
+    }
+}
 } // namespace
