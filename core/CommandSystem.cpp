@@ -399,29 +399,33 @@ void CommandSystem::GetList(std::vector<std::string>& list, const std::string& n
         return;
     }
     auto it = m_entryListProviders.find(name);
-    if (it == m_entryListProviders.end() || !it->second)
+    if (it == m_entryListProviders.end() || !it->second.provider)
         return;
     std::vector<ListProviderEntry> entries;
-    it->second(entries);
+    it->second.provider(entries);
     for (ListProviderEntry& entry : entries)
         list.push_back(std::move(entry.text));
 }
 
-void CommandSystem::AddEntryListProvider(const std::string& name, EntryListProvider provider)
+void CommandSystem::AddEntryListProvider(const std::string& name, EntryListProvider provider, bool refills)
 {
     m_listProviders.erase(name);
-    m_entryListProviders.insert_or_assign(name, std::move(provider));
+    m_entryListProviders.insert_or_assign(name, EntryProviderSlot{std::move(provider), refills});
 }
 
 void CommandSystem::GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const
 {
-    entries.clear();
     if (auto it = m_entryListProviders.find(name); it != m_entryListProviders.end())
     {
-        if (it->second)
-            it->second(entries);
+        if (!it->second.refills)
+            entries.clear();
+        if (it->second.provider)
+            it->second.provider(entries);
+        else
+            entries.clear();
         return;
     }
+    entries.clear();
     std::vector<std::string> texts;
     GetList(texts, name);
     entries.reserve(texts.size());

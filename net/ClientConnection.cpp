@@ -561,7 +561,12 @@ const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const
 
 void ClientConnection::OnServerData(NetReader& reader)
 {
-    ServerData data;
+    ServerData& data = m_serverData;
+    data.acknowledgement = -1;
+    data.sequence = 0;
+    data.commands.clear();
+    data.removedEntities.clear();
+    data.soundEvents.clear();
     ReadServerDataHead(reader, data, IsLocal());
     if (!reader.ok())
         return;
