@@ -1,6 +1,7 @@
 #include "core/CommandSystem.h"
 
 #include "core/LogSystem.h"
+#include "core/ScratchVector.h"
 #include "core/TimerSystem.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
@@ -228,7 +229,10 @@ bool CommandSystem::Execute(const std::string& line, ServerClient* sender, Playe
     // Lines from the network never read local settings.
     const bool local = !serverSide && !fromNetwork;
     std::string name;
-    CommandArguments arguments;
+    // Lines run every frame (the server's to the client): the argument list comes from the scratch
+    // pool; a handler that runs another line takes another.
+    ScratchVector<std::string> scratch;
+    CommandArguments& arguments = scratch.Items();
     Tokenize(line, name, arguments, local);
     const ConsoleCommand* command = Find(name);
     if (!command)
@@ -278,8 +282,8 @@ bool CommandSystem::Execute(const std::string& line, CommandSource source, Serve
 bool CommandSystem::IsDeferred(const std::string& line) const
 {
     std::string name;
-    CommandArguments arguments;
-    Tokenize(line, name, arguments, false);
+    ScratchVector<std::string> arguments;
+    Tokenize(line, name, arguments.Items(), false);
     const ConsoleCommand* command = Find(name);
     return command && (command->flags & kCommandDeferred);
 }

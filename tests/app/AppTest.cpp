@@ -608,9 +608,8 @@ TEST_F(AppTest, FrameClockAndSleepRules)
 // makes, with room for the town's chance events (the same build measured 129-225 standing, the quietest
 // of three windows 129-177). Standing: most of them are things the town does now and then, each made
 // anew: a blow's hit effect spawned and its deletion posted, events and status effects, new entities'
-// records on the client, server lines tokenized, effects' definitions asked for by path. Fighting
-// (measured 204-361): the same, more often, plus swipe samples and particles. Lower them as the sites go
-// (the test prints them).
+// records on the client, effects' parameter texts. Fighting (measured 136-361): the same, more often,
+// plus swipe samples and particles. Lower them as the sites go (the test prints them).
 constexpr int64_t kStandingFrameHeapCallsBound = 300;
 constexpr int64_t kFightingFrameHeapCallsBound = 450;
 
