@@ -1,6 +1,7 @@
 #include "core/CommandSystem.h"
 
 #include "core/LogSystem.h"
+#include "core/ScratchVector.h"
 #include "core/TimerSystem.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
@@ -228,7 +229,10 @@ bool CommandSystem::Execute(const std::string& line, ServerClient* sender, Playe
     // Lines from the network never read local settings.
     const bool local = !serverSide && !fromNetwork;
     std::string name;
-    CommandArguments arguments;
+    // Lines run every frame (the server's to the client): the argument list comes from the scratch
+    // pool; a handler that runs another line takes another.
+    ScratchVector<std::string> scratch;
+    CommandArguments& arguments = scratch.Items();
     Tokenize(line, name, arguments, local);
     const ConsoleCommand* command = Find(name);
     if (!command)
@@ -278,8 +282,8 @@ bool CommandSystem::Execute(const std::string& line, CommandSource source, Serve
 bool CommandSystem::IsDeferred(const std::string& line) const
 {
     std::string name;
-    CommandArguments arguments;
-    Tokenize(line, name, arguments, false);
+    ScratchVector<std::string> arguments;
+    Tokenize(line, name, arguments.Items(), false);
     const ConsoleCommand* command = Find(name);
     return command && (command->flags & kCommandDeferred);
 }
@@ -399,29 +403,33 @@ void CommandSystem::GetList(std::vector<std::string>& list, const std::string& n
         return;
     }
     auto it = m_entryListProviders.find(name);
-    if (it == m_entryListProviders.end() || !it->second)
+    if (it == m_entryListProviders.end() || !it->second.provider)
         return;
     std::vector<ListProviderEntry> entries;
-    it->second(entries);
+    it->second.provider(entries);
     for (ListProviderEntry& entry : entries)
         list.push_back(std::move(entry.text));
 }
 
-void CommandSystem::AddEntryListProvider(const std::string& name, EntryListProvider provider)
+void CommandSystem::AddEntryListProvider(const std::string& name, EntryListProvider provider, bool refills)
 {
     m_listProviders.erase(name);
-    m_entryListProviders.insert_or_assign(name, std::move(provider));
+    m_entryListProviders.insert_or_assign(name, EntryProviderSlot{std::move(provider), refills});
 }
 
 void CommandSystem::GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const
 {
-    entries.clear();
     if (auto it = m_entryListProviders.find(name); it != m_entryListProviders.end())
     {
-        if (it->second)
-            it->second(entries);
+        if (!it->second.refills)
+            entries.clear();
+        if (it->second.provider)
+            it->second.provider(entries);
+        else
+            entries.clear();
         return;
     }
+    entries.clear();
     std::vector<std::string> texts;
     GetList(texts, name);
     entries.reserve(texts.size());

@@ -135,10 +135,12 @@ public:
     bool HasListProvider(const std::string& name) const;
     // Empties the list, then lets the named provider fill it (an entry provider: its texts).
     void GetList(std::vector<std::string>& list, const std::string& name) const;
-    // A provider of whole entries.
-    void AddEntryListProvider(const std::string& name, EntryListProvider provider);
-    // Empties the entries, then lets the named provider fill them: an entry provider, or a text
-    // provider whose every text becomes an entry's text and value.
+    // A provider of whole entries. One that refills is handed the entries as the caller last had them
+    // and leaves exactly its own in them, reusing their strings' storage (a list refreshed every frame
+    // finds the same lines again).
+    void AddEntryListProvider(const std::string& name, EntryListProvider provider, bool refills = false);
+    // Empties the entries (but for a provider that refills), then lets the named provider fill them: an
+    // entry provider, or a text provider whose every text becomes an entry's text and value.
     void GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const;
     // A later check of the same name replaces the earlier one.
     void AddCheck(const std::string& name, CheckFunction check);
@@ -167,7 +169,12 @@ private:
 
     std::map<std::string, ConsoleCommand, NoCaseLess> m_commands;
     std::map<std::string, ListProvider, NoCaseLess> m_listProviders;
-    std::map<std::string, EntryListProvider, NoCaseLess> m_entryListProviders;
+    struct EntryProviderSlot
+    {
+        EntryListProvider provider;
+        bool refills = false;
+    };
+    std::map<std::string, EntryProviderSlot, NoCaseLess> m_entryListProviders;
     std::map<std::string, CheckFunction, NoCaseLess> m_checks;
 };
 

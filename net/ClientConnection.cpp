@@ -461,8 +461,13 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
 
 void ClientConnection::RunServerCommands(const std::vector<SequencedCommand>& commands)
 {
-    for (const std::string& line : m_received.New(commands))
+    // As m_received.New's lines, read in place: a message's commands are run without a copy of them.
+    const int processed = m_received.lastProcessed;
+    for (const SequencedCommand& command : commands)
     {
+        if (command.sequence <= processed)
+            continue;
+        const std::string& line = command.line;
         if (g_networkSystem)
             g_networkSystem->LogCommandLine("CR", line);
         if (onServerCommand)
@@ -561,7 +566,26 @@ const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const
 
 void ClientConnection::OnServerData(NetReader& reader)
 {
-    ServerData data;
+    // A command run on the way that reads another message reads it into a list of its own.
+    ServerData nested;
+    ServerData& data = m_readingServerData ? nested : m_serverData;
+    const bool outer = !m_readingServerData;
+    m_readingServerData = true;
+    struct Done
+    {
+        ClientConnection& connection;
+        bool outer;
+        ~Done()
+        {
+            if (outer)
+                connection.m_readingServerData = false;
+        }
+    } done{*this, outer};
+    data.acknowledgement = -1;
+    data.sequence = 0;
+    data.commands.clear();
+    data.removedEntities.clear();
+    data.soundEvents.clear();
     ReadServerDataHead(reader, data, IsLocal());
     if (!reader.ok())
         return;

@@ -84,6 +84,9 @@ public:
     SequencedCommandQueue m_commands;
     int m_sequence = 0;
     SequencedCommandReceiver m_received;
+    // The last message's data, emptied for the next: its lists keep their storage between messages.
+    ServerData m_serverData;
+    bool m_readingServerData = false;
     float m_resendTimer = 0.0f; // counts down; 0 and below with a resend state: send again
     float m_keepAliveTimer = kKeepAliveSeconds;
     float m_timeOut = kTimeOutSeconds;

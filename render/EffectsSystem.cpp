@@ -36,7 +36,12 @@ void LoadDefinition(std::string& name, ResourceHandle& handle)
     if (!effectfile::IsSafeAssetName(name))
         PrintError(FormatString("Effect %s refused: not a relative asset name\n", name.c_str()));
     else if (g_resourceManager && !name.empty())
-        g_resourceManager->Request(FileSystem::MakeAssetPath("Effects", name), handle);
+    {
+        // Every blow's effects ask again: the path is made in storage kept between asks.
+        thread_local std::string path;
+        FileSystem::MakeAssetPath("Effects", name, path);
+        g_resourceManager->Request(path, handle);
+    }
     if (!handle.IsValid())
         name.clear();
 }

@@ -1421,12 +1421,11 @@ void ServerHost::WriteServerPlayers(MessageBuffer& message, const Player* receiv
 
 void ServerHost::WriteSoundEvents(MessageBuffer& message, ServerClient& client)
 {
-    std::vector<SoundEvent> events;
-    events.reserve(client.soundEvents.size());
+    ScratchVector<SoundEvent> events; // every client's every message: no new list each time
     for (const ServerSoundEvent& event : client.soundEvents)
-        events.push_back({event.handle.Index(), event.entityId, event.position.cell, event.position.x,
-                          event.position.y, event.parameter});
-    ::WriteSoundEvents(message, events);
+        events.Items().push_back({event.handle.Index(), event.entityId, event.position.cell, event.position.x,
+                                  event.position.y, event.parameter});
+    ::WriteSoundEvents(message, events.Items());
     client.soundEvents.clear();
 }
 

@@ -150,6 +150,10 @@ public:
     // The member lists of the covenant screens.
     void BuildNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging, bool friendsOnly,
                       bool enemiesOnly, std::vector<ListLine>& out) const;
+    // As BuildNpcList, into out from line first on, over the lines already there (their storage
+    // reused); out ends with the last line built.
+    void FillNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging, bool friendsOnly,
+                     bool enemiesOnly, std::vector<ListLine>& out, std::size_t first) const;
     void BuildDetailedNpcList(std::vector<ListLine>& out) const;
     // The members the subject likes (or, with dislikes, those it dislikes), one list line's text to a
     // line of out, for the subject's class information.

@@ -119,18 +119,36 @@ void PlayerCovenantClient::AppendSkillAbbreviations(const RecruitClient& recruit
 void PlayerCovenantClient::BuildNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging,
                                         bool friendsOnly, bool enemiesOnly, std::vector<ListLine>& out) const
 {
+    FillNpcList(subject, hunting, raid, foraging, friendsOnly, enemiesOnly, out, out.size());
+}
+
+void PlayerCovenantClient::FillNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging,
+                                       bool friendsOnly, bool enemiesOnly, std::vector<ListLine>& out,
+                                       std::size_t first) const
+{
     const int subjectSlot = FindRecruitIndex(subject);
     const RecruitClient* subjectRecruit = GetRecruitSlot(subjectSlot);
     const bool choosing = hunting || raid || foraging;
+    std::size_t count = first;
     for (int i = 0; i < int(recruitSlots.size()); ++i)
     {
         const RecruitClient* recruit = recruitSlots[std::size_t(i)];
         if (!recruit || i == subjectSlot)
             continue;
-        // A fresh line for each member: nothing of the previous member's carries over.
-        ListLine line;
+        const float v = subjectRecruit ? subjectRecruit->GetOpinionOf(i) : 0.0f;
+        if (subjectRecruit && ((friendsOnly && v < kLikeAbove) || (enemiesOnly && v > kDislikeBelow)))
+            continue;
+        // A line emptied for each member: nothing of the previous member's carries over, only the
+        // strings' storage.
+        if (count == out.size())
+            out.emplace_back();
+        ListLine& line = out[count++];
+        line.extraText.clear();
+        line.number = 0.0f;
+        line.sortText.clear();
         const EntityClient* entity = recruit->GetEntity();
-        line.text = recruit->GetName();
+        line.text.clear();
+        recruit->AppendName(line.text);
         if (InParty(entity))
             line.text += " ($$InParty$$)";
         bool blocked = false;
@@ -138,10 +156,7 @@ void PlayerCovenantClient::BuildNpcList(const EntityClient* subject, bool huntin
         line.enabled = !choosing || !blocked;
         if (subjectRecruit)
         {
-            const float v = subjectRecruit->GetOpinionOf(i);
             const int color = v < kHateBelow ? 1 : v < kDislikeBelow ? 5 : v > kLikeAbove ? 2 : 0;
-            if ((friendsOnly && v < kLikeAbove) || (enemiesOnly && v > kDislikeBelow))
-                continue;
             line.text += " (";
             if (color)
                 line.text += FormatString("^c%03d", color);
@@ -160,17 +175,22 @@ void PlayerCovenantClient::BuildNpcList(const EntityClient* subject, bool huntin
         }
         if (choosing)
         {
-            std::string skills;
-            AppendSkillAbbreviations(*recruit, skills);
-            if (!skills.empty())
-                line.text += " - " + skills;
+            const std::size_t before = line.text.size();
+            line.text += " - ";
+            AppendSkillAbbreviations(*recruit, line.text);
+            if (line.text.size() == before + 3)
+                line.text.resize(before);
         }
-        line.description = recruit->GetName();
+        line.description.clear();
+        recruit->AppendName(line.description);
         if (entity)
-            line.description += "\n" + ClassInfoText(entity, *recruit);
+        {
+            line.description += "\n";
+            line.description += ClassInfoText(entity, *recruit);
+        }
         line.name = FormatString("%d", i);
-        out.push_back(std::move(line));
     }
+    out.resize(count);
 }
 
 void PlayerCovenantClient::BuildNpcListEntry(const EntityClient* subject, bool dislikes, std::string& out) const
@@ -279,16 +299,44 @@ void RegisterCovenantNpcLists()
                                    std::move(line.name), line.enabled});
         });
     };
+    // The member lists are refilled: each ask writes its lines over the last ask's, and those into the
+    // entries the list still holds, so that the same lines again take no new storage.
+    auto refill = [](const char* name, auto build) {
+        g_commandSystem->AddEntryListProvider(
+            name,
+            [build](std::vector<ListProviderEntry>& entries) {
+                const PlayerCovenantClient* covenant = g_client ? g_client->m_playerCovenant : nullptr;
+                static std::vector<ListLine> lines;
+                if (covenant)
+                    build(*covenant, lines);
+                else
+                    lines.clear();
+                entries.resize(lines.size());
+                for (std::size_t k = 0; k < lines.size(); ++k)
+                {
+                    const ListLine& line = lines[k];
+                    ListProviderEntry& entry = entries[k];
+                    entry.text = line.text;
+                    entry.highlightText = line.description;
+                    entry.extraText = line.extraText;
+                    entry.value = line.name;
+                    entry.enabled = line.enabled;
+                }
+            },
+            true);
+    };
     using Lines = std::vector<ListLine>;
-    add("getNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, false, false, false, l); });
-    add("getRaidNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, true, false, false, false, l); });
-    add("getHuntingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, true, false, false, false, false, l); });
-    add("getForagingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, true, false, false, l); });
-    add("getNpcRelationsList", [](const PlayerCovenantClient& c, Lines& l) {
+    refill("getNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.FillNpcList(nullptr, false, false, false, false, false, l, 0); });
+    refill("getRaidNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.FillNpcList(nullptr, false, true, false, false, false, l, 0); });
+    refill("getHuntingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.FillNpcList(nullptr, true, false, false, false, false, l, 0); });
+    refill("getForagingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.FillNpcList(nullptr, false, false, true, false, false, l, 0); });
+    refill("getNpcRelationsList", [](const PlayerCovenantClient& c, Lines& l) {
         const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
         // Relations toward someone: none to show without a subject.
         if (const EntityClient* subject = player ? player->GetInteractionEntity() : nullptr)
-            c.BuildNpcList(subject, true, false, false, false, false, l);
+            c.FillNpcList(subject, true, false, false, false, false, l, 0);
+        else
+            l.clear();
     });
     add("getDetailedNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildDetailedNpcList(l); });
 }

@@ -180,12 +180,20 @@ EntityClient* RecruitClient::GetEntity() const
 
 std::string RecruitClient::GetName() const
 {
+    std::string name;
+    AppendName(name);
+    return name;
+}
+
+void RecruitClient::AppendName(std::string& out) const
+{
     if (const EntityClient* entity = GetEntity(); entity && !entity->displayName.empty())
-        return entity->displayName;
-    if (!cachedName.empty())
-        return cachedName;
-    const DatabaseEntry* entry = g_database && definition >= 0 ? g_database->GetEntryById(definition) : nullptr;
-    return entry ? entry->Name() : std::string();
+        out += entity->displayName;
+    else if (!cachedName.empty())
+        out += cachedName;
+    else if (const DatabaseEntry* entry =
+                 g_database && definition >= 0 ? g_database->GetEntryById(definition) : nullptr)
+        out += entry->Name();
 }
 
 void RecruitClient::RefreshTexts()

@@ -48,6 +48,8 @@ public:
     EntityClient* GetEntity() const;
     // The entity's name, else the last cached one, else the definition's entry name.
     std::string GetName() const;
+    // GetName's text added to out (a list refilled each frame keeps its line's storage).
+    void AppendName(std::string& out) const;
 
     int entityId = -1;
     std::string tooltipText;

@@ -6,6 +6,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/LogSystem.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
@@ -282,8 +283,8 @@ bool ActorCovenant::IsLevelFullyKnown(int level) const
     // The place that was unknown last time most often still is: asking it first spares the walk.
     if (unknownPlaceHint >= 0 && unknown(unknownPlaceHint))
         return false;
-    std::vector<int> ids;
-    g_game->CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    g_game->CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
         if (unknown(id))
         {
@@ -688,10 +689,12 @@ WorldPos2 ActorCovenant::FindUnexplored(const WorldPos2& position, std::vector<b
 
 WorldPos2 ActorCovenant::GetScoutTarget(Actor* visitor, const WorldPos2& position)
 {
-    std::vector<bool> visited(std::size_t(g_world ? g_world->LevelCount() : 0), false);
+    // Scouts ask on every step of their errand: the visited marks come from the scratch pool.
+    ScratchVector<bool> visited;
+    visited.Items().assign(std::size_t(g_world ? g_world->LevelCount() : 0), false);
     float accumulator = 0.0f;
     const TakenTargets taken = CollectTakenTargets(kScoutTask, visitor);
-    const WorldPos2 found = FindUnexplored(position, visited, accumulator, taken);
+    const WorldPos2 found = FindUnexplored(position, visited.Items(), accumulator, taken);
     if (found.cell >= 0)
         return found;
     const Sighting* oldest = nullptr;

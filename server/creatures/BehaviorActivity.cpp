@@ -4,6 +4,7 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/Activity.h"
@@ -256,16 +257,16 @@ const Activity* BehaviorActivity::ChooseActivity()
 {
     if (!g_gameData || !owner)
         return nullptr;
-    std::vector<const Activity*> candidates;
-    std::vector<float> weights;
+    ScratchVector<const Activity*> candidates;
+    ScratchVector<float> weights;
     float sum = 0.0f;
     for (const Activity* candidate : g_gameData->Activities)
     {
         if (!candidate || !CanPerform(candidate, false))
             continue;
         const float w = activityrules::GetActivityWeight(candidate, owner);
-        candidates.push_back(candidate);
-        weights.push_back(w);
+        candidates.Items().push_back(candidate);
+        weights.Items().push_back(w);
         sum += w;
     }
     if (candidates.empty())
@@ -278,7 +279,7 @@ const Activity* BehaviorActivity::ChooseActivity()
         if (running >= d)
             return candidates[i];
     }
-    return candidates.back();
+    return candidates.Items().back();
 }
 
 bool BehaviorActivity::CanPerform(const Activity* candidate, bool checkPartners) const

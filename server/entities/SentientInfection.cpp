@@ -4,6 +4,7 @@
 
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
@@ -178,8 +179,8 @@ void Sentient::InfectionSpawnParasites()
     MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(g_gameData->ZombieParasite, GetEffectiveLevel());
     if (!type)
         return;
-    std::vector<int> ids;
-    g_game->CollectLevelEntityIds(position.cell, ids);
+    ScratchVector<int> ids;
+    g_game->CollectLevelEntityIds(position.cell, ids.Items());
     int count = 0;
     for (int id : ids)
         if (const Actor* actor = dynamic_cast<const Actor*>(g_game->GetEntity(id)))

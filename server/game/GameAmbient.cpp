@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -35,8 +36,8 @@ Vec2 UnitDirection()
 // The level's jump gate, none when its world gate is of another kind.
 Gate* LevelJumpGate(Game& game, int level)
 {
-    std::vector<int> ids;
-    game.CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    game.CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
         if (auto* gate = dynamic_cast<Gate*>(game.GetEntity(id)); gate && gate->type == GateType::JumpGate)
             return gate;

@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "world/World.h"
@@ -66,8 +67,8 @@ bool Game::IsPlanetWithinRadius(const WorldPos2& position, const Covenant* coven
 
 Actor* Game::PickRandomPlanetInLevel(int level)
 {
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     std::vector<Actor*> planets;
     for (int id : ids)
         if (auto* a = dynamic_cast<Actor*>(GetEntity(id)); a && a->HasRecruitData())

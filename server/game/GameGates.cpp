@@ -5,6 +5,7 @@
 
 #include "core/CommandSystem.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
@@ -202,8 +203,8 @@ void Game::OnTeleportStoneUsed(const Player* character)
 
 Gate* Game::FindLevelWorldGate(int level)
 {
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
         if (auto* gate = dynamic_cast<Gate*>(GetEntity(id));
             gate && (gate->type == GateType::World || gate->type == GateType::JumpGate))

@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "content/Database.h"
+#include "core/ScratchVector.h"
 #include "gamedata/GameData.h"
 #include "server/SpawnSystem.h"
 #include "server/entities/Chest.h"
@@ -54,8 +55,8 @@ void Game::UnstickEntitiesOnLevel(int level)
                 unstick(player, width);
     if (record->name.empty())
         return;
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
         if (Entity* entity = GetEntity(id); entity && entity->solid && !PlayerCast<Player>(entity))
             unstick(entity, 2 * width);

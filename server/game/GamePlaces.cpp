@@ -3,6 +3,7 @@
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -255,8 +256,8 @@ void Game::UpdateLevelCovenantPresence(int level)
         if (covenant && !covenant->destroyed && covenant->index < kMaskBits &&
             covenant->GetHomePosition(nullptr).cell == level)
             mask |= 1u << covenant->index;
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
     {
         const Entity* entity = GetEntity(id);
@@ -269,8 +270,8 @@ void Game::UpdateLevelCovenantPresence(int level)
 
 void Game::CollectActorsInLevel(int level, bool onlyWithCovenant, std::vector<Actor*>& out)
 {
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
         if (Entity* entity = GetEntity(id); AsRecruit(entity) && (!onlyWithCovenant || entity->GetCovenant()))
             out.push_back(static_cast<Actor*>(entity));

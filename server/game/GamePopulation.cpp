@@ -6,6 +6,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/math/Angles.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
@@ -251,8 +252,8 @@ Actor* Game::FindBestRecruitAt(const WorldPos2& point, const Covenant* covenant)
     const auto* rater = dynamic_cast<const ActorCovenant*>(covenant);
     Actor* found = nullptr;
     float bestValue = 0.0f;
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
     {
         auto* actor = dynamic_cast<Actor*>(GetEntity(id));

@@ -5,6 +5,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
@@ -154,8 +155,8 @@ bool Game::IsLevelCleared(int level)
     for (int block = 0; block < state->GetBlockCount(); ++block)
         if (IsLayoutBlock(level, block) && !state->IsPopulated(block))
             return false;
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     return std::none_of(ids.begin(), ids.end(), [this](int id) {
         const auto* actor = dynamic_cast<const Actor*>(GetEntity(id));
         return actor && actor->GetHealth() > 0 && IsOrdinaryEntity(actor);

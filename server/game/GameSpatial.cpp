@@ -2,6 +2,7 @@
 // its entities, and a query searches the position's level and its eight neighbours.
 #include "server/Game.h"
 
+#include "core/ScratchVector.h"
 #include "core/WorldLayout.h"
 #include "server/FactionSystem.h"
 #include "server/entities/Chest.h"
@@ -237,8 +238,8 @@ void Game::CollectLevelEntityIds(int level, std::vector<int>& out) const
 
 void Game::CollectLevelSentients(int level, std::vector<Sentient*>& out) const
 {
-    std::vector<int> ids;
-    CollectLevelEntityIds(level, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(level, ids.Items());
     for (int id : ids)
         if (auto* sentient = SentientCast<Sentient>(GetEntity(id)))
             out.push_back(sentient);

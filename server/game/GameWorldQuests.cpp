@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "core/EnumNames.h"
+#include "core/ScratchVector.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
@@ -342,8 +343,8 @@ void Game::ReleaseUsersOf(Entity* entity)
 {
     if (!entity || entity->position.cell < 0)
         return;
-    std::vector<int> ids;
-    CollectLevelEntityIds(entity->position.cell, ids);
+    ScratchVector<int> ids;
+    CollectLevelEntityIds(entity->position.cell, ids.Items());
     for (int id : ids)
         if (auto* actor = dynamic_cast<Actor*>(GetEntity(id)); actor && actor != entity && actor->IsUsingBehavior(entity))
             entity->Toggle(actor);

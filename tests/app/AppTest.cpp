@@ -605,13 +605,13 @@ TEST_F(AppTest, FrameClockAndSleepRules)
 }
 
 // Our heap calls in 60 frames of the start town: the goal is 0; these are what the level's frame still
-// makes, with room for the town's chance events (the same build measured 443-586 standing). Standing:
-// most of them are the server's tick in the same process (actors' activation and scout queries into new
-// vectors, errands' choices), the covenant list's lines built anew, animation events. Fighting
-// (measured about 700): the same plus the hovered foe's tool tip text, blows' effects, particles and
-// events. Lower them as the sites go (the test prints them).
-constexpr int64_t kStandingFrameHeapCallsBound = 750;
-constexpr int64_t kFightingFrameHeapCallsBound = 1000;
+// makes, with room for the town's chance events (the same build measured 129-225 standing, the quietest
+// of three windows 129-177). Standing: most of them are things the town does now and then, each made
+// anew: a blow's hit effect spawned and its deletion posted, events and status effects, new entities'
+// records on the client, effects' parameter texts. Fighting (measured 136-361): the same, more often,
+// plus swipe samples and particles. Lower them as the sites go (the test prints them).
+constexpr int64_t kStandingFrameHeapCallsBound = 300;
+constexpr int64_t kFightingFrameHeapCallsBound = 450;
 
 // The heap allocations of the main thread per frame step, counted without allocating: the step hook
 // charges what was allocated since the previous step to that step.

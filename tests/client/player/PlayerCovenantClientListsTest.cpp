@@ -2,6 +2,7 @@
 
 #include "client/player/CovenantTestSupport.h"
 #include "content/Database.h"
+#include "core/Memory.h"
 #include "core/TextKeys.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,62 @@ TEST(PlayerCovenantClientListsTest, TheListProvidersReadTheClientsCovenant)
     EXPECT_EQ(entries[0].text, "Ada");
     EXPECT_EQ(entries[0].value, "2");
     client.m_playerCovenant = nullptr;
+    g_client = nullptr;
+}
+
+// The member lists are refreshed every frame: asked again for the same lines they write over the
+// entries the list still holds and take nothing from the heap; other lines are exactly those lines.
+TEST(PlayerCovenantClientListsTest, AMemberListAskedAgainForTheSameLinesAllocatesNothing)
+{
+    ListEnvironment env;
+    Client client;
+    g_client = &client;
+    RegisterCovenantNpcLists();
+    PlayerCovenantClient covenant;
+    // Names past the strings' inline storage, so that a line made anew would show.
+    env.AddMember(covenant, 0, "Adalbert of the Long Road", 4);
+    env.AddMember(covenant, 1, "Berengaria the Unhurried", 2);
+    env.AddMember(covenant, 3, "Cuthbert who Counts Twice", 7);
+    client.m_playerCovenant = &covenant;
+    std::vector<ListProviderEntry> entries;
+    env.commands.GetList(entries, "getNpcList");
+    ASSERT_EQ(entries.size(), 3u);
+    const int64_t before = MemoryStats_ThreadAllocations();
+    env.commands.GetList(entries, "getNpcList");
+    EXPECT_EQ(MemoryStats_ThreadAllocations(), before);
+
+    std::vector<ListLine> expected;
+    covenant.BuildNpcList(nullptr, false, false, false, false, false, expected);
+    auto same = [&](const char* what) {
+        ASSERT_EQ(entries.size(), expected.size()) << what;
+        for (std::size_t k = 0; k < expected.size(); ++k)
+        {
+            EXPECT_EQ(entries[k].text, expected[k].text) << what;
+            EXPECT_EQ(entries[k].highlightText, expected[k].description) << what;
+            EXPECT_EQ(entries[k].value, expected[k].name) << what;
+            EXPECT_EQ(entries[k].enabled, expected[k].enabled) << what;
+        }
+    };
+    same("the same lines");
+
+    delete covenant.recruitSlots[1];
+    covenant.recruitSlots[1] = nullptr;
+    env.commands.GetList(entries, "getNpcList");
+    expected.clear();
+    covenant.BuildNpcList(nullptr, false, false, false, false, false, expected);
+    same("a member fewer");
+    EXPECT_EQ(entries[1].value, "3");
+
+    // Another list into the same entries, then one with nothing to show: no line of the last stays.
+    env.commands.GetList(entries, "getRaidNpcList");
+    expected.clear();
+    covenant.BuildNpcList(nullptr, false, true, false, false, false, expected);
+    same("the raid list");
+    env.commands.GetList(entries, "getNpcRelationsList");
+    EXPECT_TRUE(entries.empty()) << "no one to relate to";
+    client.m_playerCovenant = nullptr;
+    env.commands.GetList(entries, "getNpcList");
+    EXPECT_TRUE(entries.empty()) << "no covenant";
     g_client = nullptr;
 }
 } // namespace
