@@ -20,4 +20,9 @@ add_custom_command(
   COMMENT "Compressing the packed textures"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${LIFESTONE_ASSET_STAMP} ${LIFESTONE_TEXTURE_STAMP})
-add_dependencies(lifestone assets)
+# A program that reads the packed assets when it runs: they are made before it links, while its own
+# files compile beside the asset step (which waits for build_textures, that is for every library).
+function(lifestone_reads_assets target)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LIFESTONE_ASSET_STAMP} ${LIFESTONE_TEXTURE_STAMP})
+endfunction()
+lifestone_reads_assets(lifestone)
