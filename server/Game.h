@@ -1598,6 +1598,10 @@ private:
     {
         std::vector<int> ids;
         std::vector<Entity*> candidates;
+        // The debug build's cross-check of the occupancy against the level index, kept so that its
+        // lists reuse their storage.
+        std::vector<Entity*> checkFound;
+        std::vector<Entity*> checkTree;
     };
     QueryScratch& BorrowQueryScratch();
     void ReturnQueryScratch() { --m_queryDepth; }

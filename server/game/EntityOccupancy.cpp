@@ -302,7 +302,7 @@ void NoteOccupancyChange(const EntityBase& entity)
 }
 
 #ifndef NDEBUG
-void CheckSameCandidates(const char* query, std::vector<Entity*> occupancy, std::vector<Entity*> tree)
+void CheckSameCandidates(const char* query, std::vector<Entity*>& occupancy, std::vector<Entity*>& tree)
 {
     std::sort(occupancy.begin(), occupancy.end());
     std::sort(tree.begin(), tree.end());

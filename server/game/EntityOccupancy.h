@@ -120,7 +120,7 @@ void NoteOccupancyChange(const EntityBase& entity);
 #ifndef NDEBUG
 class Entity;
 // The checks of every answer against the tree's, in builds with assertions: a difference ends the
-// program with both answers in the log.
-void CheckSameCandidates(const char* query, std::vector<Entity*> occupancy, std::vector<Entity*> tree);
+// program with both answers in the log. Both lists are sorted in place.
+void CheckSameCandidates(const char* query, std::vector<Entity*>& occupancy, std::vector<Entity*>& tree);
 void CheckSameAnswer(const char* query, bool occupancy, bool tree);
 #endif

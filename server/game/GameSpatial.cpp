@@ -331,10 +331,11 @@ void Game::CollectObstacles(const EntityBase& mover, PathObstacleSink& grid, flo
                 for (int n = occupancy->TimesReturned(id, square); n > 0; --n)
                     found.push_back(entity);
 #ifndef NDEBUG
-        std::vector<Entity*> fromTree;
-        byTree(scratch.ids, fromTree);
+        scratch.checkTree.clear();
+        byTree(scratch.ids, scratch.checkTree);
         --rangeQueryCount;
-        CheckSameCandidates("CollectObstacles", found, fromTree);
+        scratch.checkFound.assign(found.begin(), found.end());
+        CheckSameCandidates("CollectObstacles", scratch.checkFound, scratch.checkTree);
 #endif
     }
     else

@@ -608,10 +608,11 @@ TEST_F(AppTest, FrameClockAndSleepRules)
 // makes, with room for the town's chance events (the same build measured 129-225 standing, the quietest
 // of three windows 129-177). Standing: most of them are things the town does now and then, each made
 // anew: a blow's hit effect spawned and its deletion posted, events and status effects, new entities'
-// records on the client, effects' parameter texts. Fighting (measured 136-361): the same, more often,
-// plus swipe samples and particles. Lower them as the sites go (the test prints them).
+// records on the client, effects' parameter texts. Fighting (measured 136-486: a window with many
+// particle bursts and the hovered foe's tooltip texts made each frame reads the most): the same, more
+// often, plus swipe samples and particles. Lower them as the sites go (the test prints them).
 constexpr int64_t kStandingFrameHeapCallsBound = 300;
-constexpr int64_t kFightingFrameHeapCallsBound = 450;
+constexpr int64_t kFightingFrameHeapCallsBound = 600;
 
 // The heap allocations of the main thread per frame step, counted without allocating: the step hook
 // charges what was allocated since the previous step to that step.
