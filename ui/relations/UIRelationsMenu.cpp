@@ -22,6 +22,7 @@
 #include "ui/widgets/UIStatusEffectIcons.h"
 
 #include <algorithm>
+#include <cmath>
 
 // --- what the screen reads of the game ---
 
