@@ -237,7 +237,8 @@ void Covenant::ReleaseGuard(int slot)
 
 namespace
 {
-// A fresh House item's stack of 1 holds no health yet: its object starts whole.
+// A House item's stack count stores its object's health; a fresh stack of 1 stores none, so the
+// object starts whole.
 int StoredHealth(const ItemBase& item, int maximum)
 {
     return item.StackCount > 1 && item.StackCount < maximum ? item.StackCount : maximum;
